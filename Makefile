@@ -1,0 +1,51 @@
+# Builds both packages into a project-local library and runs everything
+# against that library; nothing here touches the user's R library except
+# `make install`.
+
+R ?= R
+RSCRIPT ?= Rscript
+LIB := $(CURDIR)/.lib
+export R_LIBS := $(LIB)
+# Keeps a user's ~/.R/Makevars out of our builds.
+export R_MAKEVARS_USER := $(CURDIR)/tools/empty.mk
+
+SOURCES_UTILS := $(shell find tolvexUtils -type f -not -name '*.o' -not -name '*.so')
+SOURCES_ARG := $(shell find tolvexArg -type f -not -name '*.o' -not -name '*.so')
+
+.PHONY: all build deps test demo install check bench sanitize valgrind fuzz clean
+
+all: build
+
+deps:
+	@$(RSCRIPT) tools/install-deps.R testthat callr
+
+$(LIB)/tolvexUtils/DESCRIPTION: $(SOURCES_UTILS)
+	@mkdir -p $(LIB)
+	$(R) CMD INSTALL --preclean --no-multiarch -l $(LIB) tolvexUtils
+
+$(LIB)/tolvexArg/DESCRIPTION: $(SOURCES_ARG) $(LIB)/tolvexUtils/DESCRIPTION
+	$(R) CMD INSTALL --preclean --no-multiarch -l $(LIB) tolvexArg
+
+build: $(LIB)/tolvexArg/DESCRIPTION
+
+test: deps build
+	bash tolvexUtils/tests/core/run.sh
+	$(RSCRIPT) tools/run-tests.R tolvexUtils tolvexArg
+
+demo: build
+	bash examples/demo.sh
+
+install:
+	$(R) CMD INSTALL tolvexUtils
+	$(R) CMD INSTALL tolvexArg
+
+# Not part of `make test`: timings belong in a benchmark, never in a test.
+BENCH_DEPS := getopt optparse argparse docopt argparser bench jsonlite
+
+bench: build
+	@RSCRIPT="$(RSCRIPT)" bash bench/setup.sh $(BENCH_DEPS)
+	$(RSCRIPT) bench/run.R
+
+clean:
+	rm -rf $(LIB) .check .build
+	rm -f tolvexUtils/src/*.o tolvexUtils/src/*.so tolvexArg/src/*.o tolvexArg/src/*.so

@@ -1,0 +1,65 @@
+#!/usr/bin/env Rscript
+# colstats: summarises the numeric columns of CSV files.
+#
+#   Rscript examples/colstats.R [-h] [-c|--column NAME]... [-d|--digits N] [-v] FILE...
+
+library(tolvexArg)
+
+arg_init(
+  required = "files:+",
+  optional = "-c|--column:1 -d|--digits:1 -v|--verbose",
+  usage = paste(
+    "Usage: colstats [-h] [-c|--column NAME]... [-d|--digits N] [-v] FILE...",
+    "",
+    "Summarises the numeric columns of each CSV FILE: count of values,",
+    "missing values, mean, standard deviation, minimum and maximum.",
+    "",
+    "  -c, --column NAME  only this column (repeat for more)",
+    "  -d, --digits N     significant digits shown (default 4)",
+    "  -v, --verbose      also report the size of each file",
+    "  -h, --help         show this help",
+    sep = "\n"
+  )
+)
+
+fail <- function(...) {
+  cat("colstats: ", ..., "\n", sep = "", file = stderr())
+  quit(save = "no", status = 1)
+}
+
+digits <- 4L
+if (arg_present("--digits")) {
+  text <- arg_get("--digits")
+  digits <- suppressWarnings(as.integer(text))
+  if (is.na(digits) || digits < 1L || digits > 15L || !grepl("^[0-9]+$", text))
+    fail("--digits expects a whole number from 1 to 15, not '", text, "'")
+}
+columns <- arg_values("--column")
+verbose <- arg_present("--verbose")
+
+summarise <- function(x) {
+  values <- x[!is.na(x)]
+  n <- length(values)
+  centre <- if (n) sum(values) / n else NA_real_
+  spread <- if (n > 1) sqrt(sum((values - centre)^2) / (n - 1)) else NA_real_
+  c(n = n, missing = sum(is.na(x)), mean = centre, sd = spread,
+    min = if (n) min(values) else NA_real_, max = if (n) max(values) else NA_real_)
+}
+
+report <- function(path) {
+  if (!file.exists(path)) fail("cannot read '", path, "': no such file")
+  data <- tryCatch(utils::read.csv(path, check.names = FALSE),
+                   error = function(e) fail("cannot read '", path, "': ", conditionMessage(e)))
+  unknown <- setdiff(columns, names(data))
+  if (length(unknown)) fail("'", path, "' has no column '", unknown[[1]], "'")
+  chosen <- if (length(columns)) columns else names(data)
+  numeric <- chosen[vapply(data[chosen], is.numeric, logical(1))]
+  if (!length(numeric)) fail("'", path, "' has no numeric column to summarise")
+
+  stats <- t(vapply(data[numeric], summarise, numeric(6)))
+  cat(path, if (verbose) sprintf(" (%d rows, %d columns)", nrow(data), ncol(data)), "\n", sep = "")
+  print(signif(stats, digits))
+  cat("\n")
+}
+
+for (path in arg_values("files")) report(path)

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs the example tool the way a user would, on the project's sample data.
+cd "$(dirname "$0")/.."
+run() {
+  printf '\n$ Rscript examples/colstats.R %s\n' "$*"
+  Rscript examples/colstats.R "$@"
+  printf '[exit status %d]\n' "$?"
+}
+run -v --digits 3 examples/mtcars.csv
+run -c Ozone -c Temp examples/airquality.csv
+run --help
+run --bogus examples/mtcars.csv
+exit 0

@@ -1,0 +1,163 @@
+# The parser's statuses.
+ARG_OK <- 0L
+ARG_HELP <- 1L
+ARG_USAGE <- 2L
+ARG_BAD_SPEC <- 3L
+
+#' Parse the command line
+#'
+#' `arg_init()` parses a script's command line against two specification
+#' texts and handles help and mistakes the way command-line tools do;
+#' `arg_try()` parses and only reports what happened.
+#'
+#' @param args The arguments to parse, a character vector. By default the
+#'   script's trailing arguments (`commandArgs(trailingOnly = TRUE)`).
+#'   `NA` elements are parsed as the text `"NA"`.
+#' @param required A single string: the entries the command line must carry,
+#'   separated by white space (see [tolvexArg-package] for the syntax).
+#' @param optional A single string: the entries the command line may carry.
+#' @param usage A single string: the usage message shown after `-h`/`--help`
+#'   (on standard output) and after a command-line error (on the error
+#'   stream). An empty string shows nothing.
+#'
+#' @return `arg_try()` returns the parser's status as an integer:
+#'   `0` the command line matches, `1` help was asked for and the usage shown,
+#'   `2` the command line does not match (an `Error:` line and the usage were
+#'   written to the error stream), `3` a specification text is malformed,
+#'   `4` out of memory. It never exits.
+#'
+#'   `arg_init()` returns `invisible(TRUE)` when the command line matches.
+#'   After help it quits R with status 0 in a non-interactive session
+#'   (a script) and returns `invisible(FALSE)` interactively. After a
+#'   command-line error it quits with status 2 in a script and raises an
+#'   error of class `tolvexArg_usage_error` interactively. A malformed
+#'   specification text or lack of memory is the script's fault, not its
+#'   user's: it always raises an error.
+#'
+#'   After any parse that does not return 0, the previous parse is gone:
+#'   [arg_isInit()] is `FALSE` until the next successful one.
+#' @export
+#' @examples
+#' arg_try(c("-v", "--out", "x.csv", "data.csv"),
+#'         required = "input --out|-o:1", optional = "-v|--verbose")
+#' arg_get("--out")
+#'
+#' # A mistake: status 2, the error line and the usage on the error stream.
+#' arg_try("--bogus", optional = "-v", usage = "Usage: tool [-v]")
+arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
+                    optional = "", usage = "") {
+  check_args(args)
+  check_string(required)
+  check_string(optional)
+  check_string(usage)
+  .Call(C_rarg_parse, length(args), args, required, optional, usage)
+}
+
+#' @rdname arg_try
+#' @export
+#' @examples
+#'
+#' # In a script, arg_init() exits after help or a mistake; interactively it
+#' # returns FALSE after help and signals an error after a mistake.
+#' if (interactive()) {
+#'   arg_init(c("-n", "3"), optional = "-n:1")
+#' }
+arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
+                     optional = "", usage = "") {
+  status <- arg_try(args, required, optional, usage)
+  if (status == ARG_OK) return(invisible(TRUE))
+  if (status == ARG_HELP) {
+    if (!interactive()) quit(save = "no", status = 0L)
+    return(invisible(FALSE))
+  }
+  if (status == ARG_USAGE) {
+    if (!interactive()) quit(save = "no", status = 2L)
+    stop(usage_error("the command line does not match the declared arguments"))
+  }
+  if (status == ARG_BAD_SPEC)
+    stop("invalid argument specification (see the message above)", call. = FALSE)
+  stop("out of memory while parsing the command line", call. = FALSE)
+}
+
+usage_error <- function(message) {
+  structure(
+    class = c("tolvexArg_usage_error", "error", "condition"),
+    list(message = message, call = NULL)
+  )
+}
+
+#' Ask about the parsed command line
+#'
+#' After a successful [arg_init()] or [arg_try()], these functions answer
+#' for any declared option or operand, under any of its aliases.
+#'
+#' @param name A single string: an option as declared, with its dashes
+#'   (`"-v"`, `"--out"`), or an operand's name (`"input"`).
+#' @param position A single whole number: which value, counting from 1
+#'   across every occurrence of a repeated option.
+#'
+#' @return `arg_isInit()`: `TRUE` after a parse that returned 0, else `FALSE`.
+#'
+#'   `arg_get()`: the first value of `name` as a string; `NA` when it has no
+#'   value (absent, a flag, or not declared). `arg_getPos()`: likewise the
+#'   value at `position` (`NA` for a position below 1 or past the last).
+#'
+#'   `arg_present()`: `TRUE` when the option occurred on the command line,
+#'   or the operand received a value.
+#'
+#'   `arg_values()`: every value of `name` in order, `character(0)` when
+#'   there is none.
+#'
+#'   While no parse has succeeded, `arg_get()`, `arg_getPos()`,
+#'   `arg_present()` and `arg_values()` write
+#'   `Error: arg_init()/arg_try() has not been called` on the error stream
+#'   and return `NULL`.
+#' @export
+#' @examples
+#' arg_try(c("-c", "mpg", "-c", "hp", "--digits=3", "cars.csv"),
+#'         required = "files:+",
+#'         optional = "-c|--column:1 -d|--digits:1 -v")
+#' arg_isInit()
+#' arg_get("--digits")
+#' arg_getPos("--column", 2)
+#' arg_present("-v")
+#' arg_values("-c")
+#' arg_values("files")
+arg_isInit <- function() .Call(C_rarg_isInit)
+
+#' @rdname arg_isInit
+#' @export
+arg_get <- function(name) {
+  check_string(name)
+  .Call(C_rarg_get, name)
+}
+
+#' @rdname arg_isInit
+#' @export
+arg_getPos <- function(name, position) {
+  check_string(name)
+  check_position(position)
+  .Call(C_rarg_getPos, name, position)
+}
+
+#' @rdname arg_isInit
+#' @export
+arg_present <- function(name) {
+  check_string(name)
+  .Call(C_rarg_present, name)
+}
+
+#' @rdname arg_isInit
+#' @export
+arg_values <- function(name) {
+  check_string(name)
+  first <- .Call(C_rarg_get, name)
+  if (is.null(first)) return(NULL)
+  if (is.na(first)) return(character())
+  values <- first
+  repeat {
+    value <- .Call(C_rarg_getPos, name, length(values) + 1L)
+    if (is.na(value)) return(values)
+    values[length(values) + 1L] <- value
+  }
+}

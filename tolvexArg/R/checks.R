@@ -1,0 +1,45 @@
+# Argument checks shared by the exported functions. They run before any
+# native call so that a rejected call leaves the previous parse untouched.
+
+describe_value <- function(x) {
+  if (is.null(x)) return("NULL")
+  if (is.factor(x)) return("a factor")
+  type <- switch(typeof(x),
+    character = "a character vector",
+    logical = "a logical vector",
+    integer = "an integer vector",
+    double = "a double vector",
+    complex = "a complex vector",
+    list = "a list",
+    closure = , builtin = , special = "a function",
+    paste("an object of type", typeof(x))
+  )
+  if (is.atomic(x) && length(x) != 1L) paste(type, "of length", length(x)) else type
+}
+
+stop_arg <- function(arg, expected, x) {
+  stop(sprintf("`%s` must be %s, not %s", arg, expected, describe_value(x)),
+       call. = FALSE)
+}
+
+check_string <- function(x, arg = deparse(substitute(x))) {
+  if (!is.character(x) || length(x) != 1L || is.na(x) || is.object(x))
+    stop_arg(arg, "a single non-NA string", x)
+  invisible(x)
+}
+
+check_args <- function(x) {
+  if (!is.character(x) || is.object(x))
+    stop_arg("args", "a character vector", x)
+  if (length(x) > .Machine$integer.max)
+    stop("`args` must have at most ", .Machine$integer.max, " elements",
+         call. = FALSE)
+  invisible(x)
+}
+
+check_position <- function(x) {
+  if (!is.numeric(x) || length(x) != 1L || is.na(x) || is.object(x) ||
+      x != trunc(x) || abs(x) > .Machine$integer.max)
+    stop_arg("position", "a single whole number within the integer range", x)
+  invisible(x)
+}

@@ -1,0 +1,4 @@
+#' @keywords internal
+#' @useDynLib tolvexArg, .registration = TRUE, .fixes = "C_"
+#' @import tolvexUtils
+"_PACKAGE"

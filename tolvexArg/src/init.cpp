@@ -1,0 +1,52 @@
+#include <R.h>
+#include <Rinternals.h>
+#include <R_ext/Rdynload.h>
+
+#include "rarg.h"
+#include "slots.h"
+
+// ---- Function slots ---------------------------------------------------------
+
+extern "C" {
+tolvexUtils_usage_fn usage;
+tolvexUtils_strReplace_fn strReplace;
+tolvexUtils_arg_init_fn arg_init;
+tolvexUtils_arg_isInit_fn arg_isInit;
+tolvexUtils_arg_getPos_fn arg_getPos;
+tolvexUtils_arg_present_fn arg_present;
+tolvexUtils_vop_callocs_fn vop_callocs;
+}
+
+// ---- Routine table ----------------------------------------------------------
+
+namespace {
+
+const R_CallMethodDef callMethods[] = {
+    {"rarg_parse", (DL_FUNC)&rarg_parse, 5},
+    {"rarg_isInit", (DL_FUNC)&rarg_isInit, 0},
+    {"rarg_get", (DL_FUNC)&rarg_get, 1},
+    {"rarg_getPos", (DL_FUNC)&rarg_getPos, 2},
+    {"rarg_present", (DL_FUNC)&rarg_present, 1},
+    {NULL, NULL, 0}};
+
+}  // namespace
+
+// ---- Load -------------------------------------------------------------------
+
+// Binds a slot to the routine tolvexUtils registered under the slot's own
+// name, so the two names cannot drift apart.
+#define BIND(slot) slot = (decltype(slot))R_GetCCallable("tolvexUtils", #slot)
+
+extern "C" void R_init_tolvexArg(DllInfo *dll) {
+  R_registerRoutines(dll, NULL, callMethods, NULL, NULL);
+  R_useDynamicSymbols(dll, FALSE);
+  R_forceSymbols(dll, TRUE);
+
+  BIND(usage);
+  BIND(strReplace);
+  BIND(arg_init);
+  BIND(arg_isInit);
+  BIND(arg_getPos);
+  BIND(arg_present);
+  BIND(vop_callocs);
+}

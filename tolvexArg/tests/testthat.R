@@ -1,0 +1,4 @@
+library(testthat)
+library(tolvexArg)
+
+test_check("tolvexArg")

@@ -1,0 +1,108 @@
+// The C face of the parser: one module-wide parse, printing through R.
+// Nothing may unwind out of here: no C++ exception into C callers, and no
+// R error through C++ frames that hold objects with destructors. Hence no R
+// call but the printing ones, and the usage callback (which may well print
+// through R) is run only once the parse has finished and nothing is held.
+#include "capi.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include <R_ext/Print.h>
+
+#include "parser.h"
+#include "tolvexUtils.h"
+
+// The registered routines must stay exactly what the public header promises.
+static_assert(std::is_same_v<decltype(&usage), tolvexUtils_usage_fn>);
+static_assert(std::is_same_v<decltype(&strReplace), tolvexUtils_strReplace_fn>);
+static_assert(std::is_same_v<decltype(&arg_init), tolvexUtils_arg_init_fn>);
+static_assert(std::is_same_v<decltype(&arg_isInit), tolvexUtils_arg_isInit_fn>);
+static_assert(std::is_same_v<decltype(&arg_getPos), tolvexUtils_arg_getPos_fn>);
+static_assert(std::is_same_v<decltype(&arg_present), tolvexUtils_arg_present_fn>);
+static_assert(std::is_same_v<decltype(&vop_callocs), tolvexUtils_vop_callocs_fn>);
+
+static_assert(static_cast<int>(tolvex::Status::Ok) == ARG_OK);
+static_assert(static_cast<int>(tolvex::Status::Help) == ARG_HELP);
+static_assert(static_cast<int>(tolvex::Status::Usage) == ARG_USAGE);
+static_assert(static_cast<int>(tolvex::Status::BadSpecification) == ARG_BAD_SPEC);
+static_assert(static_cast<int>(tolvex::Status::NoMemory) == ARG_NO_MEMORY);
+
+namespace {
+
+tolvex::Parser parser;
+
+// Help goes to standard output, since the user asked for it; usage shown
+// for any other reason is a complaint and goes to the error stream.
+bool showingHelp = false;
+
+void showUsage(void (*usagef)(void), bool asHelp) {
+  if (!usagef) return;
+  showingHelp = asHelp;
+  usagef();
+  showingHelp = false;
+}
+
+void report(const tolvex::Outcome &outcome, void (*usagef)(void)) {
+  switch (outcome.status) {
+    case tolvex::Status::Ok:
+      return;
+    case tolvex::Status::Help:
+      showUsage(usagef, true);
+      return;
+    case tolvex::Status::Usage:
+      REprintf("%s\n", outcome.errorLine);
+      showUsage(usagef, false);
+      return;
+    case tolvex::Status::BadSpecification:
+    case tolvex::Status::NoMemory:
+      REprintf("%s\n", outcome.errorLine);
+      return;
+  }
+}
+
+}  // namespace
+
+extern "C" void usage(char *message) {
+  if (!message || !*message) return;
+  const char *ending = message[std::strlen(message) - 1] == '\n' ? "" : "\n";
+  if (showingHelp)
+    Rprintf("%s%s", message, ending);
+  else
+    REprintf("%s%s", message, ending);
+}
+
+extern "C" void strReplace(char **slot, char *text) {
+  if (!slot) return;
+  std::free(*slot);
+  *slot = text;
+}
+
+extern "C" int arg_init(int argc, char **argv, char *required, char *optional,
+                        void (*usagef)(void)) {
+  showingHelp = false;
+  // Parser::parse catches everything itself, out of memory included.
+  tolvex::Outcome outcome = parser.parse(argc, argv, required, optional);
+  report(outcome, usagef);
+  return static_cast<int>(outcome.status);
+}
+
+extern "C" int arg_isInit(void) { return parser.ready() ? 1 : 0; }
+
+extern "C" char *arg_getPos(char *name, int position) {
+  if (!name) return nullptr;
+  // The value lives in the parser's own copy of the arguments.
+  return const_cast<char *>(parser.value(name, position));
+}
+
+extern "C" int arg_present(char *name) {
+  if (!name) return 0;
+  return parser.present(name) ? 1 : 0;
+}
+
+extern "C" void *vop_callocs(size_t count, size_t size) {
+  if (size != 0 && count > SIZE_MAX / size) return nullptr;
+  return std::calloc(count, size);
+}

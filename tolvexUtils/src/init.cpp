@@ -1,0 +1,32 @@
+#include <R.h>
+#include <Rinternals.h>
+#include <R_ext/Rdynload.h>
+
+#include "capi.h"
+
+namespace {
+
+// No .Call routine yet; the table is here for those to come.
+const R_CallMethodDef callMethods[] = {{NULL, NULL, 0}};
+
+}  // namespace
+
+// Any function pointer converts to and from this type without a warning
+// about incompatible function types; R's DL_FUNC is no such type in C++.
+typedef void (*AnyFunction)(void);
+
+// Registers each routine under its own name, so the two cannot drift apart.
+#define EXPORT(f) R_RegisterCCallable("tolvexUtils", #f, (DL_FUNC)(AnyFunction)f)
+
+extern "C" void R_init_tolvexUtils(DllInfo *dll) {
+  EXPORT(usage);
+  EXPORT(strReplace);
+  EXPORT(arg_init);
+  EXPORT(arg_isInit);
+  EXPORT(arg_getPos);
+  EXPORT(arg_present);
+  EXPORT(vop_callocs);
+
+  R_registerRoutines(dll, NULL, callMethods, NULL, NULL);
+  R_useDynamicSymbols(dll, FALSE);
+}

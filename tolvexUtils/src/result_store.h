@@ -1,0 +1,51 @@
+// The parsed command line: a private copy of the arguments, and for each
+// declared entry whether it occurred and its values in command-line order.
+#ifndef TOLVEXUTILS_RESULT_STORE_H
+#define TOLVEXUTILS_RESULT_STORE_H
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "name_index.h"
+
+namespace tolvex {
+
+class ResultStore {
+ public:
+  // Copies the arguments (none when argc <= 0; argv is then not read) and
+  // forgets every entry's presence and values.
+  void reset(int argc, const char *const *argv, std::size_t entryCount);
+
+  std::size_t argumentCount() const noexcept { return arguments_.size(); }
+  // NUL-terminated in memory, like the argument it copies.
+  std::string_view argument(std::size_t at) const noexcept { return arguments_[at]; }
+
+  void markPresent(EntryId entry) noexcept { present_[entry] = 1; }
+  // `value` must point into one of the copied arguments.
+  void addValue(EntryId entry, const char *value);
+
+  // Groups the values by entry. Queries need it; nothing may be added after.
+  void seal();
+
+  bool present(EntryId entry) const noexcept { return present_[entry] != 0; }
+  // 1-based; null when the entry has no value at `position`.
+  const char *value(EntryId entry, int position) const noexcept;
+
+ private:
+  void copyArguments(int argc, const char *const *argv);
+
+  std::vector<char> text_;  // every argument, each followed by a NUL
+  std::vector<std::string_view> arguments_;
+  std::vector<unsigned char> present_;
+  // Values as they arrive, before seal() groups them into values_, where
+  // entry e owns values_[firstValue_[e] .. firstValue_[e + 1]).
+  std::vector<std::pair<EntryId, const char *>> arrivals_;
+  std::vector<std::size_t> firstValue_;
+  std::vector<const char *> values_;
+};
+
+}  // namespace tolvex
+
+#endif

@@ -1,0 +1,64 @@
+// The declared options and operands, read from the two specification texts
+// (what the command line must carry, what it may carry).
+#ifndef TOLVEXUTILS_SPEC_H
+#define TOLVEXUTILS_SPEC_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "name_index.h"
+
+namespace tolvex {
+
+struct Arity {
+  int least = 0;           // values one occurrence must have
+  bool unbounded = false;  // '+' and '*': more may follow
+
+  bool takesValues() const noexcept { return unbounded || least > 0; }
+};
+
+struct Entry {
+  std::string_view text;       // as written, for error lines
+  std::string_view firstName;  // how messages about a missing entry name it
+  Arity arity;
+  bool operand = false;
+  bool required = false;
+};
+
+class Specification {
+ public:
+  // Reads both texts (null reads as empty). On a malformed entry returns
+  // false and sets `malformed` to that entry as written; the first one met
+  // reading left to right, the required text before the optional one.
+  bool read(const char *required, const char *optional,
+            std::string_view &malformed);
+
+  EntryId find(std::string_view name) const noexcept { return index_.find(name); }
+  const Entry &entry(EntryId id) const noexcept { return entries_[id]; }
+  std::size_t entryCount() const noexcept { return entries_.size(); }
+
+  // Operands in the order they take arguments: required ones, then optional.
+  const std::vector<EntryId> &operands() const noexcept { return operands_; }
+
+  // True when a digit is declared as a short option: "-3" is then no longer
+  // a negative number but that option.
+  bool negativeNumbersAreOptions() const noexcept { return digitOptionDeclared_; }
+
+ private:
+  void clear(std::string_view required, std::string_view optional);
+  bool readText(std::string_view text, bool required, std::string_view &malformed);
+  bool readEntry(std::string_view text, bool required, std::string_view &malformed);
+  bool declareNames(std::string_view names, EntryId id);
+
+  std::string texts_;  // private copy of both texts; every view points here
+  std::vector<Entry> entries_;
+  std::vector<EntryId> operands_;
+  NameIndex index_;
+  bool digitOptionDeclared_ = false;
+};
+
+}  // namespace tolvex
+
+#endif

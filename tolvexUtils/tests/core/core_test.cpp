@@ -1,0 +1,525 @@
+// The parsing core on its own, without R: a table of command lines with the
+// status, error line and values each must give, then the checks that do not
+// fit a table (positions, dropped parses, out of memory, cost).
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "parser.h"
+
+using tolvex::Outcome;
+using tolvex::Parser;
+using tolvex::Status;
+
+// ---- Allocation failures on demand -------------------------------------------
+
+namespace {
+// The number of allocations that succeed before one fails; -1 for never.
+long allocationsBeforeFailure = -1;
+}  // namespace
+
+void *operator new(std::size_t size) {
+  if (allocationsBeforeFailure == 0) throw std::bad_alloc();
+  if (allocationsBeforeFailure > 0) --allocationsBeforeFailure;
+  if (void *block = std::malloc(size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void *block) noexcept { std::free(block); }
+void operator delete(void *block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+// ---- Expectations --------------------------------------------------------------
+
+struct Expect {
+  const char *name;
+  bool present;
+  std::vector<const char *> values;
+};
+
+Expect absent(const char *name) { return {name, false, {}}; }
+Expect flag(const char *name) { return {name, true, {}}; }
+Expect has(const char *name, std::vector<const char *> values) {
+  return {name, true, std::move(values)};
+}
+
+struct Case {
+  const char *title;
+  const char *required;
+  const char *optional;
+  std::vector<const char *> args;
+  Status status;
+  std::string errorLine;  // empty for Ok and Help
+  std::vector<Expect> expects;
+};
+
+const Status OK = Status::Ok;
+const Status HELP = Status::Help;
+const Status USAGE = Status::Usage;
+const Status BAD = Status::BadSpecification;
+
+std::string badSpec(const std::string &entry) {
+  return "Error: invalid argument specification: " + entry;
+}
+
+// ---- The table ---------------------------------------------------------------------
+
+const std::vector<Case> &cases() {
+  static const std::vector<Case> table = {
+      // Specification texts that read.
+      {"aliases, an operand and default arities", "input --out|-o:1",
+       "-v|--verbose -n:+ rest:*", {"-v", "--out", "x.csv", "data.csv"}, OK, "",
+       {has("input", {"data.csv"}), has("--out", {"x.csv"}), has("-o", {"x.csv"}),
+        flag("-v"), flag("--verbose"), absent("-n"), absent("rest")}},
+      {"any ASCII white space separates entries", " \t-a\n--bee:1\r\v\fop  ", "",
+       {"-a", "--bee", "x", "y"}, OK, "",
+       {flag("-a"), has("--bee", {"x"}), has("op", {"y"})}},
+      {"nothing declared and nothing given", "", "", {}, OK, "", {absent("x")}},
+      {"an arity as large as a 32-bit integer allows", "", "--many:2147483647", {}, OK,
+       "", {absent("--many")}},
+      {"operand aliases", "in|input", "", {"f.txt"}, OK, "",
+       {has("in", {"f.txt"}), has("input", {"f.txt"})}},
+      {"a short name is one UTF-8 character", "", "-v -\xc3\xa9:1",
+       {"-v\xc3\xa9", "x"}, OK, "", {flag("-v"), has("-\xc3\xa9", {"x"})}},
+      {"a byte that starts no UTF-8 sequence is a character of its own", "",
+       "-\xe9 -v", {"-v\xe9"}, OK, "", {flag("-v"), flag("-\xe9")}},
+
+      // Malformed specification texts: the first bad entry, no usage.
+      {"empty alias at the end", "--a|", "", {}, BAD, badSpec("--a|"), {}},
+      {"empty alias in the middle", "a||b", "", {}, BAD, badSpec("a||b"), {}},
+      {"no name before the arity", ":1", "", {}, BAD, badSpec(":1"), {}},
+      {"a dash alone", "-", "", {}, BAD, badSpec("-"), {}},
+      {"two dashes alone", "", "--", {}, BAD, badSpec("--"), {}},
+      {"unknown arity", "--x:q", "", {}, BAD, badSpec("--x:q"), {}},
+      {"empty arity", "--x:", "", {}, BAD, badSpec("--x:"), {}},
+      {"negative arity", "--x:-1", "", {}, BAD, badSpec("--x:-1"), {}},
+      {"a second colon", "--x:1:2", "", {}, BAD, badSpec("--x:1:2"), {}},
+      {"arity beyond 32 bits", "--x:2147483648", "", {}, BAD, badSpec("--x:2147483648"),
+       {}},
+      {"declared in both texts", "-v", "--verbose|-v", {}, BAD, badSpec("--verbose|-v"),
+       {}},
+      {"declared twice in one text", "a a", "", {}, BAD, badSpec("a"), {}},
+      {"an alias repeating its entry's name", "-a|-a", "", {}, BAD, badSpec("-a|-a"), {}},
+      {"operand of arity 0", "in:0", "", {}, BAD, badSpec("in:0"), {}},
+      {"+ on an operand that is not the last", "a:+ b", "", {}, BAD, badSpec("a:+"), {}},
+      {"* before an optional operand", "a:*", "b", {}, BAD, badSpec("a:*"), {}},
+      {"a short name of two characters", "-ab", "", {}, BAD, badSpec("-ab"), {}},
+      {"an equals sign in a long name", "--a=b", "", {}, BAD, badSpec("--a=b"), {}},
+      {"an equals sign in an operand name", "a=b", "", {}, BAD, badSpec("a=b"), {}},
+      {"an equals sign as a short name", "-=", "", {}, BAD, badSpec("-="), {}},
+      {"option and operand names mixed", "", "-i|in", {}, BAD, badSpec("-i|in"), {}},
+      {"the first malformed entry is reported", "-ab --x:q", "", {}, BAD, badSpec("-ab"),
+       {}},
+      {"the required text is read first", "--x:q", "-ab", {}, BAD, badSpec("--x:q"), {}},
+      {"a malformed text beats a help request", "-ab", "", {"--help"}, BAD,
+       badSpec("-ab"), {}},
+
+      // Long options.
+      {"inline value", "", "--out:1", {"--out=x.csv"}, OK, "", {has("--out", {"x.csv"})}},
+      {"empty inline value", "", "--out:1", {"--out="}, OK, "", {has("--out", {""})}},
+      {"an inline value keeps later equals signs", "", "--out:1", {"--out=a=b"}, OK, "",
+       {has("--out", {"a=b"})}},
+      {"an inline value on a flag", "", "--verbose", {"--verbose=1"}, USAGE,
+       "Error: option '--verbose' takes no value", {}},
+      {"an empty inline value on a flag", "", "--verbose", {"--verbose="}, USAGE,
+       "Error: option '--verbose' takes no value", {}},
+      {"a fixed arity takes the next arguments whatever they look like", "",
+       "--offset:1 --pair:2 --out:1 --last:1",
+       {"--offset", "-3", "--pair", "-b", "--x", "--out", "--", "--last", "-h"}, OK, "",
+       {has("--offset", {"-3"}), has("--pair", {"-b", "--x"}), has("--out", {"--"}),
+        has("--last", {"-h"})}},
+      {"an inline value is the first of a fixed arity", "", "--pair:2 op:*",
+       {"--pair=a", "b", "c"}, OK, "", {has("--pair", {"a", "b"}), has("op", {"c"})}},
+      {"a value missing at the end", "--out:1", "", {"--out"}, USAGE,
+       "Error: option '--out' needs 1 value", {}},
+      {"named as typed", "--out|-o:1", "", {"-o"}, USAGE,
+       "Error: option '-o' needs 1 value", {}},
+      {"counts agree in number", "", "--pair:2", {"--pair", "a"}, USAGE,
+       "Error: option '--pair' needs 2 values", {}},
+      {"an inline value still counts towards the arity", "", "--pair:2", {"--pair=a"},
+       USAGE, "Error: option '--pair' needs 2 values", {}},
+      {"unknown long option", "", "-v", {"--foo"}, USAGE, "Error: unknown option '--foo'",
+       {}},
+      {"unknown option with an inline value", "", "", {"--foo=1"}, USAGE,
+       "Error: unknown option '--foo'", {}},
+      {"long names are matched whole", "", "--verbose", {"--verb"}, USAGE,
+       "Error: unknown option '--verb'", {}},
+
+      // Unbounded arities.
+      {"+ takes values up to the next option", "", "-n:+ -v", {"-n", "1", "2", "3", "-v"},
+       OK, "", {has("-n", {"1", "2", "3"}), flag("-v")}},
+      {"+ keeps taking after an inline value", "", "--n:+ -v", {"--n=1", "2", "-v"}, OK,
+       "", {has("--n", {"1", "2"}), flag("-v")}},
+      {"+ stops at --", "", "-n:+ rest:*", {"-n", "1", "--", "-x"}, OK, "",
+       {has("-n", {"1"}), has("rest", {"-x"})}},
+      {"+ takes a dash alone and negative numbers", "", "-n:+",
+       {"-n", "-", "-3", "-2.5e3", "-.5", "-3.", "-1E+2", "-1e-3"}, OK, "",
+       {has("-n", {"-", "-3", "-2.5e3", "-.5", "-3.", "-1E+2", "-1e-3"})}},
+      {"* may take nothing", "", "--tags:* -v", {"--tags", "-v"}, OK, "",
+       {flag("--tags"), flag("-v")}},
+      {"* at the end", "", "--tags:*", {"--tags"}, OK, "", {flag("--tags")}},
+      {"+ with nothing before the next option", "", "-n:+ -v", {"-n", "-v"}, USAGE,
+       "Error: option '-n' needs at least 1 value", {}},
+      {"+ at the end", "", "-n:+", {"-n"}, USAGE,
+       "Error: option '-n' needs at least 1 value", {}},
+
+      // Negative numbers.
+      {"negative numbers are operands", "", "x:*",
+       {"-5", "-2.5e3", "-.5", "-3.", "-1E+2", "-0"}, OK, "",
+       {has("x", {"-5", "-2.5e3", "-.5", "-3.", "-1E+2", "-0"})}},
+      {"-Inf is no number", "", "x:*", {"-Inf"}, USAGE, "Error: unknown option '-I'", {}},
+      {"-1e is no number", "", "x:*", {"-1e"}, USAGE, "Error: unknown option '-1'", {}},
+      {"-0x1 is no number", "", "x:*", {"-0x1"}, USAGE, "Error: unknown option '-0'", {}},
+      {"-. is no number", "", "x:*", {"-."}, USAGE, "Error: unknown option '-.'", {}},
+      {"an exponent sign needs digits", "", "x:*", {"-1e+"}, USAGE,
+       "Error: unknown option '-1'", {}},
+      {"a declared digit option makes negative numbers options", "", "-1 x:*", {"-3"},
+       USAGE, "Error: unknown option '-3'", {}},
+      {"a declared digit option splits digit clusters", "", "-1 -2", {"-12"}, OK, "",
+       {flag("-1"), flag("-2")}},
+      {"+ stops at a negative number once digits are options", "", "-n:+ -1",
+       {"-n", "2", "-1"}, OK, "", {has("-n", {"2"}), flag("-1")}},
+      {"a fixed arity still takes a negative number", "", "-1 --offset:1",
+       {"--offset", "-3"}, OK, "", {has("--offset", {"-3"}), absent("-1")}},
+      {"without a digit option the next parse takes negative numbers again", "", "x",
+       {"-1"}, OK, "", {has("x", {"-1"})}},
+
+      // Short clusters.
+      {"a cluster is a row of short options", "", "-a -b -c", {"-abc"}, OK, "",
+       {flag("-a"), flag("-b"), flag("-c")}},
+      {"the rest of a cluster is the first value", "", "-v -o:1 -x", {"-voxfile"}, OK, "",
+       {flag("-v"), has("-o", {"xfile"}), absent("-x")}},
+      {"a cluster ending in a valued option takes the next arguments", "", "-v -o:1",
+       {"-vo", "file"}, OK, "", {flag("-v"), has("-o", {"file"})}},
+      {"an attached value starts a fixed arity", "", "-p:2", {"-pa", "b"}, OK, "",
+       {has("-p", {"a", "b"})}},
+      {"an attached value still counts towards the arity", "", "-p:2", {"-pa"}, USAGE,
+       "Error: option '-p' needs 2 values", {}},
+      {"+ keeps taking after an attached value", "", "-n:+ -v", {"-n1", "2", "-v"}, OK,
+       "", {has("-n", {"1", "2"}), flag("-v")}},
+      {"an unknown letter in a cluster is reported alone", "", "-v", {"-vq"}, USAGE,
+       "Error: unknown option '-q'", {}},
+      {"an unknown UTF-8 character in a cluster is reported whole", "", "-v",
+       {"-v\xc3\xa9"}, USAGE, "Error: unknown option '-\xc3\xa9'", {}},
+
+      // --, - and the order of arguments.
+      {"-- ends the options", "", "-v rest:*", {"--", "-v", "--out", "--"}, OK, "",
+       {absent("-v"), has("rest", {"-v", "--out", "--"})}},
+      {"- alone is an operand", "input", "", {"-"}, OK, "", {has("input", {"-"})}},
+      {"options and operands interleave", "x y", "-v", {"a", "-v", "b"}, OK, "",
+       {has("x", {"a"}), has("y", {"b"}), flag("-v")}},
+      {"repeated options accumulate in order", "", "-c|--column:1",
+       {"-c", "a", "--column", "b", "-cc"}, OK, "", {has("--column", {"a", "b", "c"})}},
+
+      // Operands.
+      {"required operands fill first, the last takes the rest", "first", "second rest:*",
+       {"a", "b", "c", "d"}, OK, "",
+       {has("first", {"a"}), has("second", {"b"}), has("rest", {"c", "d"})}},
+      {"optional operands may stay absent", "first", "second rest:*", {"a"}, OK, "",
+       {has("first", {"a"}), absent("second"), absent("rest")}},
+      {"an operand of fixed arity", "pair:2 last", "", {"1", "2", "3"}, OK, "",
+       {has("pair", {"1", "2"}), has("last", {"3"})}},
+      {"a required * operand may be empty", "files:*", "", {}, OK, "", {absent("files")}},
+      {"an optional + operand may be absent", "", "files:+", {}, OK, "", {absent("files")}},
+      {"a required + operand needs a value", "files:+", "", {}, USAGE,
+       "Error: missing argument 'files'", {}},
+      {"a missing operand", "input", "", {}, USAGE, "Error: missing argument 'input'", {}},
+      {"a missing operand is named by its first name", "in|input", "", {}, USAGE,
+       "Error: missing argument 'in'", {}},
+      {"a required operand short of its arity", "pair:2 last", "", {"1", "2"}, USAGE,
+       "Error: missing argument 'last'", {}},
+      {"an optional operand given part of its arity", "", "pair:2", {"a"}, USAGE,
+       "Error: missing argument 'pair'", {}},
+      {"a surplus operand", "input", "", {"a", "extra.txt"}, USAGE,
+       "Error: unexpected argument 'extra.txt'", {}},
+      {"the first surplus operand is reported", "input", "", {"a", "b", "c"}, USAGE,
+       "Error: unexpected argument 'b'", {}},
+
+      // Help.
+      {"--help", "--out:1 input", "-v", {"--help"}, HELP, "", {}},
+      {"-h", "--out:1 input", "-v", {"-h"}, HELP, "", {}},
+      {"-h in a cluster", "--out:1 input", "-v", {"-vh"}, HELP, "", {}},
+      {"--help with a value", "--out:1 input", "-v", {"--help=x"}, HELP, "", {}},
+      {"help before an error wins", "", "", {"--help", "--bogus"}, HELP, "", {}},
+      {"an error before help wins", "", "", {"--bogus", "--help"}, USAGE,
+       "Error: unknown option '--bogus'", {}},
+      {"an unknown letter before h in a cluster wins", "", "", {"-qh"}, USAGE,
+       "Error: unknown option '-q'", {}},
+      {"-h taken as a value is no help request", "--out:1", "", {"--out", "-h"}, OK, "",
+       {has("--out", {"-h"})}},
+      {"-h attached as a value is no help request", "", "-o:1", {"-oh"}, OK, "",
+       {has("-o", {"h"})}},
+      {"-h after -- is an operand", "", "rest:*", {"--", "-h"}, OK, "",
+       {has("rest", {"-h"})}},
+      {"a script may declare -h itself", "", "-h|--host:1", {"-h", "example.org"}, OK, "",
+       {has("--host", {"example.org"})}},
+      {"--help still asks for help when only -h is declared", "", "-h|--host:1",
+       {"--help"}, HELP, "", {}},
+      {"a script may declare --help itself", "", "--help", {"--help"}, OK, "",
+       {flag("--help")}},
+
+      // Errors found only at the end, in their order.
+      {"an unknown option beats a surplus operand before it", "", "", {"extra", "--bogus"},
+       USAGE, "Error: unknown option '--bogus'", {}},
+      {"a missing option beats a missing operand", "--out:1 input", "", {}, USAGE,
+       "Error: missing required option '--out'", {}},
+      {"a missing option beats a surplus operand", "--out:1 input", "", {"a", "b"}, USAGE,
+       "Error: missing required option '--out'", {}},
+      {"a missing option is named by its first name", "-o|--out:1", "", {}, USAGE,
+       "Error: missing required option '-o'", {}},
+      {"missing options are reported in declared order", "--b:1 --a:1", "", {"--a", "x"},
+       USAGE, "Error: missing required option '--b'", {}},
+  };
+  return table;
+}
+
+// ---- Running a case --------------------------------------------------------------
+
+struct Report {
+  int passed = 0;
+  int failed = 0;
+};
+
+// Collects what went wrong in one check, so that a failure says all of it.
+class Check {
+ public:
+  explicit Check(std::string title) : title_(std::move(title)) {}
+
+  void expect(bool holds, const std::string &what) {
+    if (!holds) problems_.push_back(what);
+  }
+
+  void conclude(Report &report) const {
+    if (problems_.empty()) {
+      ++report.passed;
+      return;
+    }
+    ++report.failed;
+    std::printf("FAIL %s\n", title_.c_str());
+    for (const std::string &problem : problems_) std::printf("    %s\n", problem.c_str());
+  }
+
+ private:
+  std::string title_;
+  std::vector<std::string> problems_;
+};
+
+std::string shown(const char *text) {
+  return text ? "'" + std::string(text) + "'" : "null";
+}
+
+// Heap copies that are released right after the parse: the parser must
+// have copied whatever it answers with later. `allocations` limits what
+// the parse itself may allocate (-1: no limit).
+Outcome parseCopies(Parser &parser, const std::vector<const char *> &args,
+                    const char *required, const char *optional,
+                    long allocations = -1) {
+  std::vector<char *> argv;
+  for (const char *arg : args) argv.push_back(strdup(arg));
+  char *requiredCopy = strdup(required);
+  char *optionalCopy = strdup(optional);
+  allocationsBeforeFailure = allocations;
+  Outcome outcome = parser.parse(static_cast<int>(argv.size()), argv.data(),
+                                 requiredCopy, optionalCopy);
+  allocationsBeforeFailure = -1;
+  for (char *arg : argv) std::free(arg);
+  std::free(requiredCopy);
+  std::free(optionalCopy);
+  return outcome;
+}
+
+void checkExpect(Check &check, const Parser &parser, const Expect &expect) {
+  const std::string name = expect.name;
+  check.expect(parser.present(name) == expect.present,
+               name + ": present should be " + (expect.present ? "1" : "0"));
+  for (std::size_t i = 0; i < expect.values.size(); ++i) {
+    const char *got = parser.value(name, static_cast<int>(i) + 1);
+    std::string wanted = expect.values[i];
+    check.expect(got && wanted == got, name + " value " + std::to_string(i + 1) +
+                                           ": expected '" + wanted + "', got " + shown(got));
+  }
+  const char *beyond = parser.value(name, static_cast<int>(expect.values.size()) + 1);
+  check.expect(!beyond, name + ": no value expected past the last, got " + shown(beyond));
+}
+
+void checkCase(Check &check, Parser &parser, const Case &c) {
+  Outcome outcome = parseCopies(parser, c.args, c.required, c.optional);
+  check.expect(outcome.status == c.status,
+               "status " + std::to_string(static_cast<int>(outcome.status)) +
+                   ", expected " + std::to_string(static_cast<int>(c.status)));
+  check.expect(c.errorLine == outcome.errorLine,
+               "error line " + shown(outcome.errorLine) + ", expected '" + c.errorLine + "'");
+  bool usageExpected = c.status == USAGE || c.status == HELP;
+  check.expect(outcome.showUsage == usageExpected, "wrong choice about showing usage");
+  check.expect(parser.ready() == (c.status == OK), "ready() disagrees with the status");
+  for (const Expect &expect : c.expects) checkExpect(check, parser, expect);
+}
+
+// Each case runs on a parser of its own and on one that parsed every case
+// before it, as the module's single parser does: nothing may carry over.
+void runTable(Report &report) {
+  Parser shared;
+  for (const Case &c : cases()) {
+    Check check(c.title);
+    Parser fresh;
+    checkCase(check, fresh, c);
+    checkCase(check, shared, c);
+    check.conclude(report);
+  }
+}
+
+// ---- Checks beyond the table -----------------------------------------------------------
+
+void checkPositions(Report &report) {
+  Parser parser;
+  // The operand comes first so that a position before the first value of
+  // "-c" would land on a value of another entry.
+  parseCopies(parser, {"-c", "a", "x", "-c", "b", "-v"}, "", "op -c:1 -v");
+  Check check("positions count across occurrences; others give nothing");
+  check.expect(shown(parser.value("-c", 1)) == "'a'", "position 1");
+  check.expect(shown(parser.value("-c", 2)) == "'b'", "position 2");
+  for (int position : {3, 0, -1, INT_MIN, INT_MAX})
+    check.expect(!parser.value("-c", position),
+                 "position " + std::to_string(position) + " should give nothing");
+  check.expect(!parser.value("-v", 1) && parser.present("-v"), "a flag has no value");
+  check.expect(!parser.value("--undeclared", 1) && !parser.present("--undeclared"),
+               "an undeclared name gives nothing");
+  check.expect(!parser.value("c", 1) && !parser.value("--c", 1),
+               "a name is matched with its dashes");
+  check.conclude(report);
+}
+
+void checkNoArguments(Report &report) {
+  Parser parser;
+  Check check("argc <= 0 reads no argv");
+  for (int argc : {0, -1, INT_MIN}) {
+    Outcome outcome = parser.parse(argc, nullptr, "", "-v rest:*");
+    check.expect(outcome.status == OK && !parser.present("rest"),
+                 "argc " + std::to_string(argc) + " should parse as no arguments");
+  }
+  Outcome missing = parser.parse(0, nullptr, "input", "");
+  check.expect(std::string(missing.errorLine) == "Error: missing argument 'input'",
+               "an empty command line still misses a required operand");
+  Outcome nullTexts = parser.parse(0, nullptr, nullptr, nullptr);
+  check.expect(nullTexts.status == OK, "null specification texts read as empty");
+  check.conclude(report);
+}
+
+void checkFailedParseDropsPrevious(Report &report) {
+  Parser parser;
+  Check check("any failed parse drops the previous one");
+  const std::vector<std::pair<std::vector<const char *>, const char *>> failures = {
+      {{"--bogus"}, "--out:1"},  // a command-line error
+      {{"--help"}, "--out:1"},   // help
+      {{"--out", "x"}, "-ab"},   // a malformed specification text
+  };
+  for (const auto &failure : failures) {
+    parseCopies(parser, {"--out", "x"}, "--out:1", "");
+    check.expect(parser.ready() && parser.present("--out"), "the good parse took");
+    parseCopies(parser, failure.first, failure.second, "");
+    check.expect(!parser.ready(), std::string("ready after ") + failure.first[0]);
+    check.expect(!parser.present("--out") && !parser.value("--out", 1),
+                 std::string("values kept after ") + failure.first[0]);
+  }
+  check.conclude(report);
+}
+
+// Fails the first, second, ... allocation of a parse until one gets
+// through: every failure must be a clean out-of-memory outcome. Under the
+// address sanitizer this also proves that no failure leaks or corrupts.
+void checkOutOfMemory(Report &report) {
+  Check check("running out of memory at any allocation");
+  const std::vector<const char *> args = {"-vo", "out.txt", "in.txt", "--tags",
+                                         "a", "b", "--", "-x"};
+  Parser reused;
+  parseCopies(reused, {"--tags", "a"}, "", "--tags:*");
+  bool succeeded = false;
+  for (long allowed = 0; allowed < 1000 && !succeeded; ++allowed) {
+    Parser fresh;
+    Outcome outcome = parseCopies(fresh, args, "input -o:1", "-v --tags:* rest:*", allowed);
+    if (outcome.status == OK) {
+      succeeded = fresh.present("rest") && shown(fresh.value("-o", 1)) == "'out.txt'";
+      check.expect(succeeded, "the parse that got through gave wrong values");
+      break;
+    }
+    check.expect(outcome.status == Status::NoMemory && !outcome.showUsage &&
+                     std::string(outcome.errorLine) == "Error: out of memory" &&
+                     !fresh.ready(),
+                 "allocation " + std::to_string(allowed) + " failed uncleanly");
+  }
+  check.expect(succeeded, "no parse got through");
+
+  // A parser that must grow for a larger command line drops its last parse.
+  Outcome grown = parseCopies(reused, {}, std::string(4096, 'a').c_str(), "", 0);
+  check.expect(grown.status == Status::NoMemory && !reused.ready() &&
+                   !reused.present("--tags"),
+               "a failed growth kept the previous parse");
+  check.conclude(report);
+}
+
+double secondsToParse(const std::vector<std::string> &args, const std::string &required,
+                      const std::string &optional) {
+  std::vector<const char *> argv;
+  for (const std::string &arg : args) argv.push_back(arg.c_str());
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    Parser parser;
+    auto start = std::chrono::steady_clock::now();
+    Outcome outcome = parser.parse(static_cast<int>(argv.size()), argv.data(),
+                                   required.c_str(), optional.c_str());
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    if (outcome.status != OK) return -1;
+    best = std::min(best, spent.count());
+  }
+  return best;
+}
+
+// A command line about 4n arguments long, of every kind, against n
+// declared options.
+double secondsForSize(int n) {
+  std::string optional = "-v -n:+ rest:*";
+  std::vector<std::string> args;
+  for (int i = 0; i < n; ++i) {
+    std::string name = "--option" + std::to_string(i);
+    optional += " " + name + ":1";
+    args.push_back(name + "=x");
+  }
+  args.push_back("-" + std::string(static_cast<std::size_t>(n), 'v'));
+  args.push_back("-n");
+  for (int i = 0; i < n; ++i) args.push_back(std::to_string(i));
+  args.push_back("--");
+  for (int i = 0; i < n; ++i) args.push_back("operand");
+  return secondsToParse(args, "", optional);
+}
+
+void checkLinearCost(Report &report) {
+  Check check("parsing time grows linearly");
+  double small = secondsForSize(20000);
+  double large = secondsForSize(160000);
+  check.expect(small > 0 && large > 0, "the command lines did not parse");
+  // Eight times the input: linear is about 8 times slower, quadratic 64.
+  check.expect(large < 24 * small + 0.01,
+               "8x the input took " + std::to_string(large / small) + "x the time");
+  check.conclude(report);
+}
+
+}  // namespace
+
+int main() {
+  Report report;
+  runTable(report);
+  checkPositions(report);
+  checkNoArguments(report);
+  checkFailedParseDropsPrevious(report);
+  checkOutOfMemory(report);
+  checkLinearCost(report);
+  std::printf("%d passed, %d failed\n", report.passed, report.failed);
+  return report.failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,4 @@
+library(testthat)
+library(tolvexUtils)
+
+test_check("tolvexUtils")

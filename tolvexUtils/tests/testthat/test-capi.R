@@ -1,0 +1,85 @@
+# The C routines as another package's native code sees them: what each
+# status prints where, the usage printer, the query edge cases and the two
+# utilities. The parsing rules themselves are covered by tests/core.
+
+skip_on_cran()
+load_shim()
+
+test_that("each status prints on its own stream", {
+  cases <- list(
+    list(args = "-v", status = 0L, out = character(0), err = character(0)),
+    list(args = "--help", status = 1L, out = "Usage: shim", err = character(0)),
+    list(args = "--bogus", status = 2L, out = character(0),
+         err = c("Error: unknown option '--bogus'", "Usage: shim")),
+    list(args = "-v", optional = "-ab", status = 3L, out = character(0),
+         err = "Error: invalid argument specification: -ab")
+  )
+  for (case in cases) {
+    got <- shim_parse(case$args, optional = if (is.null(case$optional)) "-v" else case$optional)
+    label <- paste("status", case$status)
+    expect_identical(got$value, case$status, label = label)
+    expect_identical(got$out, case$out, label = label)
+    expect_identical(got$err, case$err, label = label)
+    expect_identical(shim("shim_isInit"), case$status == 0L, label = label)
+  }
+})
+
+test_that("usage writes the message with one line feed, to the error stream outside help", {
+  shim_parse("--help")  # help must not leave standard output selected
+  cases <- list(list("one", "one"), list("two\n", "two"), list("a\nb", c("a", "b")),
+                list("", character(0)), list(NULL, character(0)))
+  for (case in cases) {
+    got <- streams(shim("shim_usage", case[[1]]))
+    expect_identical(got$err, case[[2]])
+    expect_identical(got$out, character(0))
+  }
+  expect_identical(shim_parse("--help", usage = "lines\nof help\n")$out, c("lines", "of help"))
+})
+
+test_that("a null usage callback is skipped", {
+  got <- shim_parse("--bogus", usage = NULL)
+  expect_identical(got$value, 2L)
+  expect_identical(got$err, "Error: unknown option '--bogus'")
+  expect_identical(shim_parse("--help", usage = NULL)$value, 1L)
+})
+
+test_that("argc <= 0 reads no argv, and null texts read as empty", {
+  for (count in c(0L, -1L)) {
+    got <- shim_parse(NULL, optional = "-v", count = count)
+    expect_identical(got$value, 0L)
+    expect_false(shim("shim_present", "-v"))
+  }
+  expect_identical(shim_parse(NULL, required = NULL, optional = NULL)$value, 0L)
+})
+
+test_that("queries answer from the parser's own copies", {
+  # The stand-in releases its argument and text copies right after arg_init.
+  shim_parse(c("-c", "a", "--column", "b", "-v"), optional = "-c|--column:1 -v")
+  expect_identical(shim("shim_value", "--column", 2L), "b")
+  expect_identical(shim("shim_value", "-c", 1L), "a")
+  nothing <- list(list("-c", 0L), list("-c", 3L), list("-c", NA_integer_),
+                  list("-v", 1L), list("--undeclared", 1L), list(NULL, 1L))
+  for (query in nothing)
+    expect_identical(shim("shim_value", query[[1]], query[[2]]), NA_character_)
+  expect_true(shim("shim_present", "--column"))
+  expect_false(shim("shim_present", "--undeclared"))
+  expect_false(shim("shim_present", NULL))
+})
+
+test_that("a failed parse answers no query", {
+  shim_parse(c("--out", "x"), required = "--out:1")
+  shim_parse("--bogus", required = "--out:1")
+  expect_false(shim("shim_isInit"))
+  expect_identical(shim("shim_value", "--out", 1L), NA_character_)
+  expect_false(shim("shim_present", "--out"))
+})
+
+test_that("vop_callocs gives zeroed blocks and null when the size overflows", {
+  expect_true(shim("shim_callocs", 100, 8))
+  expect_true(is.na(shim("shim_callocs", 2^62, 8)))  # count * size wraps around
+  expect_true(is.na(shim("shim_callocs", 2^40, 2^20)))  # fits, but no such memory
+})
+
+test_that("strReplace keeps the latest text in the slot", {
+  expect_identical(shim("shim_strReplace", c("first", "second", "third")), "third")
+})
