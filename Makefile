@@ -30,7 +30,7 @@ build: $(LIB)/tolvexArg/DESCRIPTION
 
 test: deps build
 	bash tolvexUtils/tests/core/run.sh
-	$(RSCRIPT) tools/run-tests.R tolvexUtils tolvexArg
+	$(RSCRIPT) tools/run-tests.R tolvexUtils tolvexArg examples/tests
 
 demo: build
 	bash examples/demo.sh

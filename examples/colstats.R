@@ -27,15 +27,12 @@ fail <- function(...) {
   quit(save = "no", status = 1)
 }
 
-digits <- 4L
-if (arg_present("--digits")) {
-  text <- arg_get("--digits")
-  digits <- suppressWarnings(as.integer(text))
-  if (is.na(digits) || digits < 1L || digits > 15L || !grepl("^[0-9]+$", text))
-    fail("--digits expects a whole number from 1 to 15, not '", text, "'")
-}
+# A --digits that is no integer is reported like any other command-line
+# mistake (exit status 2); a range check is the tool's own business.
+digits <- arg_int("--digits", default = 4L)
+if (digits < 1L || digits > 15L) fail("--digits must be from 1 to 15, not ", digits)
 columns <- arg_values("--column")
-verbose <- arg_present("--verbose")
+verbose <- arg_flag("--verbose")
 
 summarise <- function(x) {
   values <- x[!is.na(x)]

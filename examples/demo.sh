@@ -9,5 +9,6 @@ run() {
 run -v --digits 3 examples/mtcars.csv
 run -c Ozone -c Temp examples/airquality.csv
 run --help
+run --digits many examples/mtcars.csv
 run --bogus examples/mtcars.csv
 exit 0

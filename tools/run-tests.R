@@ -1,18 +1,24 @@
-# Runs the testthat suites of the packages named on the command line against
-# their installed copies and ends with one line of totals.
-# Usage: Rscript tools/run-tests.R pkgdir...
+# Runs testthat suites and ends with one line of totals. Each argument is a
+# package folder (its tests run against the installed copy) or a plain
+# folder of test files.
+# Usage: Rscript tools/run-tests.R dir...
 suppressPackageStartupMessages(library(testthat))
 options(testthat.progress.max_fails = Inf)
+
+run_suite <- function(dir) {
+  reporter <- ProgressReporter$new(show_praise = FALSE)
+  if (!file.exists(file.path(dir, "DESCRIPTION")))
+    return(test_dir(dir, reporter = reporter, stop_on_failure = FALSE))
+  pkg <- read.dcf(file.path(dir, "DESCRIPTION"), "Package")[[1]]
+  test_dir(file.path(dir, "tests", "testthat"), package = pkg,
+           load_package = "installed", stop_on_failure = FALSE, reporter = reporter)
+}
+
 passed <- 0
 failed <- 0
 for (dir in commandArgs(trailingOnly = TRUE)) {
-  pkg <- read.dcf(file.path(dir, "DESCRIPTION"), "Package")[[1]]
-  cat("\n==>", pkg, "\n")
-  results <- as.data.frame(test_dir(
-    file.path(dir, "tests", "testthat"), package = pkg,
-    load_package = "installed", stop_on_failure = FALSE,
-    reporter = ProgressReporter$new(show_praise = FALSE)
-  ))
+  cat("\n==>", dir, "\n")
+  results <- as.data.frame(run_suite(dir))
   passed <- passed + sum(results$passed)
   failed <- failed + sum(results$failed) + sum(results$error)
 }

@@ -18,7 +18,10 @@ ARG_BAD_SPEC <- 3L
 #' @param optional A single string: the entries the command line may carry.
 #' @param usage A single string: the usage message shown after `-h`/`--help`
 #'   (on standard output) and after a command-line error (on the error
-#'   stream). An empty string shows nothing.
+#'   stream). An empty string shows nothing. `NULL` (the default) generates
+#'   a usage line from `required` and `optional`, such as
+#'   `Usage: tool.R --out|-o VALUE [-v|--verbose] FILES...`, naming the
+#'   script by its file name (`R` when there is none).
 #'
 #' @return `arg_try()` returns the parser's status as an integer:
 #'   `0` the command line matches, `1` help was asked for and the usage shown,
@@ -45,12 +48,31 @@ ARG_BAD_SPEC <- 3L
 #' # A mistake: status 2, the error line and the usage on the error stream.
 #' arg_try("--bogus", optional = "-v", usage = "Usage: tool [-v]")
 arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
-                    optional = "", usage = "") {
+                    optional = "", usage = NULL) {
   check_args(args)
   check_string(required)
   check_string(optional)
-  check_string(usage)
-  .Call(C_rarg_parse, length(args), args, required, optional, usage)
+  if (is.null(usage)) {
+    usage <- usage_line(required, optional, script_name())
+    # Malformed texts have no usage line; the parser reports them.
+    if (is.na(usage)) usage <- ""
+  } else {
+    check_string(usage)
+  }
+  status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
+  parsed$required <- required
+  parsed$optional <- optional
+  parsed$usage <- usage
+  status
+}
+
+# What the latest parse declared and showed, for the functions that work
+# from it after the parse (typed values, arg_list()).
+parsed <- new.env(parent = emptyenv())
+
+script_name <- function() {
+  file <- grep("^--file=", commandArgs(trailingOnly = FALSE), value = TRUE)
+  if (length(file)) basename(sub("^--file=", "", file[[1L]])) else "R"
 }
 
 #' @rdname arg_try
@@ -63,27 +85,28 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
 #'   arg_init(c("-n", "3"), optional = "-n:1")
 #' }
 arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
-                     optional = "", usage = "") {
+                     optional = "", usage = NULL) {
   status <- arg_try(args, required, optional, usage)
   if (status == ARG_OK) return(invisible(TRUE))
   if (status == ARG_HELP) {
     if (!interactive()) quit(save = "no", status = 0L)
     return(invisible(FALSE))
   }
-  if (status == ARG_USAGE) {
-    if (!interactive()) quit(save = "no", status = 2L)
-    stop(usage_error("the command line does not match the declared arguments"))
-  }
+  if (status == ARG_USAGE)
+    user_mistake("the command line does not match the declared arguments")
   if (status == ARG_BAD_SPEC)
     stop("invalid argument specification (see the message above)", call. = FALSE)
   stop("out of memory while parsing the command line", call. = FALSE)
 }
 
-usage_error <- function(message) {
-  structure(
+# A mistake of the script's user, once reported on the error stream: a
+# script exits with status 2, an interactive session gets a classed error.
+user_mistake <- function(message) {
+  if (!interactive()) quit(save = "no", status = 2L)
+  stop(structure(
     class = c("tolvexArg_usage_error", "error", "condition"),
     list(message = message, call = NULL)
-  )
+  ))
 }
 
 #' Ask about the parsed command line
@@ -93,13 +116,14 @@ usage_error <- function(message) {
 #'
 #' @param name A single string: an option as declared, with its dashes
 #'   (`"-v"`, `"--out"`), or an operand's name (`"input"`).
+#' @param default What `arg_get()` returns when `name` has no value.
 #' @param position A single whole number: which value, counting from 1
 #'   across every occurrence of a repeated option.
 #'
 #' @return `arg_isInit()`: `TRUE` after a parse that returned 0, else `FALSE`.
 #'
-#'   `arg_get()`: the first value of `name` as a string; `NA` when it has no
-#'   value (absent, a flag, or not declared). `arg_getPos()`: likewise the
+#'   `arg_get()`: the first value of `name` as a string; `default` (`NA`
+#'   unless given) when it has no value (absent, a flag, or not declared). `arg_getPos()`: likewise the
 #'   value at `position` (`NA` for a position below 1 or past the last).
 #'
 #'   `arg_present()`: `TRUE` when the option occurred on the command line,
@@ -127,9 +151,10 @@ arg_isInit <- function() .Call(C_rarg_isInit)
 
 #' @rdname arg_isInit
 #' @export
-arg_get <- function(name) {
+arg_get <- function(name, default = NA_character_) {
   check_string(name)
-  .Call(C_rarg_get, name)
+  value <- .Call(C_rarg_get, name)
+  if (!is.null(value) && is.na(value)) default else value
 }
 
 #' @rdname arg_isInit

@@ -3,11 +3,15 @@
 #include <R_ext/Rdynload.h>
 
 #include "capi.h"
+#include "rcalls.h"
 
 namespace {
 
-// No .Call routine yet; the table is here for those to come.
-const R_CallMethodDef callMethods[] = {{NULL, NULL, 0}};
+// Routines behind the package's own R functions.
+const R_CallMethodDef callMethods[] = {
+    {"usage_line", (DL_FUNC)&usage_line, 3},
+    {"declared_entries", (DL_FUNC)&declared_entries, 2},
+    {NULL, NULL, 0}};
 
 }  // namespace
 
@@ -29,4 +33,5 @@ extern "C" void R_init_tolvexUtils(DllInfo *dll) {
 
   R_registerRoutines(dll, NULL, callMethods, NULL, NULL);
   R_useDynamicSymbols(dll, FALSE);
+  R_forceSymbols(dll, TRUE);
 }

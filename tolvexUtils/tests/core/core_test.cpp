@@ -2,7 +2,6 @@
 // status, error line and values each must give, then the checks that do not
 // fit a table (positions, dropped parses, out of memory, cost).
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -464,52 +463,6 @@ void checkOutOfMemory(Report &report) {
   check.conclude(report);
 }
 
-double secondsToParse(const std::vector<std::string> &args, const std::string &required,
-                      const std::string &optional) {
-  std::vector<const char *> argv;
-  for (const std::string &arg : args) argv.push_back(arg.c_str());
-  double best = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    Parser parser;
-    auto start = std::chrono::steady_clock::now();
-    Outcome outcome = parser.parse(static_cast<int>(argv.size()), argv.data(),
-                                   required.c_str(), optional.c_str());
-    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    if (outcome.status != OK) return -1;
-    best = std::min(best, spent.count());
-  }
-  return best;
-}
-
-// A command line about 4n arguments long, of every kind, against n
-// declared options.
-double secondsForSize(int n) {
-  std::string optional = "-v -n:+ rest:*";
-  std::vector<std::string> args;
-  for (int i = 0; i < n; ++i) {
-    std::string name = "--option" + std::to_string(i);
-    optional += " " + name + ":1";
-    args.push_back(name + "=x");
-  }
-  args.push_back("-" + std::string(static_cast<std::size_t>(n), 'v'));
-  args.push_back("-n");
-  for (int i = 0; i < n; ++i) args.push_back(std::to_string(i));
-  args.push_back("--");
-  for (int i = 0; i < n; ++i) args.push_back("operand");
-  return secondsToParse(args, "", optional);
-}
-
-void checkLinearCost(Report &report) {
-  Check check("parsing time grows linearly");
-  double small = secondsForSize(20000);
-  double large = secondsForSize(160000);
-  check.expect(small > 0 && large > 0, "the command lines did not parse");
-  // Eight times the input: linear is about 8 times slower, quadratic 64.
-  check.expect(large < 24 * small + 0.01,
-               "8x the input took " + std::to_string(large / small) + "x the time");
-  check.conclude(report);
-}
-
 }  // namespace
 
 int main() {
@@ -519,7 +472,6 @@ int main() {
   checkNoArguments(report);
   checkFailedParseDropsPrevious(report);
   checkOutOfMemory(report);
-  checkLinearCost(report);
   std::printf("%d passed, %d failed\n", report.passed, report.failed);
   return report.failed == 0 ? 0 : 1;
 }

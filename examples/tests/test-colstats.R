@@ -1,0 +1,54 @@
+# The example tool as its users meet it: a separate process, its exit
+# status, its standard output and its error stream.
+tool <- normalizePath(file.path("..", "colstats.R"))
+sample <- normalizePath(file.path("..", "mtcars.csv"))
+
+colstats <- function(...) {
+  out <- tempfile()
+  err <- tempfile()
+  on.exit(unlink(c(out, err)))
+  status <- system2(file.path(R.home("bin"), "Rscript"), shQuote(c(tool, ...)),
+                    stdout = out, stderr = err)
+  list(status = status, out = readLines(out), err = readLines(err))
+}
+
+# A printed row: its name and its numbers.
+row <- function(line) {
+  fields <- strsplit(trimws(line), "\\s+")[[1]]
+  list(fields[[1]], as.numeric(fields[-1]))
+}
+
+usage_first_line <- "Usage: colstats [-h] [-c|--column NAME]... [-d|--digits N] [-v] FILE..."
+
+test_that("a normal run summarises the chosen columns", {
+  run <- colstats("-v", "-d", "3", "--column", "mpg", "-c", "hp", sample)
+  expect_identical(run$status, 0L)
+  expect_identical(run$err, character(0))
+  expect_identical(run$out[[1]], paste(sample, "(32 rows, 6 columns)"))
+  expect_match(run$out[[2]], "^\\s+n\\s+missing\\s+mean\\s+sd\\s+min\\s+max$")
+  expect_identical(row(run$out[[3]]), list("mpg", c(32, 0, 20.1, 6.03, 10.4, 33.9)))
+  expect_identical(row(run$out[[4]]), list("hp", c(32, 0, 147, 68.6, 52, 335)))
+})
+
+test_that("--help shows the usage on standard output and exits 0", {
+  run <- colstats("--help")
+  expect_identical(run$status, 0L)
+  expect_identical(run$out[[1]], usage_first_line)
+  expect_identical(run$err, character(0))
+})
+
+test_that("command-line mistakes give the error line and the usage, exit 2", {
+  cases <- list(
+    list(c("--bogus", sample), "Error: unknown option '--bogus'"),
+    list(c(sample, "--digits"), "Error: option '--digits' needs 1 value"),
+    list(c("-v"), "Error: missing argument 'files'"),
+    list(c("-d", "many", sample), "Error: option '--digits' expects an integer, not 'many'")
+  )
+  for (case in cases) {
+    run <- colstats(case[[1]])
+    label <- paste(case[[1]], collapse = " ")
+    expect_identical(run$status, 2L, label = label)
+    expect_identical(run$out, character(0), label = label)
+    expect_identical(run$err[1:2], c(case[[2]], usage_first_line), label = label)
+  }
+})

@@ -1,0 +1,2 @@
+#' @useDynLib tolvexUtils, .registration = TRUE, .fixes = "C_"
+"_PACKAGE"

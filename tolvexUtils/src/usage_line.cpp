@@ -1,0 +1,65 @@
+#include "usage_line.h"
+
+namespace tolvex {
+
+namespace {
+
+// Operand names are shown in upper case, as placeholders conventionally are;
+// only ASCII letters change, the bytes of other characters pass unchanged.
+void appendOperandNames(std::string &out, std::string_view names) {
+  for (char c : names) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// `word` once per required value; an unbounded arity adds "..." to the last
+// required one, or shows optional repetition in brackets when none is required.
+void appendRepeated(std::string &out, std::string_view word, const Arity &arity,
+                    bool leadingSpace) {
+  for (int i = 0; i < arity.least; ++i) {
+    if (i > 0 || leadingSpace) out += ' ';
+    out += word;
+  }
+  if (!arity.unbounded) return;
+  if (arity.least > 0) {
+    out += "...";
+    return;
+  }
+  if (leadingSpace) out += ' ';
+  out += '[';
+  out += word;
+  out += "...]";
+}
+
+std::string describeOperand(const Entry &entry) {
+  std::string word;
+  appendOperandNames(word, namesOf(entry));
+  std::string shown;
+  appendRepeated(shown, word, entry.arity, false);
+  // An optional operand that may take nothing is bracketed already.
+  bool bracketed = entry.arity.least == 0;
+  return entry.required || bracketed ? shown : "[" + shown + "]";
+}
+
+std::string describeOption(const Entry &entry) {
+  std::string shown(namesOf(entry));
+  appendRepeated(shown, "VALUE", entry.arity, true);
+  return entry.required ? shown : "[" + shown + "]";
+}
+
+}  // namespace
+
+std::string_view namesOf(const Entry &entry) noexcept {
+  return entry.text.substr(0, entry.text.find(':'));
+}
+
+std::string usageLine(const Specification &specification, std::string_view prog) {
+  std::string line = "Usage: ";
+  line += prog;
+  for (EntryId id = 0; id < specification.entryCount(); ++id) {
+    const Entry &entry = specification.entry(id);
+    line += ' ';
+    line += entry.operand ? describeOperand(entry) : describeOption(entry);
+  }
+  return line;
+}
+
+}  // namespace tolvex
