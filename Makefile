@@ -12,7 +12,7 @@ export R_MAKEVARS_USER := $(CURDIR)/tools/empty.mk
 SOURCES_UTILS := $(shell find tolvexUtils -type f -not -name '*.o' -not -name '*.so')
 SOURCES_ARG := $(shell find tolvexArg -type f -not -name '*.o' -not -name '*.so')
 
-.PHONY: all build deps test demo install check bench sanitize valgrind fuzz clean
+.PHONY: all build deps test demo install check bench sanitize valgrind fuzz soak clean
 
 all: build
 
@@ -28,8 +28,8 @@ $(LIB)/tolvexArg/DESCRIPTION: $(SOURCES_ARG) $(LIB)/tolvexUtils/DESCRIPTION
 
 build: $(LIB)/tolvexArg/DESCRIPTION
 
-test: deps build
-	bash tolvexUtils/tests/core/run.sh
+# The package checks come first so that the last line is the test totals.
+test: check
 	$(RSCRIPT) tools/run-tests.R tolvexUtils tolvexArg examples/tests
 
 demo: build
@@ -49,3 +49,8 @@ bench: build
 clean:
 	rm -rf $(LIB) .check .build
 	rm -f tolvexUtils/src/*.o tolvexUtils/src/*.so tolvexArg/src/*.o tolvexArg/src/*.so
+
+# R CMD check validates the HTML manual with tidy.
+check: deps build
+	bash tools/install-system.sh tidy=tidy
+	bash tools/check-packages.sh $(CURDIR)/.check tolvexUtils tolvexArg

@@ -34,10 +34,11 @@
 #' arg_flag("-v")
 #' str(arg_list())
 #'
-#' # A value that is no number is the user's mistake:
+#' # A value that is no number is the user's mistake: a script exits with
+#' # status 2, an interactive session gets an error.
 #' arg_try(c("--digits", "abc", "data.csv"),
 #'         required = "files:+", optional = "-d|--digits:1")
-#' try(arg_int("--digits"))
+#' if (interactive()) try(arg_int("--digits"))
 arg_int <- function(name, default = NA_integer_) {
   check_default(default)
   typed_value(name, default, "an integer", function(text) {

@@ -205,8 +205,12 @@ SEXP rarg_isInit(void) {
 
 SEXP rarg_getPos(SEXP name, SEXP position) {
   if (!parserReady()) return R_NilValue;
-  char *copy = copyName(name);
+  requireTexts(name, "name", 1);
+  // The coercion can raise an R error (a raw position, or a warning under
+  // options(warn = 2)); the name's heap copy must not exist yet when it does,
+  // or the unwinding would leak it.
   int pos = Rf_asInteger(position);
+  char *copy = copyName(name);
   const char *value = arg_getPos(copy, pos);
   // The parser keeps no pointer to the name, and its answer lives on in the
   // parser until the next parse.

@@ -4,10 +4,62 @@
 \name{tolvexUtils-package}
 \alias{tolvexUtils}
 \alias{tolvexUtils-package}
-\title{tolvexUtils: Command-Line Parser for Native Code}
+\title{tolvexUtils: a command-line parser for native code}
 \description{
-A fast command-line argument parser written in C++ and offered to other packages' native code through R's registry of C-callable routines. It reads two short specification texts (what a command line must carry and what it may carry), parses an argument vector against them and answers queries in constant time.
+The parser behind \pkg{tolvexArg}, offered to any package's C or C++ code
+through R's registry of C-callable routines. Its R functions
+[usage_line()] and [declared_entries()] read specification texts with
+the same code.
 }
+\section{Using the parser from another package}{
+
+Add to the DESCRIPTION file
+\preformatted{
+LinkingTo: tolvexUtils
+Imports: tolvexUtils
+}
+and to the NAMESPACE file `import(tolvexUtils)` (or an `importFrom()`),
+so that R loads \pkg{tolvexUtils}, which registers the routines, before
+your own library's initialisation looks them up. Then include the header
+and fetch each routine once, for example in `R_init_<yourpkg>`:
+\preformatted{
+#include <tolvexUtils.h>
+
+static tolvexUtils_arg_init_fn parse;
+parse = (tolvexUtils_arg_init_fn) R_GetCCallable("tolvexUtils", "arg_init");
+}
+}
+
+\section{Routines}{
+
+The header `tolvexUtils.h` (in the installed package's `include`
+folder) declares a pointer type `tolvexUtils_<name>_fn` for each
+routine and the status constants:
+\describe{
+  \item{`int arg_init(int argc, char **argv, char *required, char *optional, void (*usagef)(void))`}{
+    Parses `argv[0..argc-1]` against the two specification texts and
+    returns `ARG_OK` (0), `ARG_HELP` (1, the usage callback was called
+    for help), `ARG_USAGE` (2, an `Error:` line was written to the error
+    stream, then the usage callback called), `ARG_BAD_SPEC` (3) or
+    `ARG_NO_MEMORY` (4). `argc <= 0` means no arguments. Everything
+    needed later is copied.}
+  \item{`int arg_isInit(void)`}{1 after a parse that returned `ARG_OK`.}
+  \item{`char *arg_getPos(char *name, int position)`}{The value at the
+    1-based position of an option or operand (any alias), counted across
+    repeated occurrences; `NULL` when there is none. Valid until the
+    next `arg_init`.}
+  \item{`int arg_present(char *name)`}{1 when it occurred.}
+  \item{`void usage(char *message)`}{Writes a usage message, to
+    standard output while help is shown, else to the error stream.}
+  \item{`void strReplace(char **slot, char *text)`}{Frees `*slot` and
+    stores `text` (a heap text) in it.}
+  \item{`void *vop_callocs(size_t count, size_t size)`}{A zero-filled
+    block, as `calloc`; `NULL` on overflow.}
+}
+Output goes through R's printing functions, and no C++ exception or R
+error escapes these routines.
+}
+
 \author{
 \strong{Maintainer}: tolvexArg authors \email{maintainers@tolvexarg.invalid}
 

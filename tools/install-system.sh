@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs Debian packages for commands that are missing: each argument is
+# command=package. Needs root and apt-get; otherwise says what is missing.
+# Usage: tools/install-system.sh tidy=tidy hyperfine=hyperfine
+set -euo pipefail
+missing=()
+for pair in "$@"; do
+  command -v "${pair%%=*}" >/dev/null 2>&1 || missing+=("${pair#*=}")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
+  echo "please install: ${missing[*]}" >&2
+  exit 1
+fi
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
