@@ -35,9 +35,10 @@ test: check
 demo: build
 	bash examples/demo.sh
 
+# Into the user's own library (R's first library path), not the project's.
 install:
-	$(R) CMD INSTALL tolvexUtils
-	$(R) CMD INSTALL tolvexArg
+	env -u R_LIBS $(R) CMD INSTALL tolvexUtils
+	env -u R_LIBS $(R) CMD INSTALL tolvexArg
 
 # Not part of `make test`: timings belong in a benchmark, never in a test.
 BENCH_DEPS := getopt optparse argparse docopt argparser bench jsonlite
