@@ -52,13 +52,7 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   check_args(args)
   check_string(required)
   check_string(optional)
-  if (is.null(usage)) {
-    usage <- usage_line(required, optional, script_name())
-    # Malformed texts have no usage line; the parser reports them.
-    if (is.na(usage)) usage <- ""
-  } else {
-    check_string(usage)
-  }
+  if (is.null(usage)) usage <- generated_usage(required, optional) else check_string(usage)
   status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
   parsed$required <- required
   parsed$optional <- optional
@@ -69,6 +63,19 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
 # What the latest parse declared and showed, for the functions that work
 # from it after the parse (typed values, arg_list()).
 parsed <- new.env(parent = emptyenv())
+
+# Scripts parse the same declarations again and again in loops and tests:
+# the line is made once per pair of texts, the script's name once per session.
+generated_usage <- function(required, optional) {
+  if (!identical(parsed$usage_for, c(required, optional))) {
+    if (is.null(parsed$script)) parsed$script <- script_name()
+    line <- usage_line(required, optional, parsed$script)
+    # Malformed texts have no usage line; the parser reports them.
+    parsed$generated <- if (is.na(line)) "" else line
+    parsed$usage_for <- c(required, optional)
+  }
+  parsed$generated
+}
 
 script_name <- function() {
   file <- grep("^--file=", commandArgs(trailingOnly = FALSE), value = TRUE)

@@ -23,13 +23,13 @@ stop_arg <- function(arg, expected, x) {
 }
 
 check_string <- function(x, arg = deparse(substitute(x))) {
-  if (!is.character(x) || length(x) != 1L || is.na(x) || is.object(x))
+  if (!is.character(x) || length(x) != 1L || is.na(x))
     stop_arg(arg, "a single non-NA string", x)
   invisible(x)
 }
 
 check_args <- function(x) {
-  if (!is.character(x) || is.object(x))
+  if (!is.character(x))
     stop_arg("args", "a character vector", x)
   if (length(x) > .Machine$integer.max)
     stop("`args` must have at most ", .Machine$integer.max, " elements",
@@ -38,8 +38,9 @@ check_args <- function(x) {
 }
 
 check_position <- function(x) {
-  if (!is.numeric(x) || length(x) != 1L || is.na(x) || is.object(x) ||
-      x != trunc(x) || abs(x) > .Machine$integer.max)
+  # is.numeric() is FALSE for factors, so their codes never pass as numbers.
+  if (!is.numeric(x) || length(x) != 1L || is.na(x) || x != trunc(x) ||
+      abs(x) > .Machine$integer.max)
     stop_arg("position", "a single whole number within the integer range", x)
   invisible(x)
 }
