@@ -1,0 +1,55 @@
+# Load and first parse: each package timed in fresh R processes, from
+# library() to the answers, next to the load of a package with nothing in
+# it, which is the least any package costs to load.
+
+make_empty_package <- function() {
+  src <- file.path(work_dir, "benchEmpty")
+  lib <- file.path(work_dir, "empty-lib")
+  unlink(c(src, lib), recursive = TRUE)
+  dir.create(src)
+  dir.create(lib)
+  writeLines(c("Package: benchEmpty", "Version: 0.0.1", "Title: Nothing",
+               "Description: Nothing at all; its load is the floor.",
+               "License: MIT", "Author: bench", "Maintainer: bench <bench@invalid.invalid>"),
+             file.path(src, "DESCRIPTION"))
+  writeLines(character(), file.path(src, "NAMESPACE"))
+  status <- system2(file.path(R.home("bin"), "R"),
+                    c("CMD", "INSTALL", "--no-test-load", "-l", shQuote(lib), shQuote(src)),
+                    stdout = FALSE, stderr = FALSE)
+  if (status != 0) stop("could not build the empty package", call. = FALSE)
+  lib
+}
+
+section_load <- function(reps = 12, slow_reps = 3) {
+  say("load and first parse: building the empty package")
+  lib <- make_empty_package()
+  # The JIT is off in these children: it would compile the harness's own
+  # closures from parsers.R inside the timed span, and the first compilation
+  # in a process costs tens of milliseconds (the compiler's code is loaded
+  # then), charged to whichever package happened to need it. The packages'
+  # own code is byte-compiled when installed, so it runs the same either way.
+  env <- c(paste0("R_LIBS=", paste(c(lib, Sys.getenv("R_LIBS")), collapse = .Platform$path.sep)),
+           "R_ENABLE_JIT=0")
+  packages <- c("benchEmpty", all_packages, "tolvexArg::", "steps")
+  times <- stats::setNames(vector("list", length(packages)), packages)
+  steps <- NULL
+  for (rep in seq_len(reps)) {
+    if (rep %% 4 == 1) say(sprintf("load and first parse: round %d of %d", rep, reps))
+    # Python's start dwarfs everything else argparse does; fewer runs of it.
+    todo <- if (rep <= slow_reps) packages else setdiff(packages, "argparse")
+    for (pkg in sample(todo)) {
+      if (pkg == "steps") {
+        got <- read_pairs(run_child(c(file.path(child_dir, "load-steps.R"), bench_dir), env))
+        if (got[["correct"]] != 1) stop("tolvexArg answered wrongly", call. = FALSE)
+        steps <- rbind(steps, got[names(got) != "correct"])
+        next
+      }
+      got <- read_pairs(run_child(c(file.path(child_dir, "load.R"), pkg, bench_dir), env))
+      if (got[["correct"]] != 1) stop(pkg, " answered wrongly", call. = FALSE)
+      times[[pkg]] <- c(times[[pkg]], got[["seconds"]])
+    }
+  }
+  times$steps <- NULL
+  list(times = times, medians = vapply(times, stats::median, numeric(1)),
+       steps = apply(steps, 2, stats::median))
+}

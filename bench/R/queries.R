@@ -1,0 +1,86 @@
+# Parse and five queries in one process. Each package's functions run with
+# the package's namespace as their environment, as code inside that package
+# would: several peers export the same names (parse_args, add_argument), and
+# a `pkg::` prefix on every call would charge the lookup to the parser.
+
+bind_to_namespace <- function(entry, pkg) {
+  ns <- asNamespace(pkg)
+  lapply(entry, function(f) {
+    environment(f) <- ns
+    f
+  })
+}
+
+section_queries <- function(rounds = 3) {
+  bound <- list()
+  for (pkg in all_packages) {
+    p <- bind_to_namespace(parsers[[pkg]], pkg)
+    parsed <- p$parse(bench_args)
+    if (!identical(p$query(parsed), bench_answer))
+      stop(pkg, " answered wrongly", call. = FALSE)
+    bound[[pkg]] <- p
+  }
+  # Several short rounds in a new order each time, pooled, rather than one
+  # long stretch per package: the ratios then do not depend on which package
+  # ran while the machine was busier.
+  times <- list()
+  mem <- numeric()
+  for (round in seq_len(rounds)) {
+    say(sprintf("parse and five queries: round %d of %d", round, rounds))
+    for (pkg in sample(all_packages)) {
+      # argparse runs Python for every parse: a handful of iterations suffice.
+      if (pkg == "argparse" && round > 1) next
+      p <- bound[[pkg]]
+      m <- bench::mark({
+        parsed <- p$parse(bench_args)
+        p$query(parsed)
+      }, min_time = if (pkg == "argparse") 0 else 0.2,
+         min_iterations = if (pkg == "argparse") 3 else 30,
+         memory = round == 1, check = FALSE, filter_gc = FALSE)
+      times[[pkg]] <- c(times[[pkg]], as.numeric(m$time[[1]]))
+      if (round == 1) mem[[pkg]] <- as.numeric(m$mem_alloc)
+    }
+  }
+  rows <- lapply(stats::setNames(all_packages, all_packages), function(pkg)
+    list(median = stats::median(times[[pkg]]), mem = mem[[pkg]], n = length(times[[pkg]])))
+
+  # Where tolvexArg's time goes: the floor of any call into its native code,
+  # each exported call, the same native routine called bare, and the
+  # argument checks the R wrappers run before it.
+  say("parse and five queries: call by call")
+  ns <- asNamespace("tolvexArg")
+  req <- "files:+ --out|-o:1"
+  opt <- "-v|--verbose"
+  usage <- "Usage: tool [-v] --out FILE FILE..."
+  args <- bench_args
+  n <- length(args)
+  if (ns$arg_try(args, req, opt, usage) != 0L) stop("tolvexArg failed to parse", call. = FALSE)
+  calls <- list(
+    "bare .Call of the isInit routine (floor)" = quote(.Call(C_rarg_isInit)),
+    "arg_isInit()" = quote(arg_isInit()),
+    "arg_try() (parse)" = quote(arg_try(args, req, opt, usage)),
+    "bare .Call of the parse routine" = quote(.Call(C_rarg_parse, n, args, req, opt, usage)),
+    "arg_present(\"-v\")" = quote(arg_present("-v")),
+    "arg_get(\"--out\")" = quote(arg_get("--out")),
+    "bare .Call of the get routine" = quote(.Call(C_rarg_get, "--out")),
+    "check_string(\"--out\") alone" = quote(check_string("--out")),
+    "arg_getPos(\"files\", 1)" = quote(arg_getPos("files", 1)),
+    "bare .Call of the getPos routine" = quote(.Call(C_rarg_getPos, "files", 1)),
+    "check_position(1) alone" = quote(check_position(1)),
+    "arg_values(\"files\") (2 values)" = quote(arg_values("files"))
+  )
+  env <- new.env(parent = ns)
+  list2env(list(args = args, n = n, req = req, opt = opt, usage = usage), env)
+  # Internal helpers may be renamed as the package evolves; a call that no
+  # longer evaluates is left out rather than stopping the run.
+  works <- vapply(calls, function(e) !inherits(try(eval(e, env), silent = TRUE), "try-error"),
+                  logical(1))
+  calls <- calls[works]
+  if (ns$arg_try(args, req, opt, usage) != 0L) stop("tolvexArg failed to parse", call. = FALSE)
+  breakdown <- lapply(calls, function(e) {
+    m <- bench::mark(exprs = list(e), env = env, min_time = 0.3, min_iterations = 100,
+                     check = FALSE, filter_gc = FALSE)
+    list(median = as.numeric(m$median), mem = as.numeric(m$mem_alloc))
+  })
+  list(rows = rows, breakdown = breakdown)
+}

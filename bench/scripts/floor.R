@@ -1,0 +1,3 @@
+# The least a script can do with its command line: read it.
+args <- commandArgs(trailingOnly = TRUE)
+cat(length(args), "arguments\n")
