@@ -40,7 +40,7 @@ install:
 	env -u R_LIBS $(R) CMD INSTALL tolvexUtils
 	env -u R_LIBS $(R) CMD INSTALL tolvexArg
 
-# Not part of `make test`: timings belong in a benchmark, never in a test.
+# Kept out of `make test`: timings belong in a benchmark, never in a test.
 BENCH_DEPS := getopt optparse argparse docopt argparser bench jsonlite
 
 bench: build
@@ -55,3 +55,28 @@ clean:
 check: deps build
 	bash tools/install-system.sh tidy=tidy
 	bash tools/check-packages.sh $(CURDIR)/.check tolvexUtils tolvexArg
+
+# ---- Memory and robustness checks -------------------------------------------
+# Each builds into a folder of its own, never into $(LIB).
+SANITIZE_DIR ?= $(CURDIR)/.build/sanitize
+VALGRIND_DIR ?= $(CURDIR)/.build/valgrind
+FUZZ_DIR ?= $(CURDIR)/fuzz/build
+FUZZ_SECONDS ?= 60
+
+# Every test suite against an address- and undefined-behaviour-sanitized
+# build; any sanitizer report fails it.
+sanitize: deps
+	bash tools/sanitize.sh $(SANITIZE_DIR) tolvexUtils tolvexArg examples/tests
+
+# The in-process test files under memcheck: valgrind watches one process.
+valgrind: deps
+	bash tools/valgrind.sh $(VALGRIND_DIR) 'parser-rules|hostile'
+
+# The parsing core under libFuzzer for FUZZ_SECONDS, after the kept
+# regression inputs.
+fuzz:
+	bash tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# A million parse-and-query cycles; fails when resident memory grows 1 MB.
+soak: build
+	$(RSCRIPT) tools/soak.R

@@ -4,6 +4,8 @@
 # Usage: Rscript tools/run-tests.R dir...
 suppressPackageStartupMessages(library(testthat))
 options(testthat.progress.max_fails = Inf)
+# skip_on_cran() would otherwise skip tests here without a word in the totals.
+Sys.setenv(NOT_CRAN = "true")
 
 run_suite <- function(dir) {
   reporter <- ProgressReporter$new(show_praise = FALSE)

@@ -49,10 +49,20 @@ ARG_BAD_SPEC <- 3L
 #' arg_try("--bogus", optional = "-v", usage = "Usage: tool [-v]")
 arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                     optional = "", usage = NULL) {
-  check_args(args)
-  check_string(required)
-  check_string(optional)
-  if (is.null(usage)) usage <- generated_usage(required, optional) else check_string(usage)
+  # Checked inline: scripts and tests parse in loops, and a closure call
+  # costs about as much as the parse itself.
+  if (!(is.character(args) && length(args) <= .Machine$integer.max &&
+        is.character(required) && length(required) == 1L && !is.na(required) &&
+        is.character(optional) && length(optional) == 1L && !is.na(optional) &&
+        (is.null(usage) || (is.character(usage) && length(usage) == 1L && !is.na(usage)))))
+    stop_parse_args(args, required, optional, usage)
+  if (is.null(usage)) {
+    usage <- if (identical(parsed$usage_required, required) &&
+                 identical(parsed$usage_optional, optional))
+      parsed$generated
+    else
+      generated_usage(required, optional)
+  }
   status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
   parsed$required <- required
   parsed$optional <- optional
@@ -65,15 +75,15 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
 parsed <- new.env(parent = emptyenv())
 
 # Scripts parse the same declarations again and again in loops and tests:
-# the line is made once per pair of texts, the script's name once per session.
+# the line is made once per pair of texts (arg_try() keeps the last one),
+# the script's name once per session.
 generated_usage <- function(required, optional) {
-  if (!identical(parsed$usage_for, c(required, optional))) {
-    if (is.null(parsed$script)) parsed$script <- script_name()
-    line <- usage_line(required, optional, parsed$script)
-    # Malformed texts have no usage line; the parser reports them.
-    parsed$generated <- if (is.na(line)) "" else line
-    parsed$usage_for <- c(required, optional)
-  }
+  if (is.null(parsed$script)) parsed$script <- script_name()
+  line <- usage_line(required, optional, parsed$script)
+  # Malformed texts have no usage line; the parser reports them.
+  parsed$generated <- if (is.na(line)) "" else line
+  parsed$usage_required <- required
+  parsed$usage_optional <- optional
   parsed$generated
 }
 
@@ -122,7 +132,10 @@ user_mistake <- function(message) {
 #' for any declared option or operand, under any of its aliases.
 #'
 #' @param name A single string: an option as declared, with its dashes
-#'   (`"-v"`, `"--out"`), or an operand's name (`"input"`).
+#'   (`"-v"`, `"--out"`), or an operand's name (`"input"`). Queries are
+#'   meant to be cheap enough to call in a loop, so `name` is only checked
+#'   to be a non-empty character vector: its first element is used, and
+#'   `NA` is looked up as the text `"NA"` (which no one declares).
 #' @param default What `arg_get()` returns when `name` has no value.
 #' @param position A single whole number: which value, counting from 1
 #'   across every occurrence of a repeated option.
@@ -159,7 +172,6 @@ arg_isInit <- function() .Call(C_rarg_isInit)
 #' @rdname arg_isInit
 #' @export
 arg_get <- function(name, default = NA_character_) {
-  check_string(name)
   value <- .Call(C_rarg_get, name)
   if (!is.null(value) && is.na(value)) default else value
 }
@@ -167,22 +179,22 @@ arg_get <- function(name, default = NA_character_) {
 #' @rdname arg_isInit
 #' @export
 arg_getPos <- function(name, position) {
-  check_string(name)
-  check_position(position)
+  # Checked inline, as in arg_try().
+  if (!(is.numeric(position) && length(position) == 1L && !is.na(position) &&
+        position == trunc(position) && abs(position) <= .Machine$integer.max))
+    stop_arg("position", "a single whole number within the integer range", position)
   .Call(C_rarg_getPos, name, position)
 }
 
 #' @rdname arg_isInit
 #' @export
 arg_present <- function(name) {
-  check_string(name)
   .Call(C_rarg_present, name)
 }
 
 #' @rdname arg_isInit
 #' @export
 arg_values <- function(name) {
-  check_string(name)
   first <- .Call(C_rarg_get, name)
   if (is.null(first)) return(NULL)
   if (is.na(first)) return(character())

@@ -37,10 +37,10 @@ check_args <- function(x) {
   invisible(x)
 }
 
-check_position <- function(x) {
-  # is.numeric() is FALSE for factors, so their codes never pass as numbers.
-  if (!is.numeric(x) || length(x) != 1L || is.na(x) || x != trunc(x) ||
-      abs(x) > .Machine$integer.max)
-    stop_arg("position", "a single whole number within the integer range", x)
-  invisible(x)
+# Names the first argument of a parse call that is wrong.
+stop_parse_args <- function(args, required, optional, usage) {
+  check_args(args)
+  check_string(required)
+  check_string(optional)
+  check_string(usage)
 }

@@ -84,7 +84,6 @@ list_name <- function(aliases) {
 }
 
 typed_value <- function(name, default, expected, convert) {
-  check_string(name)
   text <- .Call(C_rarg_get, name)
   if (is.null(text)) return(NULL)
   if (is.na(text)) return(default)

@@ -17,7 +17,10 @@ arg_list()
 }
 \arguments{
 \item{name}{A single string: an option as declared, with its dashes
-(`"-v"`, `"--out"`), or an operand's name (`"input"`).}
+(`"-v"`, `"--out"`), or an operand's name (`"input"`). Queries are
+meant to be cheap enough to call in a loop, so `name` is only checked
+to be a non-empty character vector: its first element is used, and
+`NA` is looked up as the text `"NA"` (which no one declares).}
 
 \item{default}{What to return when `name` has no value.}
 }

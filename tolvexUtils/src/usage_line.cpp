@@ -1,8 +1,12 @@
 #include "usage_line.h"
 
+#include <string>
+
 namespace tolvex {
 
 namespace {
+
+const int kSpeltOut = 3;
 
 // Operand names are shown in upper case, as placeholders conventionally are;
 // only ASCII letters change, the bytes of other characters pass unchanged.
@@ -14,9 +18,16 @@ void appendOperandNames(std::string &out, std::string_view names) {
 // required one, or shows optional repetition in brackets when none is required.
 void appendRepeated(std::string &out, std::string_view word, const Arity &arity,
                     bool leadingSpace) {
-  for (int i = 0; i < arity.least; ++i) {
-    if (i > 0 || leadingSpace) out += ' ';
-    out += word;
+  // An arity may be as large as a 32-bit integer: spelt out, the line would
+  // take gigabytes. Past a few, the first and last are numbered instead.
+  if (arity.least > kSpeltOut) {
+    if (leadingSpace) out += ' ';
+    out.append(word).append("1 ... ").append(word).append(std::to_string(arity.least));
+  } else {
+    for (int i = 0; i < arity.least; ++i) {
+      if (i > 0 || leadingSpace) out += ' ';
+      out += word;
+    }
   }
   if (!arity.unbounded) return;
   if (arity.least > 0) {

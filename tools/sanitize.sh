@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds both packages with the sanitizers into a library of their own and
+# runs the test suites against it, the runtime preloaded into every R
+# process (R itself is not built with it). Fails on a failing test and on
+# any sanitizer report, including one from a child R process, which is why
+# the reports go to files rather than only to a stream someone may capture.
+# Installing loads the packages, so the runtime is preloaded from the start.
+# Usage: tools/sanitize.sh workdir testdir...
+set -euo pipefail
+work=$1
+shift
+root=$(pwd)
+rm -rf "$work"
+mkdir -p "$work/lib" "$work/src" "$work/reports"
+
+asan=$(gcc -print-file-name=libasan.so)
+export LD_PRELOAD=$asan
+# R keeps much of its memory to the end on purpose: leaks are not reported.
+# A request for more memory than exists must fail as it does without the
+# sanitizer, by returning null (the tests ask for one on purpose).
+export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:abort_on_error=1:log_path=$work/reports/asan"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$work/reports/ubsan"
+# Test fixtures that compile code get the sanitizers too.
+export R_MAKEVARS_USER="$root/tools/sanitize.mk"
+export R_LIBS="$work/lib"
+export NOT_CRAN=true
+
+# Built from copies, so that no sanitized object lands in the source tree
+# where a plain build could pick it up.
+for pkg in tolvexUtils tolvexArg; do
+  cp -r "$root/$pkg" "$work/src/"
+  rm -f "$work/src/$pkg"/src/*.o "$work/src/$pkg"/src/*.so
+  R CMD INSTALL --no-multiarch -l "$work/lib" "$work/src/$pkg" >"$work/install-$pkg.log" 2>&1 ||
+    { cat "$work/install-$pkg.log"; exit 1; }
+  # A Makevars that did not take would make a clean run prove nothing.
+  if ! nm -D "$work/lib/$pkg/libs/$pkg.so" | grep -q __asan_; then
+    echo "$pkg was built without the address sanitizer" >&2
+    exit 1
+  fi
+done
+
+status=0
+Rscript tools/run-tests.R "$@" 2>&1 | tee "$work/tests.log" || status=$?
+
+# The runtime also logs warnings (a refused huge allocation); only errors
+# count as reports.
+reports=0
+for log in $(find "$work/reports" -type f | sort); do
+  echo "== $log"
+  cat "$log"
+  if grep -q -E 'ERROR: AddressSanitizer|runtime error:|SUMMARY: ' "$log"; then
+    reports=$((reports + 1))
+  fi
+done
+echo "sanitizer reports: $reports"
+[ "$reports" -eq 0 ] || exit 1
+exit $status
