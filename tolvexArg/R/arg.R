@@ -1,3 +1,6 @@
+# The largest count or position the native routines take.
+INT_MAX <- .Machine$integer.max
+
 # The parser's statuses.
 ARG_OK <- 0L
 ARG_HELP <- 1L
@@ -51,7 +54,7 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                     optional = "", usage = NULL) {
   # Checked inline: scripts and tests parse in loops, and a closure call
   # costs about as much as the parse itself.
-  if (!(is.character(args) && length(args) <= .Machine$integer.max &&
+  if (!(is.character(args) && length(args) <= INT_MAX &&
         is.character(required) && length(required) == 1L && !is.na(required) &&
         is.character(optional) && length(optional) == 1L && !is.na(optional) &&
         (is.null(usage) || (is.character(usage) && length(usage) == 1L && !is.na(usage)))))
@@ -181,7 +184,7 @@ arg_get <- function(name, default = NA_character_) {
 arg_getPos <- function(name, position) {
   # Checked inline, as in arg_try().
   if (!(is.numeric(position) && length(position) == 1L && !is.na(position) &&
-        position == trunc(position) && abs(position) <= .Machine$integer.max))
+        position == trunc(position) && abs(position) <= INT_MAX))
     stop_arg("position", "a single whole number within the integer range", position)
   .Call(C_rarg_getPos, name, position)
 }
