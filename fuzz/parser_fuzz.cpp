@@ -50,10 +50,9 @@ bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Entries of a specification text as the fuzzer reads them on its own:
-// white-space separated, names before the first ':', aliases split at '|'.
-std::vector<std::vector<std::string>> entriesOf(const std::string &text) {
-  std::vector<std::vector<std::string>> entries;
+// The white-space separated words of a specification text.
+std::vector<std::string> wordsOf(const std::string &text) {
+  std::vector<std::string> words;
   std::size_t at = 0;
   while (at < text.size()) {
     if (isSpace(text[at])) {
@@ -62,7 +61,16 @@ std::vector<std::vector<std::string>> entriesOf(const std::string &text) {
     }
     std::size_t start = at;
     while (at < text.size() && !isSpace(text[at])) ++at;
-    std::string entry = text.substr(start, at - start);
+    words.push_back(text.substr(start, at - start));
+  }
+  return words;
+}
+
+// Entries of a specification text as the fuzzer reads them on its own:
+// names before the first ':', aliases split at '|'.
+std::vector<std::vector<std::string>> entriesOf(const std::string &text) {
+  std::vector<std::vector<std::string>> entries;
+  for (const std::string &entry : wordsOf(text)) {
     std::string names = entry.substr(0, entry.find(':'));
     std::vector<std::string> aliases;
     for (std::size_t from = 0;;) {
@@ -77,16 +85,8 @@ std::vector<std::vector<std::string>> entriesOf(const std::string &text) {
 }
 
 bool isEntryOf(const std::string &entry, const std::string &text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (isSpace(text[at])) {
-      ++at;
-      continue;
-    }
-    std::size_t start = at;
-    while (at < text.size() && !isSpace(text[at])) ++at;
-    if (text.compare(start, at - start, entry) == 0) return true;
-  }
+  for (const std::string &word : wordsOf(text))
+    if (word == entry) return true;
   return false;
 }
 
