@@ -49,11 +49,12 @@ bench: build
 
 clean:
 	rm -rf $(LIB) .check .build
-	rm -f tolvexUtils/src/*.o tolvexUtils/src/*.so tolvexArg/src/*.o tolvexArg/src/*.so
+	rm -f tolvexUtils/src/*.o tolvexUtils/src/core/*.o tolvexUtils/src/*.so tolvexArg/src/*.o tolvexArg/src/*.so
 
-# R CMD check validates the HTML manual with tidy.
+# R CMD check validates the HTML manual with tidy and the top-level
+# markdown files with pandoc.
 check: deps build
-	bash tools/install-system.sh tidy=tidy
+	bash tools/install-system.sh tidy=tidy pandoc=pandoc
 	bash tools/check-packages.sh $(CURDIR)/.check tolvexUtils tolvexArg
 
 # ---- Memory and robustness checks -------------------------------------------

@@ -25,9 +25,8 @@ fi
 
 mkdir -p "$build/corpus" "$build/artifacts"
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -fno-omit-frame-pointer -I"$src" -o "$build/parser_fuzz" "$root/fuzz/parser_fuzz.cpp" \
-  "$src/name_index.cpp" "$src/spec.cpp" "$src/tokenizer.cpp" "$src/result_store.cpp" \
-  "$src/parser.cpp" "$src/usage_line.cpp"
+  -fno-omit-frame-pointer -I"$src/core" -o "$build/parser_fuzz" "$root/fuzz/parser_fuzz.cpp" \
+  $(bash "$root/tools/core-sources.sh" "$src")
 
 # Inputs that once crashed the parser or broke an invariant, run once each.
 regressions=""

@@ -29,7 +29,7 @@ export NOT_CRAN=true
 # where a plain build could pick it up.
 for pkg in tolvexUtils tolvexArg; do
   cp -r "$root/$pkg" "$work/src/"
-  rm -f "$work/src/$pkg"/src/*.o "$work/src/$pkg"/src/*.so
+  find "$work/src/$pkg/src" \( -name "*.o" -o -name "*.so" \) -delete
   R CMD INSTALL --no-multiarch -l "$work/lib" "$work/src/$pkg" >"$work/install-$pkg.log" 2>&1 ||
     { cat "$work/install-$pkg.log"; exit 1; }
   # A Makevars that did not take would make a clean run prove nothing.

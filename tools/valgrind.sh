@@ -17,7 +17,7 @@ export R_MAKEVARS_USER="$root/tools/empty.mk"
 # Built from copies, so that a build elsewhere in the tree cannot race it.
 for pkg in tolvexUtils tolvexArg; do
   cp -r "$root/$pkg" "$work/src/"
-  rm -f "$work/src/$pkg"/src/*.o "$work/src/$pkg"/src/*.so
+  find "$work/src/$pkg/src" \( -name "*.o" -o -name "*.so" \) -delete
   R CMD INSTALL --no-multiarch -l "$work/lib" "$work/src/$pkg" >"$work/install-$pkg.log" 2>&1 ||
     { cat "$work/install-$pkg.log"; exit 1; }
 done

@@ -12,7 +12,7 @@
 
 #include <R_ext/Print.h>
 
-#include "parser.h"
+#include "core/parser.h"
 #include "tolvexUtils.h"
 
 // The registered routines must stay exactly what the public header promises.

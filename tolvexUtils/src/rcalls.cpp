@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "spec.h"
-#include "usage_line.h"
+#include "core/spec.h"
+#include "core/usage_line.h"
 
 namespace {
 

@@ -12,8 +12,10 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   flags="$flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 fi
 
-# shellcheck disable=SC2086  # flags is a list of words
-${CXX:-g++} $flags -I"$src" -o "$binary" "$here/core_test.cpp" \
-  "$src/name_index.cpp" "$src/spec.cpp" "$src/tokenizer.cpp" \
-  "$src/result_store.cpp" "$src/parser.cpp"
+# The core's sources, from the list the package build uses.
+sources=$(make --no-print-directory -s -C "$src" -f core/sources.mk \
+  --eval 'print-core-sources: ; @echo $(CORE_SOURCES)' print-core-sources)
+# shellcheck disable=SC2086  # flags and sources are lists of words
+${CXX:-g++} $flags -I"$src/core" -o "$binary" "$here/core_test.cpp" \
+  $(for f in $sources; do echo "$src/$f"; done)
 "$binary"

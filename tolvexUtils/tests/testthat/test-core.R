@@ -3,7 +3,7 @@
 test_that("the parsing core passes its table of cases", {
   skip_on_cran()
   script <- test_path("..", "core", "run.sh")
-  skip_if_not(file.exists(test_path("..", "..", "src", "parser.cpp")),
+  skip_if_not(file.exists(test_path("..", "..", "src", "core", "parser.cpp")),
               "package sources are not beside the tests")
   skip_if_not(nzchar(Sys.which(Sys.getenv("CXX", "g++"))), "no C++ compiler")
   out <- suppressWarnings(system2("sh", script, stdout = TRUE, stderr = TRUE))
