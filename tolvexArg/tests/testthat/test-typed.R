@@ -26,7 +26,7 @@ test_that("absent values give the default, and no parse gives NULL", {
   expect_identical(arg_get("--n", default = "x"), "x")
   expect_identical(arg_get("-v", default = "flag"), "flag")
   expect_false(arg_flag("-v"))
-  expect_error(arg_int("--n", default = 1:2), "`default` must be a single value")
+  expect_error(arg_int("--n", default = 1:2), class = "tolvexArg_arg_error")
 
   parse_line("--bogus")
   err <- utils::capture.output(value <- arg_int("--n", default = 5L), type = "message")
