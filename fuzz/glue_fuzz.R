@@ -122,6 +122,7 @@ check_answer <- function(routine, value) {
 depth <- 0L
 calls <- 0L
 nested_calls <- 0L
+refused_in_print <- 0L
 
 run_call <- function(call) {
   calls <<- calls + 1L
@@ -164,12 +165,26 @@ tryCatch({
       run_call(random_call())
     }
   }
-  # Let pending timers fire while a long help prints.
+  # Timers that start a parse, fired while help prints: the parse under way
+  # must not lose the message it is printing.
   if (has_timer) {
-    for (i in 1:50) {
-      tcltk::tcl("after", 0, function() nested())
-      for (j in 1:200) .Call(routines$parse, 1L, "--help", "", "", strrep("h", 64))
+    nested_parse <- function() {
+      nested_calls <<- nested_calls + 1L
+      answer <- run_call(list("parse", 2L, c("-v", random_text()), "", random_spec(), "Usage: nested"))
+      # Refused: it met a help print under way.
+      if (inherits(answer, "error")) refused_in_print <<- refused_in_print + 1L
     }
+    help <- strrep("h", 64)
+    lines <- character()
+    sink(out <- textConnection("lines", "w", local = TRUE))
+    for (i in 1:50) {
+      tcltk::tcl("after", 1, nested_parse)
+      for (j in 1:500) .Call(routines$parse, 1L, "--help", "", "", help)
+    }
+    sink()
+    close(out)
+    if (!identical(unique(lines), help))
+      violated("the help printed while timers parsed", paste(setdiff(lines, help)[1:3], collapse = " | "))
   }
   # An R error in the middle of the argument copy: an ALTREP vector whose
   # strings R cannot make under a lowered memory limit.
@@ -194,5 +209,5 @@ answers <- list(.Call(routines$isInit), .Call(routines$get, "-o"), .Call(routine
                 .Call(routines$getPos, "in", 1L))
 if (!identical(answers, list(TRUE, "o.csv", TRUE, "in.csv")))
   violated("the answers after the run", paste(deparse(answers), collapse = " "))
-cat(sprintf("glue fuzz: %d calls, %d of them nested, seed %d, timers %s\n",
-            calls, nested_calls, seed, if (has_timer) "on" else "off (no tcltk)"))
+cat(sprintf("glue fuzz: %d calls, %d of them nested (%d refused during a help print), seed %d, timers %s\n",
+            calls, nested_calls, refused_in_print, seed, if (has_timer) "on" else "off (no tcltk)"))
