@@ -14,11 +14,18 @@ rm -rf "$work"
 mkdir -p "$work/lib" "$work/src" "$work/reports"
 
 asan=$(gcc -print-file-name=libasan.so)
+# Where R finds itself, for the leak pass below, which starts R's binary
+# without its front-end script; asked before the runtime is preloaded.
+rhome=$(R RHOME)
+r_env=$(Rscript -e 'for (v in c("R_SHARE_DIR", "R_INCLUDE_DIR", "R_DOC_DIR", "LD_LIBRARY_PATH")) cat(v, "=", Sys.getenv(v), "\n", sep = "")')
 export LD_PRELOAD=$asan
-# R keeps much of its memory to the end on purpose: leaks are not reported.
 # A request for more memory than exists must fail as it does without the
-# sanitizer, by returning null (the tests ask for one on purpose).
-export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:abort_on_error=1:log_path=$work/reports/asan"
+# sanitizer, by returning null (the tests ask for one on purpose). Leaks are
+# judged in a pass of their own: here the runtime is in every process,
+# compilers and the shell tools of R's front-end included, and those keep
+# memory to the end on purpose.
+common="allocator_may_return_null=1:abort_on_error=1"
+export ASAN_OPTIONS="detect_leaks=0:$common:log_path=$work/reports/asan"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$work/reports/ubsan"
 # Test fixtures that compile code get the sanitizers too.
 export R_MAKEVARS_USER="$root/tools/sanitize.mk"
@@ -41,6 +48,27 @@ done
 
 status=0
 Rscript tools/run-tests.R "$@" 2>&1 | tee "$work/tests.log" || status=$?
+
+# ---- Leaks -------------------------------------------------------------------
+# One R process at a time, started as R's own binary so that nothing but R
+# runs under the leak checker; its children get the options above. What
+# R itself never frees is suppressed (tools/sanitize.supp); anything lost
+# from our code is a report. The in-process test files, then the fuzz
+# target over the glue: random objects and nested calls.
+leak_pass() {
+  # shellcheck disable=SC2046  # one assignment per line of r_env
+  env $(echo "$r_env" | tr '\n' ' ') R_HOME="$rhome" LD_PRELOAD="$asan" \
+    ASAN_OPTIONS="detect_leaks=1:$common:log_path=$work/reports/leaks" \
+    LSAN_OPTIONS="suppressions=$root/tools/sanitize.supp:print_suppressions=0" \
+    TOLVEXARG_TESTS_IN_PROCESS=true CHILD_ASAN_OPTIONS="$ASAN_OPTIONS" \
+    "$rhome/bin/exec/R" --vanilla --slave \
+    -e 'Sys.setenv(ASAN_OPTIONS = Sys.getenv("CHILD_ASAN_OPTIONS"))' -e "$1" --args "${@:2}"
+}
+echo "== leak pass: in-process test files"
+leak_pass 'source("tools/valgrind-tests.R")' tolvexUtils 'hostile' 2>&1 | tee -a "$work/tests.log" || status=1
+leak_pass 'source("tools/valgrind-tests.R")' tolvexArg 'hostile|parser-rules' 2>&1 | tee -a "$work/tests.log" || status=1
+echo "== leak pass: fuzz target over the glue (${GLUE_FUZZ_CALLS:-20000} calls)"
+leak_pass 'source("fuzz/glue_fuzz.R")' "${GLUE_FUZZ_CALLS:-20000}" 1 2>&1 | tee -a "$work/tests.log" || status=1
 
 # The runtime also logs warnings (a refused huge allocation); only errors
 # count as reports.

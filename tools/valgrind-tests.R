@@ -7,6 +7,8 @@
 suppressPackageStartupMessages(library(testthat))
 args <- commandArgs(trailingOnly = TRUE)
 Sys.setenv(TOLVEXARG_TESTS_IN_PROCESS = "true")
+# skip_on_cran() would otherwise skip whole files here without a word.
+Sys.setenv(NOT_CRAN = "true")
 pkg <- read.dcf(file.path(args[[1]], "DESCRIPTION"), "Package")[[1]]
 results <- as.data.frame(test_dir(
   file.path(args[[1]], "tests", "testthat"), filter = args[[2]], package = pkg,

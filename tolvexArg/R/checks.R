@@ -17,9 +17,18 @@ describe_value <- function(x) {
   if (is.atomic(x) && length(x) != 1L) paste(type, "of length", length(x)) else type
 }
 
+# Bad arguments raise errors of one class, which the native routines use
+# too, so that callers can tell them from other errors without reading the
+# wording.
+arg_error <- function(message) {
+  stop(structure(
+    class = c("tolvexArg_arg_error", "error", "condition"),
+    list(message = message, call = NULL)
+  ))
+}
+
 stop_arg <- function(arg, expected, x) {
-  stop(sprintf("`%s` must be %s, not %s", arg, expected, describe_value(x)),
-       call. = FALSE)
+  arg_error(sprintf("`%s` must be %s, not %s", arg, expected, describe_value(x)))
 }
 
 check_string <- function(x, arg = deparse(substitute(x))) {
@@ -32,8 +41,7 @@ check_args <- function(x) {
   if (!is.character(x))
     stop_arg("args", "a character vector", x)
   if (length(x) > .Machine$integer.max)
-    stop("`args` must have at most ", .Machine$integer.max, " elements",
-         call. = FALSE)
+    arg_error(paste0("`args` must have at most ", .Machine$integer.max, " elements"))
   invisible(x)
 }
 
@@ -43,4 +51,18 @@ stop_parse_args <- function(args, required, optional, usage) {
   check_string(required)
   check_string(optional)
   check_string(usage)
+}
+
+# The module copies a text's bytes as they are and hands values back marked
+# as the session's own encoding, so texts marked in another encoding (Latin-1
+# in a UTF-8 session) go over converted; they then match their other
+# spellings and come back valid and equal. Unmarked and "bytes" texts go as
+# they are: enc2native() would rewrite bytes that are invalid in the session.
+native_texts <- function(x) {
+  if (!is.character(x) || !length(x)) return(x)
+  locale <- l10n_info()
+  foreign <- c(if (!locale[["UTF-8"]]) "UTF-8", if (!isTRUE(locale[["Latin-1"]])) "latin1")
+  convert <- Encoding(x) %in% foreign
+  if (any(convert)) x[convert] <- enc2native(x[convert])
+  x
 }

@@ -59,12 +59,18 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
         is.character(optional) && length(optional) == 1L && !is.na(optional) &&
         (is.null(usage) || (is.character(usage) && length(usage) == 1L && !is.na(usage)))))
     stop_parse_args(args, required, optional, usage)
+  # In the session's encoding, as the module hands values back.
+  args <- native_texts(args)
+  required <- native_texts(required)
+  optional <- native_texts(optional)
   if (is.null(usage)) {
     usage <- if (identical(parsed$usage_required, required) &&
                  identical(parsed$usage_optional, optional))
       parsed$generated
     else
       generated_usage(required, optional)
+  } else {
+    usage <- native_texts(usage)
   }
   status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
   parsed$required <- required

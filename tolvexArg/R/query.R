@@ -47,6 +47,8 @@ arg_isInit <- function() .Call(C_rarg_isInit)
 #' @rdname arg_isInit
 #' @export
 arg_get <- function(name, default = NA_character_) {
+  # Declared names went to the parser in the session's encoding.
+  name <- native_texts(name)
   value <- .Call(C_rarg_get, name)
   if (!is.null(value) && is.na(value)) default else value
 }
@@ -58,18 +60,21 @@ arg_getPos <- function(name, position) {
   if (!(is.numeric(position) && length(position) == 1L && !is.na(position) &&
         position == trunc(position) && abs(position) <= INT_MAX))
     stop_arg("position", "a single whole number within the integer range", position)
+  name <- native_texts(name)
   .Call(C_rarg_getPos, name, position)
 }
 
 #' @rdname arg_isInit
 #' @export
 arg_present <- function(name) {
+  name <- native_texts(name)
   .Call(C_rarg_present, name)
 }
 
 #' @rdname arg_isInit
 #' @export
 arg_values <- function(name) {
+  name <- native_texts(name)
   first <- .Call(C_rarg_get, name)
   if (is.null(first)) return(NULL)
   if (is.na(first)) return(character())

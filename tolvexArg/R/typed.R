@@ -84,12 +84,15 @@ list_name <- function(aliases) {
 }
 
 typed_value <- function(name, default, expected, convert) {
+  name <- native_texts(name)
   text <- .Call(C_rarg_get, name)
   if (is.null(text)) return(NULL)
   if (is.na(text)) return(default)
   value <- convert(text)
   if (is.na(value) && !is.nan(value)) {
-    kind <- if (startsWith(name, "-")) "option" else "argument"
+    # The value was asked for by the first element of `name`.
+    name <- name[[1L]]
+    kind <- if (isTRUE(startsWith(name, "-"))) "option" else "argument"
     problem <- sprintf("%s '%s' expects %s, not '%s'", kind, name, expected, text)
     cat("Error: ", problem, "\n", sep = "", file = stderr())
     show_usage(parsed$usage)

@@ -70,6 +70,20 @@ cannot convert exits with status 2 as well. Interactively, help returns
 \code{FALSE} and mistakes signal an error of class \code{tolvexArg_usage_error}.
 }
 
+\section{Errors of the script}{
+
+An argument of the wrong kind (say, a number where a string belongs)
+raises an error of class `tolvexArg_arg_error`, whichever function or
+routine was given it. A parse started from R code that runs while another
+parse is under way (an interrupt handler, a timer callback of an event
+loop, while help is being written) is refused with an error, and the
+running parse carries on unharmed.
+
+Texts in another encoding than the session's (Latin-1 in a UTF-8 session)
+are converted before they reach the parser, so values come back as valid
+text, equal to what was given.
+}
+
 \examples{
 # In a script this would read commandArgs(trailingOnly = TRUE).
 arg_try(c("-v", "--out", "x.csv", "data.csv"),

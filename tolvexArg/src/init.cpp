@@ -7,14 +7,10 @@
 
 // ---- Function slots ---------------------------------------------------------
 
+#define DEFINE_SLOT(name) tolvexUtils_##name##_fn name = NULL;
+
 extern "C" {
-tolvexUtils_usage_fn usage;
-tolvexUtils_strReplace_fn strReplace;
-tolvexUtils_arg_init_fn arg_init;
-tolvexUtils_arg_isInit_fn arg_isInit;
-tolvexUtils_arg_getPos_fn arg_getPos;
-tolvexUtils_arg_present_fn arg_present;
-tolvexUtils_vop_callocs_fn vop_callocs;
+TOLVEXUTILS_ROUTINES(DEFINE_SLOT)
 }
 
 // ---- Routine table ----------------------------------------------------------
@@ -35,18 +31,12 @@ const R_CallMethodDef callMethods[] = {
 
 // Binds a slot to the routine tolvexUtils registered under the slot's own
 // name, so the two names cannot drift apart.
-#define BIND(slot) slot = (decltype(slot))R_GetCCallable("tolvexUtils", #slot)
+#define BIND(slot) slot = (decltype(slot))R_GetCCallable("tolvexUtils", #slot);
 
-extern "C" void R_init_tolvexArg(DllInfo *dll) {
+extern "C" attribute_visible void R_init_tolvexArg(DllInfo *dll) {
   R_registerRoutines(dll, NULL, callMethods, NULL, NULL);
   R_useDynamicSymbols(dll, FALSE);
   R_forceSymbols(dll, TRUE);
 
-  BIND(usage);
-  BIND(strReplace);
-  BIND(arg_init);
-  BIND(arg_isInit);
-  BIND(arg_getPos);
-  BIND(arg_present);
-  BIND(vop_callocs);
+  TOLVEXUTILS_ROUTINES(BIND)
 }

@@ -1,18 +1,17 @@
 // Function slots bound to the parser routines of tolvexUtils at load time.
-// Each slot bears the name of the routine it holds.
+// Each slot bears the name of the routine it holds. They stay in the
+// library's dynamic symbol table, yet the library's own references bind to
+// these definitions whatever else defines the same names (see Makevars).
 #ifndef TOLVEXARG_SLOTS_H
 #define TOLVEXARG_SLOTS_H
 
+#include <R_ext/Visibility.h>
 #include <tolvexUtils.h>
 
+#define TOLVEXARG_DECLARE_SLOT(name) extern attribute_visible tolvexUtils_##name##_fn name;
+
 extern "C" {
-extern tolvexUtils_usage_fn usage;
-extern tolvexUtils_strReplace_fn strReplace;
-extern tolvexUtils_arg_init_fn arg_init;
-extern tolvexUtils_arg_isInit_fn arg_isInit;
-extern tolvexUtils_arg_getPos_fn arg_getPos;
-extern tolvexUtils_arg_present_fn arg_present;
-extern tolvexUtils_vop_callocs_fn vop_callocs;
+TOLVEXUTILS_ROUTINES(TOLVEXARG_DECLARE_SLOT)
 }
 
 #endif

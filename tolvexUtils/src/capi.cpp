@@ -1,8 +1,10 @@
 // The C face of the parser: one module-wide parse, printing through R.
-// Nothing may unwind out of here: no C++ exception into C callers, and no
-// R error through C++ frames that hold objects with destructors. Hence no R
-// call but the printing ones, and the usage callback (which may well print
-// through R) is run only once the parse has finished and nothing is held.
+// No C++ exception may reach C callers, and no R error may unwind through
+// C++ frames that hold objects with destructors. Hence no R call but the
+// printing ones, and the usage callback (which may well print through R) is
+// run only once the parse has finished and nothing with a destructor is held.
+// Printing to standard output lets R run interrupt and event handlers; what
+// they raise unwinds on to the caller, once the help flag is put back.
 #include "capi.h"
 
 #include <cstdint>
@@ -10,19 +12,17 @@
 #include <cstring>
 #include <type_traits>
 
-#include <R_ext/Print.h>
+#include <R.h>
+#include <Rinternals.h>
 
 #include "core/parser.h"
 #include "tolvexUtils.h"
 
 // The registered routines must stay exactly what the public header promises.
-static_assert(std::is_same_v<decltype(&usage), tolvexUtils_usage_fn>);
-static_assert(std::is_same_v<decltype(&strReplace), tolvexUtils_strReplace_fn>);
-static_assert(std::is_same_v<decltype(&arg_init), tolvexUtils_arg_init_fn>);
-static_assert(std::is_same_v<decltype(&arg_isInit), tolvexUtils_arg_isInit_fn>);
-static_assert(std::is_same_v<decltype(&arg_getPos), tolvexUtils_arg_getPos_fn>);
-static_assert(std::is_same_v<decltype(&arg_present), tolvexUtils_arg_present_fn>);
-static_assert(std::is_same_v<decltype(&vop_callocs), tolvexUtils_vop_callocs_fn>);
+#define SAME_AS_PROMISED(name) \
+  static_assert(std::is_same_v<decltype(&name), tolvexUtils_##name##_fn>);
+TOLVEXUTILS_ROUTINES(SAME_AS_PROMISED)
+#undef SAME_AS_PROMISED
 
 static_assert(static_cast<int>(tolvex::Status::Ok) == ARG_OK);
 static_assert(static_cast<int>(tolvex::Status::Help) == ARG_HELP);
@@ -38,11 +38,33 @@ tolvex::Parser parser;
 // for any other reason is a complaint and goes to the error stream.
 bool showingHelp = false;
 
+struct UsageCall {
+  void (*usagef)(void);
+  bool previous;
+};
+
+SEXP callUsage(void *data) {
+  static_cast<UsageCall *>(data)->usagef();
+  return R_NilValue;
+}
+
+// Runs on return and on unwinding alike. The flag is put back rather than
+// cleared, so that a parse started from a handler while help prints leaves
+// the outer help on standard output.
+void restoreHelpFlag(void *data, Rboolean) {
+  showingHelp = static_cast<UsageCall *>(data)->previous;
+}
+
+// The callback may print through R, which may raise an R error or an
+// interrupt from a handler; it unwinds on from here with the flag restored.
 void showUsage(void (*usagef)(void), bool asHelp) {
   if (!usagef) return;
+  // Made first: making it can itself raise an R error.
+  SEXP continuation = PROTECT(R_MakeUnwindCont());
+  UsageCall call{usagef, showingHelp};
   showingHelp = asHelp;
-  usagef();
-  showingHelp = false;
+  R_UnwindProtect(callUsage, &call, restoreHelpFlag, &call, continuation);
+  UNPROTECT(1);
 }
 
 void report(const tolvex::Outcome &outcome, void (*usagef)(void)) {
@@ -82,7 +104,6 @@ extern "C" void strReplace(char **slot, char *text) {
 
 extern "C" int arg_init(int argc, char **argv, char *required, char *optional,
                         void (*usagef)(void)) {
-  showingHelp = false;
   // Parser::parse catches everything itself, out of memory included.
   tolvex::Outcome outcome = parser.parse(argc, argv, required, optional);
   report(outcome, usagef);

@@ -1,6 +1,9 @@
 #include <R.h>
 #include <Rinternals.h>
 #include <R_ext/Rdynload.h>
+#include <R_ext/Visibility.h>
+
+#include "tolvexUtils.h"
 
 #include "capi.h"
 #include "rcalls.h"
@@ -20,16 +23,12 @@ const R_CallMethodDef callMethods[] = {
 typedef void (*AnyFunction)(void);
 
 // Registers each routine under its own name, so the two cannot drift apart.
-#define EXPORT(f) R_RegisterCCallable("tolvexUtils", #f, (DL_FUNC)(AnyFunction)f)
+#define EXPORT(f) R_RegisterCCallable("tolvexUtils", #f, (DL_FUNC)(AnyFunction)f);
 
-extern "C" void R_init_tolvexUtils(DllInfo *dll) {
-  EXPORT(usage);
-  EXPORT(strReplace);
-  EXPORT(arg_init);
-  EXPORT(arg_isInit);
-  EXPORT(arg_getPos);
-  EXPORT(arg_present);
-  EXPORT(vop_callocs);
+// The only symbol the library exports: every routine is reached through
+// R's registries, never by its name in the dynamic symbol table.
+extern "C" attribute_visible void R_init_tolvexUtils(DllInfo *dll) {
+  TOLVEXUTILS_ROUTINES(EXPORT)
 
   R_registerRoutines(dll, NULL, callMethods, NULL, NULL);
   R_useDynamicSymbols(dll, FALSE);

@@ -60,11 +60,13 @@ hostile_child <- function(rows, progress, reference) {
   run <- function(row) {
     warnings <- character()
     error <- NA_character_
+    error_class <- character()
     value <- NULL
     err <- utils::capture.output(type = "message", out <- utils::capture.output(
       withCallingHandlers(
         value <- tryCatch(eval(row$call, env), error = function(e) {
           error <<- conditionMessage(e)
+          error_class <<- class(e)
           NULL
         }),
         warning = function(w) {
@@ -73,7 +75,8 @@ hostile_child <- function(rows, progress, reference) {
         }
       )
     ))
-    got <- list(error = error, warnings = warnings, out = out, err = err)
+    got <- list(error = error, error_class = error_class, warnings = warnings, out = out,
+                err = err)
     if (!is.null(row$check)) {
       env$result <- value
       got$checked <- eval(row$check, env)
@@ -133,8 +136,9 @@ call_with <- function(fn, args, arg, value) {
 }
 
 # Judges each row's result. A row with `error` must be refused with a
-# message containing that text, print nothing, warn nothing and leave the
-# parse as it was. Any other row is a documented result: `checked` (what
+# message containing that text (and of class `class`, when the row gives
+# one), print nothing, warn nothing unless the row gives `warning`, and leave
+# the parse as it was. Any other row is a documented result: `checked` (what
 # its check gives), `warning` (a pattern every warning matches; none
 # otherwise), `err` (the error stream's lines; none otherwise) and `state`:
 # "kept" (the parse answers as before), "dropped" (no parse is left) or
@@ -146,7 +150,12 @@ expect_hostile <- function(rows, results) {
     label <- row$label
     if (!is.null(row$error)) {
       expect_match(got$error, row$error, fixed = TRUE, label = label)
-      expect_identical(got$warnings, character(), label = label)
+      if (!is.null(row$class))
+        expect_true(row$class %in% got$error_class, label = paste(label, "is of class", row$class))
+      if (is.null(row$warning))
+        expect_identical(got$warnings, character(), label = label)
+      else
+        for (warning in got$warnings) expect_match(warning, row$warning, label = label)
       expect_identical(c(got$out, got$err), character(), label = label)
       expect_identical(got$after, got$before, label = label)
       next

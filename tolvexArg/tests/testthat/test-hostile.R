@@ -71,7 +71,7 @@ refused_exported <- unlist(recursive = FALSE, lapply(names(exported), function(f
     lapply(names(values), function(what) {
       row(sprintf("%s() with %s = %s", fn, arg, what),
           call_with(as.name(fn), declared$valid, arg, values[[what]]),
-          error = sprintf("`%s`", arg))
+          error = sprintf("`%s`", arg), class = "tolvexArg_arg_error")
     })
   }))
 }))
@@ -100,19 +100,21 @@ test_that("exported functions refuse arguments of the wrong kind and keep the pa
 refused_calls <- c(
   lapply(names(not_text), function(what) {
     row(paste("parse with args =", what),
-        bquote(.Call(C$parse, 1L, .(not_text[[what]]), "", "-v", "")), error = "`args`")
+        bquote(.Call(C$parse, 1L, .(not_text[[what]]), "", "-v", "")), error = "`args`",
+        class = "tolvexArg_arg_error")
   }),
   unlist(recursive = FALSE, lapply(c(spec1 = 5L, spec2 = 6L, message = 7L), function(at) {
     lapply(names(c(not_text, not_one_string[2])), function(what) {
       call <- quote(.Call(C$parse, 1L, "-v", "", "-v", ""))
       call[at] <- list(c(not_text, not_one_string[2])[[what]])
       arg <- c("spec1", "spec2", "message")[at - 4L]
-      row(sprintf("parse with %s = %s", arg, what), call, error = sprintf("`%s`", arg))
+      row(sprintf("parse with %s = %s", arg, what), call, error = sprintf("`%s`", arg),
+          class = "tolvexArg_arg_error")
     })
   })),
   list(
     row("parse with args shorter than the count", quote(.Call(C$parse, 2L, "-v", "", "-v", "")),
-        error = "`args` must be a character vector of length >= 2"),
+        error = "`args` must be a character vector of length >= 2", class = "tolvexArg_arg_error"),
     row("parse with a count of the integer maximum",
         quote(.Call(C$parse, .Machine$integer.max, many, "", "rest:*", "")),
         error = "`args` must be a character vector of length >= 2147483647"),
@@ -142,7 +144,8 @@ refused_calls <- c(
       value <- c(not_text, not_one_string[2])[[what]]
       call <- if (routine == "getPos") bquote(.Call(C$getPos, .(value), 1L))
               else bquote(.Call(C[[.(routine)]], .(value)))
-      row(sprintf("%s with name = %s", routine, what), call, error = "`name`")
+      row(sprintf("%s with name = %s", routine, what), call, error = "`name`",
+          class = "tolvexArg_arg_error")
     })
   }))
 )
@@ -153,18 +156,14 @@ test_that(".Call routines refuse arguments of the wrong kind and keep the parse"
 
 # ---- .Call routines: documented results ----------------------------------------
 
-# The count goes through R's integer coercion; NA, and whatever coerces to
-# it, reaches the parser as a negative count: no arguments.
+# The count goes through R's integer coercion. Whatever coerces to NA is
+# refused before anything changes: as a negative count it would parse
+# nothing and report success.
 counts <- list(
-  list("NULL", NULL, 0), list("NA", NA, 0), list("NA_integer_", NA_integer_, 0),
   list("negative", -5L, 0), list("the most negative", -.Machine$integer.max, 0),
   list("zero", 0L, 0), list("a fraction", 2.9, 2), list("a string", "2", 2),
-  list("an unreadable string", "abc", 0, "NAs introduced by coercion"),
-  list("huge", 1e10, 0, "NAs introduced by coercion to integer range"),
-  list("Inf", Inf, 0, "NAs introduced by coercion to integer range"),
-  list("NaN", NaN, 0), list("a list", list(2), 0), list("TRUE", TRUE, 1),
-  list("a factor, by its code", factor("z"), 1), list("two numbers, the first", c(2, 3), 2),
-  list("numeric(0)", numeric(0), 0),
+  list("TRUE", TRUE, 1), list("a factor, by its code", factor("z"), 1),
+  list("two numbers, the first", c(2, 3), 2),
   list("a complex", 2+1i, 2, "imaginary parts discarded in coercion")
 )
 count_rows <- lapply(counts, function(case) {
@@ -173,6 +172,23 @@ count_rows <- lapply(counts, function(case) {
       check = quote(list(result, values_of("rest"))),
       checked = list(0L, c("a", "b", "c")[seq_len(case[[3]])]),
       warning = if (length(case) > 3) case[[4]], state = "replaced")
+})
+not_count <- list(
+  list("NULL", NULL), list("NA", NA), list("NA_integer_", NA_integer_), list("NaN", NaN),
+  list("numeric(0)", numeric(0)), list("a list", list(2)),
+  list("an unreadable string", "abc", "NAs introduced by coercion"),
+  list("huge", 1e10, "NAs introduced by coercion to integer range"),
+  list("Inf", Inf, "NAs introduced by coercion to integer range")
+)
+refused_count_rows <- lapply(not_count, function(case) {
+  row(paste("parse refuses a count of", case[[1]]),
+      bquote(.Call(C$parse, .(case[[2]]), c("--bogus", "x"), "", "", "")),
+      error = "`count`", class = "tolvexArg_arg_error",
+      warning = if (length(case) > 2) case[[3]])
+})
+
+test_that("a count that coerces to NA is refused and keeps the parse", {
+  expect_hostile(refused_count_rows, run_hostile(refused_count_rows, reference))
 })
 
 # A position goes through the same coercion: whatever is below 1 or past
@@ -283,45 +299,61 @@ test_that("exported functions give their documented results for odd arguments", 
 
 # ---- Texts in other encodings ----------------------------------------------------
 
-# Texts pass as their bytes, never re-encoded: a name matches only the same
-# bytes, and values come back byte for byte.
+# The functions hand the parser texts in the session's encoding, and the
+# module copies those bytes unchanged: a Latin-1 text matches its UTF-8
+# spelling, and values come back as valid text equal to what was given.
+# Compared as strings and by their encoding marks, not only as bytes.
 encodings <- list(
   row("a UTF-8 short option in a cluster takes a UTF-8 value",
       quote(arg_try(c("-v\u00e9", "caf\u00e9"), "", "-v -\u00e9:1", "")),
-      check = quote(list(result, arg_present("-v"), bytes(arg_get("-\u00e9")))),
-      checked = list(0L, TRUE, list(charToRaw(enc2utf8("caf\u00e9")))), state = "replaced"),
+      check = quote(list(result, arg_present("-v"), arg_get("-\u00e9"),
+                         Encoding(arg_get("-\u00e9")))),
+      checked = list(0L, TRUE, "caf\u00e9", "unknown"), state = "replaced"),
   row("a UTF-8 long option and operand",
       quote(arg_try(c("--\u00fcber=\u65e5\u672c", "\u00e9t\u00e9"), "", "--\u00fcber:1 \u00e9", "")),
-      check = quote(list(bytes(arg_get("--\u00fcber")), bytes(arg_get("\u00e9")))),
-      checked = list(list(as.raw(c(0xe6, 0x97, 0xa5, 0xe6, 0x9c, 0xac))),
-                     list(as.raw(c(0xc3, 0xa9, 0x74, 0xc3, 0xa9)))),
-      state = "replaced"),
-  row("a Latin-1 short option takes a Latin-1 value",
+      check = quote(list(arg_get("--\u00fcber"), arg_get("\u00e9"))),
+      checked = list("\u65e5\u672c", "\u00e9t\u00e9"), state = "replaced"),
+  row("a Latin-1 short option takes a Latin-1 value, which comes back equal and valid",
       quote(arg_try(c(latin1("2d e9"), latin1("63 61 66 e9")), "", latin1("2d 76 20 2d e9 3a 31"), "")),
-      check = quote(list(result, bytes(arg_get(latin1("2d e9"))))),
-      checked = list(0L, list(as.raw(c(0x63, 0x61, 0x66, 0xe9)))), state = "replaced"),
-  row("a Latin-1 cluster splits into single bytes",
+      check = quote(list(result, identical(arg_get(latin1("2d e9")), latin1("63 61 66 e9")),
+                         Encoding(arg_get(latin1("2d e9"))), nchar(arg_get("-\u00e9")))),
+      checked = list(0L, TRUE, "unknown", 4L), state = "replaced"),
+  row("a Latin-1 cluster splits into characters",
       quote(arg_try(latin1("2d e9 76"), "", latin1("2d e9 20 2d 76"), "")),
-      check = quote(list(result, arg_present(latin1("2d e9")), arg_present("-v"))),
-      checked = list(0L, TRUE, TRUE), state = "replaced"),
-  row("a Latin-1 name does not match its UTF-8 spelling",
-      quote(arg_try("-\u00e9", "", "-\u00e9", "")),
-      check = quote(list(result, arg_present("-\u00e9"), arg_present(latin1("2d e9")))),
-      checked = list(0L, TRUE, FALSE), state = "replaced"),
+      check = quote(list(result, arg_present(latin1("2d e9")), arg_present("-\u00e9"),
+                         arg_present("-v"))),
+      checked = list(0L, TRUE, TRUE, TRUE), state = "replaced"),
+  row("a Latin-1 name matches its UTF-8 spelling, in every query",
+      quote(arg_try(c("-\u00e9", "3"), "", latin1("2d e9 3a 31"), "")),
+      check = quote(list(result, arg_present(latin1("2d e9")), arg_get(latin1("2d e9")),
+                         arg_getPos(latin1("2d e9"), 1), arg_values(latin1("2d e9")),
+                         arg_int(latin1("2d e9")))),
+      checked = list(0L, TRUE, "3", "3", "3", 3L), state = "replaced"),
+  row("arg_list() with Latin-1 declarations",
+      quote(arg_try(c(latin1("2d 2d e9 74 e9"), latin1("63 61 66 e9"), "-v"), "",
+                    latin1("2d 2d e9 74 e9 3a 31 20 2d 76"), "")),
+      check = quote(list(result, arg_list())),
+      checked = list(0L, list("\u00e9t\u00e9" = "caf\u00e9", v = TRUE)), state = "replaced"),
   row("bytes that are no UTF-8 at all",
       quote(arg_try(c(rawToChar(as.raw(c(0x2d, 0x80, 0x80))), rawToChar(as.raw(0xff))), "",
                     paste(rawToChar(as.raw(c(0x2d, 0x80))), "x"), "")),
       check = quote(list(result, arg_present(rawToChar(as.raw(c(0x2d, 0x80)))), bytes(arg_get("x")))),
       checked = list(0L, TRUE, list(as.raw(0xff))), state = "replaced"),
-  # Compared as bytes: the error stream is read back in the native encoding.
   row("an unknown UTF-8 option is reported whole",
-      quote(stderr_of(arg_try("-v\u00e9", "", "-v", ""))), check = quote(bytes(result)),
-      checked = list(charToRaw(enc2utf8("Error: unknown option '-\u00e9'"))), state = "dropped"),
+      quote(stderr_of(arg_try("-v\u00e9", "", "-v", ""))), check = quote(result),
+      checked = "Error: unknown option '-\u00e9'", state = "dropped"),
   row("a short name of two UTF-8 characters is malformed",
-      quote(stderr_of(arg_try(character(), "", "-\u00e9\u00e9", ""))), check = quote(bytes(result)),
-      checked = list(charToRaw(enc2utf8("Error: invalid argument specification: -\u00e9\u00e9"))),
-      state = "dropped"),
-  row("a Latin-1 usage message is written as its bytes",
+      quote(stderr_of(arg_try(character(), "", "-\u00e9\u00e9", ""))), check = quote(result),
+      checked = "Error: invalid argument specification: -\u00e9\u00e9", state = "dropped"),
+  row("a Latin-1 usage message is written in the session's encoding",
+      quote(stderr_of(arg_try("--bogus", "", "", latin1("63 61 66 e9")))), check = quote(result),
+      checked = c("Error: unknown option '--bogus'", "caf\u00e9"), state = "dropped"),
+  row("a generated usage line from Latin-1 declarations",
+      quote(stderr_of(arg_try("--bogus", "", latin1("2d e9")))),
+      check = quote(sub("^Usage: \\S+", "Usage: tool", result)),
+      checked = c("Error: unknown option '--bogus'", "Usage: tool [-\u00e9]"), state = "dropped"),
+  # The routine itself copies bytes as they are.
+  row("the parse routine writes a Latin-1 usage message as its bytes",
       quote(bytes(stderr_of(.Call(C$parse, 1L, "--bogus", "", "", latin1("63 61 66 e9"))))),
       check = quote(result),
       checked = list(charToRaw("Error: unknown option '--bogus'"),
@@ -329,7 +361,8 @@ encodings <- list(
       state = "dropped")
 )
 
-test_that("non-ASCII texts pass through as their bytes", {
+test_that("texts in other encodings reach the parser in the session's encoding", {
+  skip_if_not(l10n_info()[["UTF-8"]], "the expected texts are written for a UTF-8 session")
   expect_hostile(encodings, run_hostile(encodings, reference))
 })
 

@@ -26,7 +26,7 @@ test_that("absent values give the default, and no parse gives NULL", {
   expect_identical(arg_get("--n", default = "x"), "x")
   expect_identical(arg_get("-v", default = "flag"), "flag")
   expect_false(arg_flag("-v"))
-  expect_error(arg_int("--n", default = 1:2), "`default` must be a single value")
+  expect_error(arg_int("--n", default = 1:2), class = "tolvexArg_arg_error")
 
   parse_line("--bogus")
   err <- utils::capture.output(value <- arg_int("--n", default = 5L), type = "message")
@@ -63,6 +63,21 @@ test_that("a value that does not convert is the user's mistake: error line, usag
     "arg_int('count')"
   ), args = "many")
   expect_identical(run$err[[1]], "Error: argument 'count' expects an integer, not 'many'")
+})
+
+test_that("a getter given several names asks for and reports the first", {
+  for (getter in c("arg_int", "arg_num")) {
+    run <- run_rscript(c(
+      "library(tolvexArg)",
+      "arg_init(optional = '-n|--lines:1')",
+      sprintf("%s(c('-n', '--lines'))", getter),
+      "cat('not reached\\n')"
+    ), args = c("--lines", "many"))
+    expected <- if (getter == "arg_int") "an integer" else "a number"
+    expect_identical(run$status, 2L, label = getter)
+    expect_identical(run$err, c(sprintf("Error: option '-n' expects %s, not 'many'", expected),
+                                "Usage: tool.R [-n|--lines VALUE]"), label = getter)
+  }
 })
 
 test_that("interactively, help returns FALSE and mistakes signal a classed error", {

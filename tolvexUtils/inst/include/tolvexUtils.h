@@ -16,6 +16,15 @@
  *
  * The header declares no functions of its own, only the pointer types, so a
  * consumer is free to name its function slots after the routines.
+ *
+ * Printing: arg_init (through the usage callback) and usage write through
+ * R's printing functions. While help goes to standard output, R may service
+ * an interrupt or run an event handler (a timer callback, say) between two
+ * writes. An R error or interrupt raised there unwinds out of arg_init and
+ * usage as it would out of any R call; the parser is then left finished and
+ * consistent: the parse in progress counts as failed (arg_isInit() gives 0)
+ * and later usage messages go to the error stream again. Nothing else lets an
+ * R error or a C++ exception escape these routines.
  */
 #ifndef TOLVEXUTILS_H
 #define TOLVEXUTILS_H
@@ -67,6 +76,17 @@ typedef int (*tolvexUtils_arg_present_fn)(char *name);
 /* "vop_callocs": a zero-filled block of count * size bytes, as calloc;
  * NULL on overflow or lack of memory. */
 typedef void *(*tolvexUtils_vop_callocs_fn)(size_t count, size_t size);
+
+/* Every routine's registered name, once: X(name) for each, in the order a
+ * consumer binds them. tolvexUtils_<name>_fn above is each one's type. */
+#define TOLVEXUTILS_ROUTINES(X) \
+  X(usage)                      \
+  X(strReplace)                 \
+  X(arg_init)                   \
+  X(arg_isInit)                 \
+  X(arg_getPos)                 \
+  X(arg_present)                \
+  X(vop_callocs)
 
 #ifdef __cplusplus
 }

@@ -1,8 +1,9 @@
-# Builds the consumer stand-in once per test run and loads it.
+# Builds the consumer stand-in once per test run and loads it; returns the
+# path of its library, for child processes to load.
 load_shim <- local({
-  loaded <- FALSE
+  loaded <- NULL
   function() {
-    if (loaded) return(invisible())
+    if (!is.null(loaded)) return(invisible(loaded))
     dir <- tempfile("capi_shim")
     dir.create(dir)
     file.copy(test_path("capi_shim.c"), dir)
@@ -18,8 +19,8 @@ load_shim <- local({
     if (!file.exists(library))
       stop("building the shim failed:\n", paste(log, collapse = "\n"))
     dyn.load(library)
-    loaded <<- TRUE
-    invisible()
+    loaded <<- library
+    invisible(library)
   }
 })
 
