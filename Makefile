@@ -52,9 +52,9 @@ clean:
 	rm -f tolvexUtils/src/*.o tolvexUtils/src/core/*.o tolvexUtils/src/*.so tolvexArg/src/*.o tolvexArg/src/*.so
 
 # R CMD check validates the HTML manual with tidy and the top-level
-# markdown files with pandoc.
+# markdown files with pandoc; the completion tests run zsh and fish.
 check: deps build
-	bash tools/install-system.sh tidy=tidy pandoc=pandoc
+	bash tools/install-system.sh tidy=tidy pandoc=pandoc zsh=zsh fish=fish
 	bash tools/check-packages.sh $(CURDIR)/.check tolvexUtils tolvexArg
 
 # ---- Memory and robustness checks -------------------------------------------

@@ -103,15 +103,19 @@ bool hasControlCharacter(std::string_view text) noexcept {
 // character would still end a comment, split a list of candidates or reach
 // the terminal: such a name cannot be typed at a prompt anyway.
 void requireTypable(std::string_view text, const char *what) {
-  if (text.empty()) throw CompletionError(std::string(what) + " is empty");
   if (hasControlCharacter(text))
     throw CompletionError(std::string(what) + " '" + std::string(text) +
                           "' contains a control character");
 }
 
+void requireName(std::string_view text, const char *what) {
+  if (text.empty()) throw CompletionError(std::string(what) + " is empty");
+  requireTypable(text, what);
+}
+
 void checkScope(const CompletionScope &scope) {
   for (const CompletionOption &option : scope.options) {
-    for (const std::string &name : option.names) requireTypable(name, "an option name");
+    for (const std::string &name : option.names) requireName(name, "an option name");
     for (const std::string &choice : option.choices) requireTypable(choice, "a choice");
   }
   for (const CompletionOperand &operand : scope.operands)
@@ -119,11 +123,11 @@ void checkScope(const CompletionScope &scope) {
 }
 
 void checkModel(const CompletionModel &model) {
-  requireTypable(model.program, "the program name");
+  requireName(model.program, "the program name");
   checkScope(model.top);
   for (std::size_t i = 0; i < model.commands.size(); ++i) {
     const CompletionScope &command = model.commands[i];
-    requireTypable(command.name, "a command name");
+    requireName(command.name, "a command name");
     if (command.name[0] == '-')
       throw CompletionError("the command name '" + command.name + "' looks like an option");
     for (std::size_t j = 0; j < i; ++j)
