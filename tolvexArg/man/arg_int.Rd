@@ -17,37 +17,37 @@ arg_list()
 }
 \arguments{
 \item{name}{A single string: an option as declared, with its dashes
-(`"-v"`, `"--out"`), or an operand's name (`"input"`). Queries are
-meant to be cheap enough to call in a loop, so `name` is only checked
+(\code{"-v"}, \code{"--out"}), or an operand's name (\code{"input"}). Queries are
+meant to be cheap enough to call in a loop, so \code{name} is only checked
 to be a non-empty character vector: its first element is used, and
-`NA` is looked up as the text `"NA"` (which no one declares).}
+\code{NA} is looked up as the text \code{"NA"} (which no one declares).}
 
-\item{default}{What to return when `name` has no value.}
+\item{default}{What to return when \code{name} has no value.}
 }
 \value{
-`arg_int()`: the first value of `name` as an integer (a whole
-  number such as `"42"` or `"-3"`, within R's integer range).
-  `arg_num()`: the first value as a double (any number R reads, such as
-  `"2.5"`, `"-1e3"`, `"Inf"`). Both return `default` when there is no
-  value.
+\code{arg_int()}: the first value of \code{name} as an integer (a whole
+number such as \code{"42"} or \code{"-3"}, within R's integer range).
+\code{arg_num()}: the first value as a double (any number R reads, such as
+\code{"2.5"}, \code{"-1e3"}, \code{"Inf"}). Both return \code{default} when there is no
+value.
 
-  `arg_flag()`: `TRUE` when `name` occurred, else `FALSE`.
+\code{arg_flag()}: \code{TRUE} when \code{name} occurred, else \code{FALSE}.
 
-  `arg_list()`: a named list with one element per declared entry, named
-  by its longest alias without leading dashes (`--out|-o` gives `out`):
-  `TRUE`/`FALSE` for a flag, the values as a character vector for any
-  other entry (`character(0)` when absent).
+\code{arg_list()}: a named list with one element per declared entry, named
+by its longest alias without leading dashes (\code{--out|-o} gives \code{out}):
+\code{TRUE}/\code{FALSE} for a flag, the values as a character vector for any
+other entry (\code{character(0)} when absent).
 
-  While no parse has succeeded, they write
-  `Error: arg_init()/arg_try() has not been called` on the error stream
-  and return `NULL`.
+While no parse has succeeded, they write
+\verb{Error: arg_init()/arg_try() has not been called} on the error stream
+and return \code{NULL}.
 }
 \description{
 Values converted to numbers, presence as a logical, and every declared
 entry at once. A value that does not convert is a mistake of the
-script's user and is handled like the parser's own: an `Error:` line and
+script's user and is handled like the parser's own: an \verb{Error:} line and
 the usage message on the error stream, then exit status 2 in a script, or
-an error of class `tolvexArg_usage_error` in an interactive session.
+an error of class \code{tolvexArg_usage_error} in an interactive session.
 }
 \examples{
 arg_try(c("--digits", "3", "-v", "data.csv"),

@@ -16,17 +16,17 @@ carry and may carry.}
 \item{prog}{A single string: the program name the usage line starts with.}
 }
 \value{
-`usage_line()`: a single string, `"Usage: PROG"` followed by every
-  entry in declared order, optional ones in brackets; options by their
-  aliases joined with `|`, operands in upper case, values as `VALUE`
-  (`VALUE...` for `+`, `[VALUE...]` for `*`). `NA` when a text is
-  malformed (the parser then reports it).
+\code{usage_line()}: a single string, \code{"Usage: PROG"} followed by every
+entry in declared order, optional ones in brackets; options by their
+aliases joined with \code{|}, operands in upper case, values as \code{VALUE}
+(\code{VALUE...} for \code{+}, \verb{[VALUE...]} for \code{*}). \code{NA} when a text is
+malformed (the parser then reports it).
 
-  `declared_entries()`: a list of equal-length vectors, one element per
-  entry in declared order: `names` (the aliases as written, e.g.
-  `"--out|-o"`), `operand`, `required`, `least` (the number of values
-  an occurrence needs) and `unbounded` (`TRUE` for `+` and `*`).
-  A malformed text is an error naming the entry.
+\code{declared_entries()}: a list of equal-length vectors, one element per
+entry in declared order: \code{names} (the aliases as written, e.g.
+\code{"--out|-o"}), \code{operand}, \code{required}, \code{least} (the number of values
+an occurrence needs) and \code{unbounded} (\code{TRUE} for \code{+} and \code{*}).
+A malformed text is an error naming the entry.
 }
 \description{
 The same reader that the parser uses, for R code that wants to show or
