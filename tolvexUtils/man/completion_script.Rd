@@ -14,10 +14,10 @@ completion_script(
 )
 }
 \arguments{
-\item{shell}{`"bash"`, `"zsh"` or `"fish"`.}
+\item{shell}{\code{"bash"}, \code{"zsh"} or \code{"fish"}.}
 
 \item{prog}{A single string: the program name that the shell completes
-for, as the user types it (e.g. `"tool.R"`).}
+for, as the user types it (e.g. \code{"tool.R"}).}
 
 \item{required, optional}{Single strings: the top-level entries a command
 line must carry and may carry, as for the parser.}
@@ -28,17 +28,17 @@ a flag is an error.}
 
 \item{commands}{The program's commands, by name: either a named character
 vector of one-line descriptions, or a named list whose elements are a
-description string or a list with any of `description`, `required`,
-`optional` and `choices` (as above, for the command's own arguments).
+description string or a list with any of \code{description}, \code{required},
+\code{optional} and \code{choices} (as above, for the command's own arguments).
 When there are commands, the first operand is the command word and the
 top-level operands are not completed.}
 }
 \value{
 A single string: the script, ending in a line feed. Save it where
-  the shell looks for completions (for bash
-  `~/.local/share/bash-completion/completions/PROG`, for zsh a file `_PROG`
-  in a folder of `$fpath`, for fish `~/.config/fish/completions/PROG.fish`)
-  or source it.
+the shell looks for completions (for bash
+\verb{~/.local/share/bash-completion/completions/PROG}, for zsh a file \verb{_PROG}
+in a folder of \verb{$fpath}, for fish \verb{~/.config/fish/completions/PROG.fish})
+or source it.
 }
 \description{
 Generates a completion script for bash, zsh or fish from the same
@@ -46,14 +46,14 @@ specification texts that the parser reads. The script is static: once
 sourced by the shell it completes without starting R.
 }
 \details{
-The completion offers every option by each of its aliases (and `-h`,
-`--help` when not declared, since the parser answers them), the commands
+The completion offers every option by each of its aliases (and \code{-h},
+\code{--help} when not declared, since the parser answers them), the commands
 at the command position and each command's own options after it, the
-choices of an option or operand as its values (also after `--name=`),
+choices of an option or operand as its values (also after \verb{--name=}),
 file names for operands and for option values without choices, and no
 value for an option that takes none. What the user typed is matched as a
 prefix. Program names, command names and choices are quoted in the
-generated code, so that quotes, spaces or `$` in them are taken
+generated code, so that quotes, spaces or \code{$} in them are taken
 literally; control characters in them are an error.
 }
 \examples{
