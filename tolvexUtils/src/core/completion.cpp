@@ -372,10 +372,16 @@ const char *const kBashEngine = R"BASH(
 # Offers the choices in slice from/len that start with `value`, or file
 # names when there are none, each after `prefix`.
 @FN@_offer() {
-  local from=$1 len=$2 value=$3 prefix=$4 c
+  local from=$1 len=$2 value=$3 prefix=$4 c quoted
   if ((len > 0)); then
     for c in "${choice[@]:from:len}"; do
-      [[ $c == "$value"* ]] && found+=("$prefix$c")
+      [[ $c == "$value"* ]] || continue
+      found+=("$prefix$c")
+      # Readline inserts replies as they are: a choice holding a space, ';'
+      # or a quote would become several words or another command. It
+      # quotes only file names, so the choices are declared to be some.
+      printf -v quoted %q "$c"
+      [[ $quoted == "$c" ]] || compopt -o filenames 2>/dev/null
     done
   else
     compopt -o filenames 2>/dev/null

@@ -102,3 +102,38 @@ for (shell in c("bash", "zsh", "fish")) {
     expect_length(list.files(dir, "pwned"), 0)
   })
 }
+
+test_that("bash quotes the choices it inserts into the command line", {
+  skip_on_cran()
+  bash <- shell_or_skip("bash")
+  tmux <- shell_or_skip("tmux")
+  dir <- completion_fixture()
+  script <- file.path(dir, "safe.bash")
+  writeLines(completion_script("bash", "safe.R", optional = "--x:1",
+                               choices = list("--x" = c("semi;colon&", "a b", "plain"))),
+             script, sep = "")
+  # A server of its own, so that no session of the user's is touched.
+  server <- c("-L", paste0("tolvex-completion-", Sys.getpid()))
+  tmux_run <- function(...) suppressWarnings(system2(tmux, c(server, ...), stdout = TRUE, stderr = TRUE))
+  on.exit({
+    tmux_run("kill-server")
+    unlink(dir, recursive = TRUE)
+  })
+  tmux_run("new-session", "-d", "-x", "200", "-y", "10", "-c", shQuote(dir),
+           shQuote(paste(bash, "--norc --noprofile")))
+  send <- function(keys, key) tmux_run("send-keys", "-t", "0", "-l", "--", shQuote(keys), shQuote(";"),
+                                       "send-keys", "-t", "0", key)
+  send(paste0("PS1='$ '; source ", shQuote(script)), "Enter")
+  send("safe.R --x se", "Tab")
+  send("--x a", "Tab")
+  send("--x p", "Tab")
+  send("echo done", "C-a")
+  expected <- "$ safe.R --x semi\\;colon\\& --x a\\ b --x plain echo done"
+  screen <- ""
+  for (attempt in 1:100) {
+    screen <- paste(tmux_run("capture-pane", "-p", "-t", "0"), collapse = "\n")
+    if (grepl(expected, screen, fixed = TRUE)) break
+    Sys.sleep(0.1)
+  }
+  expect_true(grepl(expected, screen, fixed = TRUE), label = screen)
+})

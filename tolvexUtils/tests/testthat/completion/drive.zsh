@@ -9,9 +9,10 @@ trap 'zpty -d shell 2>/dev/null; rm -rf $out' EXIT
 
 zpty shell zsh -f -i
 buffer=
-# Waits for the text `mark` in the shell's output; 1 after 20 s without it.
+# Waits for the text `mark` in the shell's output; 1 after a minute without it
+# (a loaded machine may take seconds to start zsh and its completion system).
 await() {
-  local chunk deadline=$((SECONDS + 20))
+  local chunk deadline=$((SECONDS + 60))
   while ((SECONDS < deadline)); do
     if zpty -rt shell chunk; then
       buffer+=$chunk
