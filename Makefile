@@ -56,9 +56,9 @@ clean:
 	rm -f tolvexUtils/src/*.o tolvexUtils/src/core/*.o tolvexUtils/src/*.so tolvexArg/src/*.o tolvexArg/src/*.so
 
 # R CMD check validates the HTML manual with tidy and the top-level
-# markdown files with pandoc.
+# markdown files with pandoc; the completion tests run zsh, fish and tmux.
 check: deps build
-	bash tools/install-system.sh tidy=tidy pandoc=pandoc
+	bash tools/install-system.sh tidy=tidy pandoc=pandoc zsh=zsh fish=fish tmux=tmux
 	bash tools/check-packages.sh $(CURDIR)/.check tolvexUtils tolvexArg
 
 # ---- Memory and robustness checks -------------------------------------------

@@ -14,6 +14,7 @@ namespace {
 const R_CallMethodDef callMethods[] = {
     {"usage_line", (DL_FUNC)&usage_line, 3},
     {"declared_entries", (DL_FUNC)&declared_entries, 2},
+    {"completion_script", (DL_FUNC)&completion_script, 4},
     {NULL, NULL, 0}};
 
 }  // namespace

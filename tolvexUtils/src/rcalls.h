@@ -7,6 +7,7 @@
 extern "C" {
 SEXP usage_line(SEXP required, SEXP optional, SEXP prog);
 SEXP declared_entries(SEXP required, SEXP optional);
+SEXP completion_script(SEXP shell, SEXP prog, SEXP top, SEXP commands);
 }
 
 #endif

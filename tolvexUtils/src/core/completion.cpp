@@ -1,0 +1,860 @@
+#include "completion.h"
+
+#include <cstdint>
+#include <string>
+
+#include "usage_line.h"
+
+namespace tolvex {
+
+namespace {
+
+// ---- The model from a specification --------------------------------------------
+
+// "--[no-]grid" declares both "--grid" and "--no-grid".
+const std::string_view kNegatable = "--[no-]";
+
+void addNames(std::vector<std::string> &names, std::string_view declared) {
+  for (std::size_t start = 0;;) {
+    std::size_t bar = declared.find('|', start);
+    std::string_view name = declared.substr(start, bar - start);
+    if (name.substr(0, kNegatable.size()) == kNegatable) {
+      std::string_view word = name.substr(kNegatable.size());
+      names.push_back("--" + std::string(word));
+      names.push_back("--no-" + std::string(word));
+    } else {
+      names.emplace_back(name);
+    }
+    if (bar == std::string_view::npos) return;
+    start = bar + 1;
+  }
+}
+
+// The arity as written after the names: ":?" and ":..." are forms that the
+// Arity numbers alone do not tell apart from a flag or a '*'.
+std::string_view aritySuffix(const Entry &entry) noexcept {
+  std::string_view names = namesOf(entry);
+  return entry.text.substr(names.size());
+}
+
+ValueKind valueKindOf(const Entry &entry) noexcept {
+  if (aritySuffix(entry) == ":?") return ValueKind::Attached;
+  if (entry.arity.unbounded) return ValueKind::Unbounded;
+  return entry.arity.least > 0 ? ValueKind::Fixed : ValueKind::None;
+}
+
+struct ChoicesFor {
+  const std::vector<std::string> *values = nullptr;
+};
+
+// The choices of each entry, indexed by entry.
+std::vector<ChoicesFor> choicesByEntry(const Specification &specification,
+                                       const ChoiceList &choices) {
+  std::vector<ChoicesFor> byEntry(specification.entryCount());
+  for (const auto &[key, values] : choices) {
+    EntryId id = specification.find(key);
+    if (id == kNoEntry)
+      throw CompletionError("choices given for '" + key + "', which is not declared");
+    const Entry &entry = specification.entry(id);
+    if (!entry.operand && valueKindOf(entry) == ValueKind::None)
+      throw CompletionError("choices given for '" + key + "', which takes no value");
+    if (byEntry[id].values)
+      throw CompletionError("choices given twice for '" + std::string(entry.firstName) + "'");
+    byEntry[id].values = &values;
+  }
+  return byEntry;
+}
+
+CompletionOperand operandOf(const Entry &entry) {
+  CompletionOperand operand;
+  operand.remainder = aritySuffix(entry) == ":...";
+  operand.unbounded = operand.remainder || entry.arity.unbounded;
+  operand.count = entry.arity.least;
+  return operand;
+}
+
+CompletionOption optionOf(const Entry &entry) {
+  CompletionOption option;
+  addNames(option.names, namesOf(entry));
+  option.values = valueKindOf(entry);
+  option.count = entry.arity.least;
+  return option;
+}
+
+// The parser answers -h and --help itself unless the script declares them.
+void addHelpOptions(const Specification &specification, CompletionScope &scope) {
+  CompletionOption help;
+  for (const char *name : {"-h", "--help"})
+    if (specification.find(name) == kNoEntry) help.names.emplace_back(name);
+  if (!help.names.empty()) scope.options.push_back(std::move(help));
+}
+
+// ---- Checks on what reaches the shell --------------------------------------------
+
+bool hasControlCharacter(std::string_view text) noexcept {
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) return true;
+  }
+  return false;
+}
+
+// Every text is quoted in the script, but a line break or other control
+// character would still end a comment, split a list of candidates or reach
+// the terminal: such a name cannot be typed at a prompt anyway.
+void requireTypable(std::string_view text, const char *what) {
+  if (hasControlCharacter(text))
+    throw CompletionError(std::string(what) + " '" + std::string(text) +
+                          "' contains a control character");
+}
+
+void requireName(std::string_view text, const char *what) {
+  if (text.empty()) throw CompletionError(std::string(what) + " is empty");
+  requireTypable(text, what);
+}
+
+void checkScope(const CompletionScope &scope) {
+  for (const CompletionOption &option : scope.options) {
+    for (const std::string &name : option.names) requireName(name, "an option name");
+    for (const std::string &choice : option.choices) requireTypable(choice, "a choice");
+  }
+  for (const CompletionOperand &operand : scope.operands)
+    for (const std::string &choice : operand.choices) requireTypable(choice, "a choice");
+}
+
+void checkModel(const CompletionModel &model) {
+  requireName(model.program, "the program name");
+  checkScope(model.top);
+  for (std::size_t i = 0; i < model.commands.size(); ++i) {
+    const CompletionScope &command = model.commands[i];
+    requireName(command.name, "a command name");
+    if (command.name[0] == '-')
+      throw CompletionError("the command name '" + command.name + "' looks like an option");
+    for (std::size_t j = 0; j < i; ++j)
+      if (model.commands[j].name == command.name)
+        throw CompletionError("the command '" + command.name + "' is declared twice");
+    checkScope(command);
+  }
+}
+
+// Descriptions are only shown: control characters become spaces.
+std::string displayable(std::string_view text) {
+  std::string shown(text);
+  for (char &c : shown)
+    if (hasControlCharacter(std::string_view(&c, 1))) c = ' ';
+  return shown;
+}
+
+// ---- Quoting -------------------------------------------------------------------------
+
+// Single quotes take everything literally in bash and zsh; a quote itself
+// ends the quoting, is escaped, and quoting starts again.
+std::string posixQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+// In fish, single quotes take everything literally except \\ and \'.
+std::string fishQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
+// A function name of letters, digits and underscores whatever the program
+// is called; the hash keeps "a.R" and "a_R" apart.
+std::string functionName(std::string_view program) {
+  std::uint32_t hash = 2166136261u;
+  std::string name = "_tolvex_";
+  for (char c : program) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    name += plain ? c : '_';
+  }
+  const char *digits = "0123456789abcdef";
+  name += '_';
+  for (int shift = 28; shift >= 0; shift -= 4) name += digits[(hash >> shift) & 0xf];
+  return name;
+}
+
+// zsh reads the program names of a "#compdef" line as patterns split at
+// white space: only plain names go there.
+bool plainProgramName(std::string_view program) noexcept {
+  for (char c : program) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                 (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-' || c == '+';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+void replaceAll(std::string &text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// ---- The model as parallel arrays ------------------------------------------------
+
+// Scope 0 is the top level, scope k the k-th command. The choices of every
+// option and operand sit in one list, each owning a slice of it.
+struct Tables {
+  std::vector<std::string> commandNames, commandDescriptions;
+  std::vector<std::string> optionNames;  // one row per alias
+  std::vector<long long> optionScope, optionKind, optionCount, optionFrom, optionLength;
+  std::vector<long long> operandScope, operandKind, operandCount, operandFrom, operandLength;
+  std::vector<std::string> choices;
+};
+
+// Kinds as numbers in the scripts: 0 flag, 1 fixed count, 2 unbounded,
+// 3 attached value only; operands: 1 fixed count, 2 unbounded, 4 remainder.
+long long kindNumber(ValueKind kind) noexcept {
+  switch (kind) {
+    case ValueKind::None: return 0;
+    case ValueKind::Fixed: return 1;
+    case ValueKind::Unbounded: return 2;
+    case ValueKind::Attached: return 3;
+  }
+  return 0;
+}
+
+long long operandKindNumber(const CompletionOperand &operand) noexcept {
+  if (operand.remainder) return 4;
+  return operand.unbounded ? 2 : 1;
+}
+
+void addScope(Tables &tables, const CompletionScope &scope, long long number,
+              bool withOperands, long long firstIndex) {
+  for (const CompletionOption &option : scope.options) {
+    long long from = static_cast<long long>(tables.choices.size()) + firstIndex;
+    tables.choices.insert(tables.choices.end(), option.choices.begin(), option.choices.end());
+    for (const std::string &name : option.names) {
+      tables.optionNames.push_back(name);
+      tables.optionScope.push_back(number);
+      tables.optionKind.push_back(kindNumber(option.values));
+      tables.optionCount.push_back(option.count);
+      tables.optionFrom.push_back(from);
+      tables.optionLength.push_back(static_cast<long long>(option.choices.size()));
+    }
+  }
+  if (!withOperands) return;
+  for (const CompletionOperand &operand : scope.operands) {
+    tables.operandScope.push_back(number);
+    tables.operandKind.push_back(operandKindNumber(operand));
+    tables.operandCount.push_back(operand.count);
+    tables.operandFrom.push_back(static_cast<long long>(tables.choices.size()) + firstIndex);
+    tables.operandLength.push_back(static_cast<long long>(operand.choices.size()));
+    tables.choices.insert(tables.choices.end(), operand.choices.begin(), operand.choices.end());
+  }
+}
+
+// firstIndex: where the shell's arrays start counting.
+Tables tablesOf(const CompletionModel &model, long long firstIndex) {
+  Tables tables;
+  addScope(tables, model.top, 0, model.commands.empty(), firstIndex);
+  for (std::size_t i = 0; i < model.commands.size(); ++i) {
+    const CompletionScope &command = model.commands[i];
+    tables.commandNames.push_back(command.name);
+    tables.commandDescriptions.push_back(displayable(command.description));
+    addScope(tables, command, static_cast<long long>(i) + 1, true, firstIndex);
+  }
+  return tables;
+}
+
+template <typename Quote>
+std::string words(const std::vector<std::string> &texts, Quote quote) {
+  std::string out;
+  for (const std::string &text : texts) out += ' ' + quote(text);
+  return out;
+}
+
+std::string words(const std::vector<long long> &numbers) {
+  std::string out;
+  for (long long number : numbers) out += ' ' + std::to_string(number);
+  return out;
+}
+
+// Bash and zsh: local arrays, declared afresh on each completion.
+std::string posixArrays(const Tables &t) {
+  std::string out;
+  auto array = [&out](const char *name, const std::string &elements) {
+    out.append("  local -a ").append(name).append("=(").append(elements).append(" )\n");
+  };
+  array("cmd_name", words(t.commandNames, posixQuoted));
+  array("cmd_desc", words(t.commandDescriptions, posixQuoted));
+  array("opt_name", words(t.optionNames, posixQuoted));
+  array("opt_scope", words(t.optionScope));
+  array("opt_kind", words(t.optionKind));
+  array("opt_count", words(t.optionCount));
+  array("opt_from", words(t.optionFrom));
+  array("opt_len", words(t.optionLength));
+  array("opd_scope", words(t.operandScope));
+  array("opd_kind", words(t.operandKind));
+  array("opd_count", words(t.operandCount));
+  array("opd_from", words(t.operandFrom));
+  array("opd_len", words(t.operandLength));
+  array("choice", words(t.choices, posixQuoted));
+  return out;
+}
+
+std::string fishLists(const Tables &t) {
+  std::string out;
+  auto list = [&out](const char *name, const std::string &elements) {
+    out.append("    set -l ").append(name).append(elements).append("\n");
+  };
+  list("cmd_name", words(t.commandNames, fishQuoted));
+  list("cmd_desc", words(t.commandDescriptions, fishQuoted));
+  list("opt_name", words(t.optionNames, fishQuoted));
+  list("opt_scope", words(t.optionScope));
+  list("opt_kind", words(t.optionKind));
+  list("opt_count", words(t.optionCount));
+  list("opt_from", words(t.optionFrom));
+  list("opt_len", words(t.optionLength));
+  list("opd_scope", words(t.operandScope));
+  list("opd_kind", words(t.operandKind));
+  list("opd_count", words(t.operandCount));
+  list("opd_from", words(t.operandFrom));
+  list("opd_len", words(t.operandLength));
+  list("choice", words(t.choices, fishQuoted));
+  return out;
+}
+
+// ---- The engines ---------------------------------------------------------------------
+//
+// One walk in each shell's own language: the words before the cursor decide
+// the scope (top level or a command), whether options have ended, and
+// whether the current word is the value of an option or which operand it
+// fills. "@FN@" stands for the function name, "@DATA@" for the arrays.
+
+const char *const kBashEngine = R"BASH(
+@FN@_optionlike() {
+  local number='^-([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$'
+  [[ $1 == -?* && ! $1 =~ $number ]]
+}
+
+# Sets o to the row of an option of the current scope, or -1.
+@FN@_find() {
+  local r
+  o=-1
+  for r in "${!opt_name[@]}"; do
+    if ((opt_scope[r] == scope)) && [[ ${opt_name[r]} == "$1" ]]; then o=$r; return; fi
+  done
+}
+
+# Sets p to the row of the operand that the n-th operand word fills, or -1.
+@FN@_operand() {
+  local n=$1 r
+  p=-1
+  for r in "${!opd_scope[@]}"; do
+    ((opd_scope[r] == scope)) || continue
+    if ((opd_kind[r] != 1 || n < opd_count[r])); then p=$r; return; fi
+    ((n -= opd_count[r]))
+  done
+}
+
+# Option o has just been given; `inline` is 1 when its first value came with it.
+@FN@_takes() {
+  case ${opt_kind[o]} in
+    1) pending=$((opt_count[o] - $1)); option=$o ;;
+    2) greedy=1; option=$o ;;
+  esac
+}
+
+# Offers the choices in slice from/len that start with `value`, or file
+# names when there are none, each after `prefix`.
+@FN@_offer() {
+  local from=$1 len=$2 value=$3 prefix=$4 c quoted
+  if ((len > 0)); then
+    for c in "${choice[@]:from:len}"; do
+      [[ $c == "$value"* ]] || continue
+      found+=("$prefix$c")
+      # Readline inserts replies as they are: a choice holding a space, ';'
+      # or a quote would become several words or another command. It
+      # quotes only file names, so the choices are declared to be some.
+      printf -v quoted %q "$c"
+      [[ $quoted == "$c" ]] || compopt -o filenames 2>/dev/null
+    done
+  else
+    compopt -o filenames 2>/dev/null
+    while IFS= read -r c; do found+=("$prefix$c"); done < <(compgen -f -- "$value")
+  fi
+}
+
+@FN@() {
+@DATA@
+  local -a words=() found=()
+  local piece=${COMP_WORDS[COMP_CWORD]} w i
+  # Bash also splits words at '=' and ':'; rejoin what the line shows
+  # unseparated, so that --name=value is one word.
+  if [[ -n ${COMP_LINE-} ]]; then
+    local rest=$COMP_LINE trimmed
+    for ((i = 0; i <= COMP_CWORD; i++)); do
+      w=${COMP_WORDS[i]}
+      trimmed=${rest#"${rest%%[![:space:]]*}"}
+      if ((i > 0 && ${#trimmed} == ${#rest})); then
+        words[${#words[@]} - 1]+=$w
+      else
+        words+=("$w")
+      fi
+      rest=${trimmed:${#w}}
+    done
+  else
+    words=("${COMP_WORDS[@]:0:COMP_CWORD + 1}")
+  fi
+  local cur=${words[${#words[@]} - 1]}
+  # Readline replaces only what follows the last '=' or ':', and bash hands
+  # a word of those alone as the current word: replies drop what precedes.
+  local cut=$((${#cur} - ${#piece}))
+  [[ -n $piece && -z ${piece//[=:]/} ]] && cut=${#cur}
+  ((cut < 0)) && cut=0
+
+  local scope=0 chosen=0 ended=0 pending=0 greedy=0 option=-1 operands=0 o p j k
+  for ((k = 1; k < ${#words[@]} - 1; k++)); do
+    w=${words[k]}
+    if ((pending > 0)); then ((pending--)); continue; fi
+    if ((greedy)) && ! @FN@_optionlike "$w"; then continue; fi
+    greedy=0
+    if ((!ended)) && [[ $w == -- ]]; then ended=1; continue; fi
+    if ((!ended)) && @FN@_optionlike "$w"; then
+      if [[ $w == --* ]]; then
+        @FN@_find "${w%%=*}"
+        if ((o >= 0)); then
+          if [[ $w == *=* ]]; then @FN@_takes 1; else @FN@_takes 0; fi
+        fi
+      else
+        for ((j = 1; j < ${#w}; j++)); do
+          @FN@_find "-${w:j:1}"
+          ((o < 0)) && break
+          if ((opt_kind[o] != 0)); then
+            if ((opt_kind[o] != 3)); then
+              if ((j + 1 < ${#w})); then @FN@_takes 1; else @FN@_takes 0; fi
+            fi
+            break
+          fi
+        done
+      fi
+    elif ((scope == 0 && ${#cmd_name[@]} > 0 && !chosen)); then
+      chosen=1 scope=-1 ended=0
+      for j in "${!cmd_name[@]}"; do
+        [[ ${cmd_name[j]} == "$w" ]] && scope=$((j + 1))
+      done
+    else
+      @FN@_operand $operands
+      ((operands++))
+      ((p >= 0 && opd_kind[p] == 4)) && ended=1
+    fi
+  done
+
+  if ((pending > 0)) || { ((greedy)) && ! @FN@_optionlike "$cur"; }; then
+    @FN@_offer ${opt_from[option]} ${opt_len[option]} "$cur" ''
+  elif ((!ended)) && [[ $cur == --*=* ]]; then
+    @FN@_find "${cur%%=*}"
+    if ((o >= 0 && opt_kind[o] != 0)); then
+      @FN@_offer ${opt_from[o]} ${opt_len[o]} "${cur#*=}" "${cur%%=*}="
+    fi
+  elif ((!ended)) && [[ $cur == -* ]]; then
+    for o in "${!opt_name[@]}"; do
+      ((opt_scope[o] == scope)) && [[ ${opt_name[o]} == "$cur"* ]] && found+=("${opt_name[o]}")
+    done
+  elif ((scope == 0 && ${#cmd_name[@]} > 0 && !chosen)); then
+    for w in "${cmd_name[@]}"; do
+      [[ $w == "$cur"* ]] && found+=("$w")
+    done
+  else
+    @FN@_operand $operands
+    if ((p >= 0)); then
+      @FN@_offer ${opd_from[p]} ${opd_len[p]} "$cur" ''
+    elif ((scope >= 0 && !ended)) && [[ -z $cur ]]; then
+      # Nothing but options can follow: offer them without a dash typed.
+      for o in "${!opt_name[@]}"; do
+        ((opt_scope[o] == scope)) && found+=("${opt_name[o]}")
+      done
+    fi
+  fi
+  COMPREPLY=()
+  for w in "${found[@]}"; do COMPREPLY+=("${w:cut}"); done
+}
+)BASH";
+
+const char *const kZshEngine = R"ZSH(
+@FN@_optionlike() {
+  [[ $1 == -?* && ! $1 =~ '^-([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$' ]]
+}
+
+# Sets o to the row of an option of the current scope, or 0.
+@FN@_find() {
+  local r
+  o=0
+  for ((r = 1; r <= $#opt_name; r++)); do
+    if ((opt_scope[r] == scope)) && [[ $opt_name[r] == "$1" ]]; then o=$r; return; fi
+  done
+}
+
+# Sets p to the row of the operand that the n-th operand word fills, or 0.
+@FN@_operand() {
+  local n=$1 r
+  p=0
+  for ((r = 1; r <= $#opd_scope; r++)); do
+    ((opd_scope[r] == scope)) || continue
+    if ((opd_kind[r] != 1 || n < opd_count[r])); then p=$r; return; fi
+    ((n -= opd_count[r]))
+  done
+}
+
+# Option o has just been given; the argument is 1 when its first value came with it.
+@FN@_takes() {
+  case $opt_kind[o] in
+    1) pending=$((opt_count[o] - $1)); option=$o ;;
+    2) greedy=1; option=$o ;;
+  esac
+}
+
+# Offers the choices in slice from/len, or file names when there are none.
+@FN@_offer() {
+  if (($2 > 0)); then
+    compadd -- "${(@)choice[$1,$1 + $2 - 1]}"
+  else
+    _files
+  fi
+}
+
+@FN@_options() {
+  local r
+  local -a names
+  for ((r = 1; r <= $#opt_name; r++)); do
+    ((opt_scope[r] == scope)) && names+=("$opt_name[r]")
+  done
+  compadd -- "${(@)names}"
+}
+
+@FN@() {
+  emulate -L zsh
+@DATA@
+  local scope=0 chosen=0 ended=0 pending=0 greedy=0 option=0 operands=0
+  local o=0 p=0 j k w cur=${(Q)PREFIX}
+  local -a shown
+
+  for ((k = 2; k < CURRENT; k++)); do
+    w=${(Q)words[k]}
+    if ((pending > 0)); then ((pending--)); continue; fi
+    if ((greedy)) && ! @FN@_optionlike "$w"; then continue; fi
+    greedy=0
+    if ((!ended)) && [[ $w == -- ]]; then ended=1; continue; fi
+    if ((!ended)) && @FN@_optionlike "$w"; then
+      if [[ $w == --* ]]; then
+        @FN@_find "${w%%=*}"
+        if ((o > 0)); then
+          if [[ $w == *=* ]]; then @FN@_takes 1; else @FN@_takes 0; fi
+        fi
+      else
+        for ((j = 2; j <= $#w; j++)); do
+          @FN@_find "-$w[j]"
+          ((o == 0)) && break
+          if ((opt_kind[o] != 0)); then
+            if ((opt_kind[o] != 3)); then
+              if ((j < $#w)); then @FN@_takes 1; else @FN@_takes 0; fi
+            fi
+            break
+          fi
+        done
+      fi
+    elif ((scope == 0 && $#cmd_name > 0 && !chosen)); then
+      chosen=1 scope=-1 ended=0
+      j=${cmd_name[(Ie)$w]}
+      ((j > 0)) && scope=$j
+    else
+      @FN@_operand $operands
+      ((operands++))
+      ((p > 0 && opd_kind[p] == 4)) && ended=1
+    fi
+  done
+
+  if ((pending > 0)) || { ((greedy)) && ! @FN@_optionlike "$cur"; }; then
+    @FN@_offer $opt_from[option] $opt_len[option]
+  elif ((!ended)) && [[ $cur == --*=* ]]; then
+    @FN@_find "${cur%%=*}"
+    if ((o > 0 && opt_kind[o] != 0)); then
+      compset -P '*='
+      @FN@_offer $opt_from[o] $opt_len[o]
+    fi
+  elif ((!ended)) && [[ $cur == -* ]]; then
+    @FN@_options
+  elif ((scope == 0 && $#cmd_name > 0 && !chosen)); then
+    for ((j = 1; j <= $#cmd_name; j++)); do
+      shown+=("$cmd_name[j]${cmd_desc[j]:+  -- $cmd_desc[j]}")
+    done
+    compadd -l -d shown -- "${(@)cmd_name}"
+  else
+    @FN@_operand $operands
+    if ((p > 0)); then
+      @FN@_offer $opd_from[p] $opd_len[p]
+    elif ((scope >= 0 && !ended)) && [[ -z $cur ]]; then
+      # Nothing but options can follow: offer them without a dash typed.
+      @FN@_options
+    fi
+  fi
+}
+)ZSH";
+
+const char *const kFishEngine = R"FISH(
+function @FN@_optionlike
+    string match -q -- '-?*' $argv[1]
+    and not string match -qr -- '^-([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$' $argv[1]
+end
+
+# Sets o to the row of an option of the current scope, or 0.
+function @FN@_find --no-scope-shadowing
+    set o 0
+    for r in (seq (count $opt_name))
+        if test $opt_scope[$r] = $scope; and test "$opt_name[$r]" = "$argv[1]"
+            set o $r
+            return
+        end
+    end
+end
+
+# Sets p to the row of the operand that the n-th operand word fills, or 0.
+function @FN@_operand --no-scope-shadowing
+    set -l n $argv[1]
+    set p 0
+    for r in (seq (count $opd_scope))
+        test $opd_scope[$r] = $scope; or continue
+        if test $opd_kind[$r] != 1; or test $n -lt $opd_count[$r]
+            set p $r
+            return
+        end
+        set n (math $n - $opd_count[$r])
+    end
+end
+
+# Option o has just been given; the argument is 1 when its first value came with it.
+function @FN@_takes --no-scope-shadowing
+    switch $opt_kind[$o]
+        case 1
+            set pending (math $opt_count[$o] - $argv[1])
+            set option $o
+        case 2
+            set greedy 1
+            set option $o
+    end
+end
+
+# Prints the choices in slice from/len, or file names when there are none,
+# each after a prefix.
+function @FN@_offer --no-scope-shadowing
+    set -l from $argv[1]
+    set -l len $argv[2]
+    if test $len -gt 0
+        for c in $choice[$from..(math $from + $len - 1)]
+            printf '%s\n' "$argv[4]$c"
+        end
+    else
+        for f in (__fish_complete_path $argv[3])
+            printf '%s\n' "$argv[4]$f"
+        end
+    end
+end
+
+function @FN@_options --no-scope-shadowing
+    for r in (seq (count $opt_name))
+        test $opt_scope[$r] = $scope; and printf '%s\n' $opt_name[$r]
+    end
+end
+
+function @FN@
+@DATA@
+    set -l words (commandline -opc)
+    set -l cur (commandline -ct)
+    set -l scope 0
+    set -l chosen 0
+    set -l ended 0
+    set -l pending 0
+    set -l greedy 0
+    set -l option 0
+    set -l operands 0
+    set -l o 0
+    set -l p 0
+
+    for w in $words[2..-1]
+        if test $pending -gt 0
+            set pending (math $pending - 1)
+            continue
+        end
+        if test $greedy = 1; and not @FN@_optionlike $w
+            continue
+        end
+        set greedy 0
+        if test $ended = 0; and test "$w" = --
+            set ended 1
+            continue
+        end
+        if test $ended = 0; and @FN@_optionlike $w
+            if string match -q -- '--*' $w
+                @FN@_find (string split -m 1 -- = $w)[1]
+                if test $o -gt 0
+                    if string match -q -- '*=*' $w
+                        @FN@_takes 1
+                    else
+                        @FN@_takes 0
+                    end
+                end
+            else
+                set -l letters (string split -- '' (string sub -s 2 -- $w))
+                for j in (seq (count $letters))
+                    @FN@_find -$letters[$j]
+                    test $o = 0; and break
+                    test $opt_kind[$o] = 0; and continue
+                    if test $opt_kind[$o] != 3
+                        if test $j -lt (count $letters)
+                            @FN@_takes 1
+                        else
+                            @FN@_takes 0
+                        end
+                    end
+                    break
+                end
+            end
+        else if test $scope = 0; and test (count $cmd_name) -gt 0; and test $chosen = 0
+            set chosen 1
+            set scope -1
+            set ended 0
+            set -l index (contains -i -- $w $cmd_name)
+            and set scope $index
+        else
+            @FN@_operand $operands
+            set operands (math $operands + 1)
+            if test $p -gt 0; and test $opd_kind[$p] = 4
+                set ended 1
+            end
+        end
+    end
+
+    if test $pending -gt 0; or begin; test $greedy = 1; and not @FN@_optionlike $cur; end
+        @FN@_offer $opt_from[$option] $opt_len[$option] $cur ''
+    else if test $ended = 0; and string match -q -- '--*=*' $cur
+        set -l parts (string split -m 1 -- = $cur)
+        @FN@_find $parts[1]
+        if test $o -gt 0; and test $opt_kind[$o] != 0
+            @FN@_offer $opt_from[$o] $opt_len[$o] $parts[2] $parts[1]=
+        end
+    else if test $ended = 0; and string match -q -- '-*' $cur
+        @FN@_options
+    else if test $scope = 0; and test (count $cmd_name) -gt 0; and test $chosen = 0
+        for j in (seq (count $cmd_name))
+            printf '%s\t%s\n' $cmd_name[$j] $cmd_desc[$j]
+        end
+    else
+        @FN@_operand $operands
+        if test $p -gt 0
+            @FN@_offer $opd_from[$p] $opd_len[$p] $cur ''
+        else if test $scope -ge 0; and test $ended = 0; and test -z "$cur"
+            # Nothing but options can follow: offer them without a dash typed.
+            @FN@_options
+        end
+    end
+end
+)FISH";
+
+std::string bashScript(const CompletionModel &model) {
+  std::string fn = functionName(model.program);
+  std::string script = "# bash completion for " + posixQuoted(model.program) +
+                       ", generated from its declarations.\n"
+                       "# Source it, or save it in "
+                       "~/.local/share/bash-completion/completions/ under the program's name.\n";
+  std::string engine = kBashEngine;
+  replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 0)));
+  replaceAll(engine, "@FN@", fn);
+  script += engine;
+  script += "\ncomplete -F " + fn + " -- " + posixQuoted(model.program) + "\n";
+  return script;
+}
+
+std::string zshScript(const CompletionModel &model) {
+  std::string fn = functionName(model.program);
+  std::string script;
+  if (plainProgramName(model.program)) script += "#compdef " + model.program + "\n";
+  script += "# zsh completion for " + posixQuoted(model.program) +
+            ", generated from its declarations.\n"
+            "# Source it after compinit, or save it as _NAME in a folder of $fpath.\n";
+  std::string engine = kZshEngine;
+  replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 1)));
+  replaceAll(engine, "@FN@", fn);
+  script += engine;
+  script += "\nif [[ ${zsh_eval_context[-1]} == loadautofunc ]]; then\n  " + fn +
+            " \"$@\"\nelse\n  compdef " + fn + " " + posixQuoted(model.program) + "\nfi\n";
+  return script;
+}
+
+std::string fishScript(const CompletionModel &model) {
+  std::string fn = functionName(model.program);
+  std::string program = fishQuoted(model.program);
+  std::string script = "# fish completion for " + program +
+                       ", generated from its declarations.\n"
+                       "# Source it, or save it as ~/.config/fish/completions/NAME.fish.\n";
+  std::string engine = kFishEngine;
+  replaceAll(engine, "@DATA@", fishLists(tablesOf(model, 1)));
+  replaceAll(engine, "@FN@", fn);
+  script += engine;
+  // The function name is letters, digits and underscores: safe inside the
+  // argument that fish evaluates.
+  script += "\ncomplete -c " + program + " -e\n";
+  script += "complete -c " + program + " -f -a '(" + fn + ")'\n";
+  return script;
+}
+
+}  // namespace
+
+bool shellNamed(std::string_view name, Shell &shell) noexcept {
+  if (name == "bash") {
+    shell = Shell::Bash;
+  } else if (name == "zsh") {
+    shell = Shell::Zsh;
+  } else if (name == "fish") {
+    shell = Shell::Fish;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+CompletionScope scopeOf(const Specification &specification, const ChoiceList &choices,
+                        std::string name, std::string description) {
+  CompletionScope scope;
+  scope.name = std::move(name);
+  scope.description = std::move(description);
+  std::vector<ChoicesFor> byEntry = choicesByEntry(specification, choices);
+  for (EntryId id = 0; id < specification.entryCount(); ++id) {
+    const Entry &entry = specification.entry(id);
+    if (entry.operand) continue;
+    scope.options.push_back(optionOf(entry));
+    if (byEntry[id].values) scope.options.back().choices = *byEntry[id].values;
+  }
+  // In the order operands take arguments, which is not always the declared one.
+  for (EntryId id : specification.operands()) {
+    scope.operands.push_back(operandOf(specification.entry(id)));
+    if (byEntry[id].values) scope.operands.back().choices = *byEntry[id].values;
+  }
+  addHelpOptions(specification, scope);
+  return scope;
+}
+
+std::string completionScript(const CompletionModel &model, Shell shell) {
+  checkModel(model);
+  switch (shell) {
+    case Shell::Bash: return bashScript(model);
+    case Shell::Zsh: return zshScript(model);
+    case Shell::Fish: return fishScript(model);
+  }
+  return {};
+}
+
+}  // namespace tolvex

@@ -1,0 +1,80 @@
+// Shell completion scripts generated from the declarations: a static script
+// per shell, so that no R process starts on a key press.
+#ifndef TOLVEXUTILS_COMPLETION_H
+#define TOLVEXUTILS_COMPLETION_H
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "spec.h"
+
+namespace tolvex {
+
+enum class Shell { Bash, Zsh, Fish };
+
+// False for a name other than "bash", "zsh" and "fish".
+bool shellNamed(std::string_view name, Shell &shell) noexcept;
+
+// What may follow an option on the command line.
+enum class ValueKind {
+  None,       // a flag
+  Fixed,      // exactly `count` values
+  Unbounded,  // '+' and '*': values until the next option
+  Attached    // only attached to the option: --x=v, -xv
+};
+
+struct CompletionOption {
+  std::vector<std::string> names;  // every alias, with its dashes
+  ValueKind values = ValueKind::None;
+  int count = 0;  // for ValueKind::Fixed
+  std::vector<std::string> choices;
+};
+
+struct CompletionOperand {
+  int count = 1;           // arguments it takes, when not unbounded
+  bool unbounded = false;  // '+' and '*'
+  bool remainder = false;  // everything from here on, options included
+  std::vector<std::string> choices;  // none: file names
+};
+
+// The top level of a program, or one of its commands.
+struct CompletionScope {
+  std::string name;  // the command word; empty for the top level
+  std::string description;
+  std::vector<CompletionOption> options;
+  std::vector<CompletionOperand> operands;  // in the order they take arguments
+};
+
+struct CompletionModel {
+  std::string program;
+  CompletionScope top;  // when there are commands, its operands are not offered
+  std::vector<CompletionScope> commands;
+};
+
+// Allowed values, keyed by any alias of the option or operand they belong to.
+using ChoiceList = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+// A declaration that cannot become a completion script; the message says why.
+class CompletionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The scope that a read specification declares, with the help options that
+// the parser answers when the script does not declare them. Throws
+// CompletionError for choices keyed by an undeclared name or by a flag, or
+// given twice for one entry.
+CompletionScope scopeOf(const Specification &specification, const ChoiceList &choices,
+                        std::string name = {}, std::string description = {});
+
+// Throws CompletionError for a program name, command name, option name or
+// choice that no shell could be given safely (empty names, control
+// characters), and for commands named twice or named like options.
+std::string completionScript(const CompletionModel &model, Shell shell);
+
+}  // namespace tolvex
+
+#endif

@@ -1,0 +1,139 @@
+# Generated completion scripts sourced into bash, zsh and fish, each asked
+# what it offers for partial command lines.
+
+tool_script <- function(shell) {
+  completion_script(shell, "tool.R",
+    optional = "-v|--verbose -m|--method:1 -o|--out:1",
+    choices = list("--method" = c("fast", "exact")),
+    commands = list(
+      summary = list(description = "summarise numeric columns", required = "files:+",
+                     optional = "-c|--column:1 --range:2 --all",
+                     choices = list("--range" = c("low", "high"))),
+      head = list(description = "show the first rows", required = "file",
+                  optional = "-n|--lines:1 -s|--sep:1",
+                  choices = list("-s" = c("comma", "tab")))))
+}
+
+files <- c("data.csv", "notes.txt", "sub")
+tool_cases <- list(
+  # Commands at the command position, after global options too.
+  list("tool.R su", "summary"),
+  list("tool.R ", c("head", "summary")),
+  list("tool.R -v ", c("head", "summary")),
+  list("tool.R bogus ", character()),
+  # Global options, their choices in every spelling, files for the others.
+  list("tool.R --", c("--help", "--method", "--out", "--verbose")),
+  list("tool.R --method ", c("exact", "fast")),
+  list("tool.R -m e", "exact"),
+  list("tool.R -vm ", c("exact", "fast")),
+  list("tool.R --method=", c("exact", "fast")),
+  list("tool.R --method=f", "fast"),
+  list("tool.R --out d", "data.csv"),
+  list("tool.R --out=n", "notes.txt"),
+  # A flag takes no value: nothing after '=', the next word is a new one.
+  list("tool.R --verbose=", character()),
+  # A command's own options, not the global ones, and its operands' files.
+  list("tool.R summary --co", "--column"),
+  list("tool.R summary -", c("--all", "--column", "--help", "--range", "-c", "-h")),
+  list("tool.R summary ", files),
+  list("tool.R -v summary --all d", "data.csv"),
+  list("tool.R head --sep ", c("comma", "tab")),
+  list("tool.R head -n 5 n", "notes.txt"),
+  # Fixed arities count their values; '--' ends the options.
+  list("tool.R summary --range low ", c("high", "low")),
+  list("tool.R summary --range low high ", files),
+  list("tool.R summary -- --co", character())
+)
+
+operand_script <- function(shell) {
+  completion_script(shell, "conv.R", required = "format src", optional = "--keep:+ -h|--host:1",
+                    choices = list(format = c("csv", "tsv")))
+}
+
+operand_cases <- list(
+  # Operands in order: choices for the first, files for the second.
+  list("conv.R ", c("csv", "tsv")),
+  list("conv.R t", "tsv"),
+  list("conv.R csv ", files),
+  # A '+' option takes words until the next option.
+  list("conv.R --keep a b ", files),
+  list("conv.R --keep a --", c("--help", "--host", "--keep")),
+  # Every operand given: only options can follow. The script's own -h
+  # takes a value, and --help stays the parser's.
+  list("conv.R csv data.csv ", c("--help", "--host", "--keep", "-h")),
+  list("conv.R -h ", files)
+)
+
+for (shell in c("bash", "zsh", "fish")) {
+  test_that(paste(shell, "offers commands, options, choices and files"), {
+    skip_on_cran()
+    dir <- completion_fixture()
+    on.exit(unlink(dir, recursive = TRUE))
+    cases <- c(tool_cases, operand_cases)
+    script <- paste0(tool_script(shell), operand_script(shell))
+    got <- offered(shell, script, vapply(cases, `[[`, "", 1), dir)
+    for (i in seq_along(cases))
+      expect_identical(got[[i]], sort(cases[[i]][[2]]), label = paste0("'", cases[[i]][[1]], "'"))
+  })
+
+  test_that(paste(shell, "takes quotes, spaces and $ in names and choices literally"), {
+    skip_on_cran()
+    dir <- completion_fixture()
+    on.exit(unlink(dir, recursive = TRUE))
+    hostile <- c("$(touch pwned1)", "`touch pwned2`", "it's", "say \"hi\"", "a b",
+                 "back\\slash", "semi;colon&", "${HOME}")
+    prog <- "it's $(touch pwned3) `touch pwned4` \"q\".R"
+    commands <- list(list(description = "runs $(touch pwned5) 'q'", optional = "--x:1",
+                          choices = list("--x" = hostile)))
+    names(commands) <- "$(touch pwned6)"
+    script <- paste0(
+      completion_script(shell, prog, optional = "--x:1", choices = list("--x" = hostile),
+                        commands = commands),
+      completion_script(shell, "safe.R", optional = "--x:1", choices = list("--x" = hostile)))
+    got <- offered(shell, script, c("safe.R --x ", "safe.R --x=", "safe.R --x it"), dir)
+    expect_identical(got[[1]], sort(hostile))
+    expect_identical(got[[2]], sort(hostile))
+    expect_identical(got[[3]], "it's")
+    registered <- in_shell(shell, script, switch(shell,
+      bash = "complete -p -- \"$0\"",
+      zsh = "print -r -- ${_comps[$0]}",
+      fish = "complete -c $argv[1]"), prog, dir)
+    expect_true(any(grepl("_tolvex_", registered)), label = paste(registered, collapse = "\n"))
+    expect_length(list.files(dir, "pwned"), 0)
+  })
+}
+
+test_that("bash quotes the choices it inserts into the command line", {
+  skip_on_cran()
+  bash <- shell_or_skip("bash")
+  tmux <- shell_or_skip("tmux")
+  dir <- completion_fixture()
+  script <- file.path(dir, "safe.bash")
+  writeLines(completion_script("bash", "safe.R", optional = "--x:1",
+                               choices = list("--x" = c("semi;colon&", "a b", "plain"))),
+             script, sep = "")
+  # A server of its own, so that no session of the user's is touched.
+  server <- c("-L", paste0("tolvex-completion-", Sys.getpid()))
+  tmux_run <- function(...) suppressWarnings(system2(tmux, c(server, ...), stdout = TRUE, stderr = TRUE))
+  on.exit({
+    tmux_run("kill-server")
+    unlink(dir, recursive = TRUE)
+  })
+  tmux_run("new-session", "-d", "-x", "200", "-y", "10", "-c", shQuote(dir),
+           shQuote(paste(bash, "--norc --noprofile")))
+  send <- function(keys, key) tmux_run("send-keys", "-t", "0", "-l", "--", shQuote(keys), shQuote(";"),
+                                       "send-keys", "-t", "0", key)
+  send(paste0("PS1='$ '; source ", shQuote(script)), "Enter")
+  send("safe.R --x se", "Tab")
+  send("--x a", "Tab")
+  send("--x p", "Tab")
+  send("echo done", "C-a")
+  expected <- "$ safe.R --x semi\\;colon\\& --x a\\ b --x plain echo done"
+  screen <- ""
+  for (attempt in 1:100) {
+    screen <- paste(tmux_run("capture-pane", "-p", "-t", "0"), collapse = "\n")
+    if (grepl(expected, screen, fixed = TRUE)) break
+    Sys.sleep(0.1)
+  }
+  expect_true(grepl(expected, screen, fixed = TRUE), label = screen)
+})
