@@ -66,3 +66,4 @@
 #' @useDynLib tolvexArg, .registration = TRUE, .fixes = "C_"
 #' @import tolvexUtils
 "_PACKAGE"
+

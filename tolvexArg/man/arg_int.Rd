@@ -25,22 +25,30 @@ to be a non-empty character vector: its first element is used, and
 \item{default}{What to return when `name` has no value.}
 }
 \value{
-`arg_int()`: the first value of `name` as an integer (a whole
+`arg_int()`: the value of `name` as an integer (a whole
   number such as `"42"` or `"-3"`, within R's integer range).
-  `arg_num()`: the first value as a double (any number R reads, such as
-  `"2.5"`, `"-1e3"`, `"Inf"`). Both return `default` when there is no
-  value.
+  `arg_num()`: the value as a double (any number R reads, such as
+  `"2.5"`, `"-1e3"`, `"Inf"`). Both take the last occurrence of a
+  repeated option, as [arg_get()] does, and return `default` when there
+  is no value: when `default` is not given, the default declared in
+  [arg_init()] (converted), else `NA`.
 
-  `arg_flag()`: `TRUE` when `name` occurred, else `FALSE`.
+  `arg_flag()`: `TRUE` when `name` occurred, else `FALSE` (or its
+  declared default). A `--[no-]word` pair answers by the form given last:
+  `arg_flag("--word")` is `TRUE` after `--word`, `FALSE` after
+  `--no-word`, and `arg_flag("--no-word")` the opposite; when neither
+  was given, the declared default of the pair (`FALSE` when none), and
+  its opposite for the `--no-` name.
 
   `arg_list()`: a named list with one element per declared entry, named
-  by its longest alias without leading dashes (`--out|-o` gives `out`):
-  `TRUE`/`FALSE` for a flag, the values as a character vector for any
-  other entry (`character(0)` when absent).
+  by its longest alias without leading dashes (`--out|-o` gives `out`,
+  `--[no-]grid` gives `grid`): `TRUE`/`FALSE` for a flag, as
+  `arg_flag()` answers, the values as [arg_values()] gives them for any
+  other entry (`character(0)` when absent and nothing is declared).
 
-  While no parse has succeeded, they write
-  `Error: arg_init()/arg_try() has not been called` on the error stream
-  and return `NULL`.
+  Before any successful parse, each is an error of class
+  `tolvexArg_not_parsed`; a name that is not declared, an error of class
+  `tolvexArg_declaration_error`.
 }
 \description{
 Values converted to numbers, presence as a logical, and every declared
@@ -51,15 +59,16 @@ an error of class `tolvexArg_usage_error` in an interactive session.
 }
 \examples{
 arg_try(c("--digits", "3", "-v", "data.csv"),
-        required = "files:+", optional = "-d|--digits:1 --scale:1 -v")
+        required = "files:+", optional = "-d|--digits:1 --scale:1 -v --[no-]grid")
 arg_int("--digits")
 arg_num("--scale", default = 1)
 arg_flag("-v")
+arg_flag("--grid")
 str(arg_list())
 
 # A value that is no number is the user's mistake: a script exits with
-# status 2, an interactive session gets an error.
+# status 2 unless a handler takes the condition.
 arg_try(c("--digits", "abc", "data.csv"),
         required = "files:+", optional = "-d|--digits:1")
-if (interactive()) try(arg_int("--digits"))
+tryCatch(arg_int("--digits"), tolvexArg_usage_error = conditionMessage)
 }

@@ -1,4 +1,5 @@
 # The parser core: plain C++ that includes no R header, so that the core's
 # own tests, the fuzzer and the package all build it from this one list.
 CORE_SOURCES = core/name_index.cpp core/spec.cpp core/tokenizer.cpp \
-  core/result_store.cpp core/parser.cpp core/usage_line.cpp
+  core/result_store.cpp core/parser.cpp core/usage_line.cpp \
+  core/suggest.cpp
