@@ -12,12 +12,12 @@ export R_MAKEVARS_USER := $(CURDIR)/tools/empty.mk
 SOURCES_UTILS := $(shell find tolvexUtils -type f -not -name '*.o' -not -name '*.so')
 SOURCES_ARG := $(shell find tolvexArg -type f -not -name '*.o' -not -name '*.so')
 
-.PHONY: all build deps test demo install check bench sanitize valgrind fuzz soak clean
+.PHONY: all build deps test demo install check document bench sanitize valgrind fuzz soak clean
 
 all: build
 
 deps:
-	@$(RSCRIPT) tools/install-deps.R testthat callr
+	@$(RSCRIPT) tools/install-deps.R testthat callr roxygen2
 
 $(LIB)/tolvexUtils/DESCRIPTION: $(SOURCES_UTILS)
 	@mkdir -p $(LIB)
@@ -30,15 +30,19 @@ build: $(LIB)/tolvexArg/DESCRIPTION
 
 # The package checks come first so that the last line is the test totals.
 test: check
-	$(RSCRIPT) tools/run-tests.R tolvexUtils tolvexArg examples/tests
+	$(RSCRIPT) tools/run-tests.R tolvexUtils tolvexArg examples/tests tests
 
 demo: build
 	bash examples/demo.sh
 
-# Into the user's own library (R's first library path), not the project's.
+# Into R's first library when writable, else the user's own library
+# (created when missing); never the project's.
 install:
-	env -u R_LIBS $(R) CMD INSTALL tolvexUtils
-	env -u R_LIBS $(R) CMD INSTALL tolvexArg
+	env -u R_LIBS bash tools/install.sh
+
+# man/ and NAMESPACE from the roxygen comments.
+document: deps
+	$(RSCRIPT) tools/document.R tolvexUtils tolvexArg
 
 # Kept out of `make test`: timings belong in a benchmark, never in a test.
 BENCH_DEPS := getopt optparse argparse docopt argparser bench jsonlite

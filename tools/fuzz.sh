@@ -18,8 +18,8 @@ if ! runtime_present; then
     echo "please install: clang libclang-rt-14-dev" >&2
     exit 1
   fi
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  apt-get -o DPkg::Lock::Timeout=300 update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends \
     clang libclang-rt-14-dev >/dev/null
 fi
 

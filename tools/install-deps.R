@@ -8,8 +8,10 @@ if (!length(missing)) quit(save = "no")
 is_root <- identical(Sys.info()[["effective_user"]], "root")
 if (is_root && nzchar(Sys.which("apt-get"))) {
   debs <- paste0("r-cran-", tolower(missing))
-  system2("apt-get", c("update", "-qq"), stdout = FALSE)
-  system2("apt-get", c("install", "-y", "-qq", "--no-install-recommends", debs),
+  # Waits for another installation that holds the package lock.
+  lock <- c("-o", "DPkg::Lock::Timeout=300")
+  system2("apt-get", c(lock, "update", "-qq"), stdout = FALSE)
+  system2("apt-get", c(lock, "install", "-y", "-qq", "--no-install-recommends", debs),
           env = "DEBIAN_FRONTEND=noninteractive", stdout = FALSE)
   missing <- missing[!vapply(missing, requireNamespace, logical(1), quietly = TRUE)]
 }

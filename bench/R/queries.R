@@ -66,16 +66,17 @@ section_queries <- function(rounds = 3) {
     "check_string(\"--out\") alone" = quote(check_string("--out")),
     "arg_getPos(\"files\", 1)" = quote(arg_getPos("files", 1)),
     "bare .Call of the getPos routine" = quote(.Call(C_rarg_getPos, "files", 1)),
-    "check_position(1) alone" = quote(check_position(1)),
     "arg_values(\"files\") (2 values)" = quote(arg_values("files"))
   )
   env <- new.env(parent = ns)
   list2env(list(args = args, n = n, req = req, opt = opt, usage = usage), env)
-  # Internal helpers may be renamed as the package evolves; a call that no
-  # longer evaluates is left out rather than stopping the run.
-  works <- vapply(calls, function(e) !inherits(try(eval(e, env), silent = TRUE), "try-error"),
-                  logical(1))
-  calls <- calls[works]
+  # A row that no longer evaluates (an internal helper renamed, say) stops
+  # the run: a table that silently loses rows would compare the wrong things.
+  for (label in names(calls)) {
+    tryCatch(eval(calls[[label]], env), error = function(e)
+      stop(sprintf("benchmark row '%s' fails: %s", label, conditionMessage(e)),
+           call. = FALSE))
+  }
   if (ns$arg_try(args, req, opt, usage) != 0L) stop("tolvexArg failed to parse", call. = FALSE)
   breakdown <- lapply(calls, function(e) {
     m <- bench::mark(exprs = list(e), env = env, min_time = 0.3, min_iterations = 100,

@@ -17,45 +17,45 @@ arg_list()
 }
 \arguments{
 \item{name}{A single string: an option as declared, with its dashes
-(`"-v"`, `"--out"`), or an operand's name (`"input"`). Queries are
-meant to be cheap enough to call in a loop, so `name` is only checked
+(\code{"-v"}, \code{"--out"}), or an operand's name (\code{"input"}). Queries are
+meant to be cheap enough to call in a loop, so \code{name} is only checked
 to be a non-empty character vector: its first element is used, and
-`NA` is looked up as the text `"NA"` (which no one declares).}
+\code{NA} is looked up as the text \code{"NA"} (which no one declares).}
 
-\item{default}{What to return when `name` has no value.}
+\item{default}{What to return when \code{name} has no value.}
 }
 \value{
-`arg_int()`: the value of `name` as an integer (a whole
-  number such as `"42"` or `"-3"`, within R's integer range).
-  `arg_num()`: the value as a double (any number R reads, such as
-  `"2.5"`, `"-1e3"`, `"Inf"`). Both take the last occurrence of a
-  repeated option, as [arg_get()] does, and return `default` when there
-  is no value: when `default` is not given, the default declared in
-  [arg_init()] (converted), else `NA`.
+\code{arg_int()}: the value of \code{name} as an integer (a whole
+number such as \code{"42"} or \code{"-3"}, within R's integer range).
+\code{arg_num()}: the value as a double (any number R reads, such as
+\code{"2.5"}, \code{"-1e3"}, \code{"Inf"}). Both take the last occurrence of a
+repeated option, as \code{\link[=arg_get]{arg_get()}} does, and return \code{default} when there
+is no value: when \code{default} is not given, the default declared in
+\code{\link[=arg_init]{arg_init()}} (converted), else \code{NA}.
 
-  `arg_flag()`: `TRUE` when `name` occurred, else `FALSE` (or its
-  declared default). A `--[no-]word` pair answers by the form given last:
-  `arg_flag("--word")` is `TRUE` after `--word`, `FALSE` after
-  `--no-word`, and `arg_flag("--no-word")` the opposite; when neither
-  was given, the declared default of the pair (`FALSE` when none), and
-  its opposite for the `--no-` name.
+\code{arg_flag()}: \code{TRUE} when \code{name} occurred, else \code{FALSE} (or its
+declared default). A \verb{--[no-]word} pair answers by the form given last:
+\code{arg_flag("--word")} is \code{TRUE} after \code{--word}, \code{FALSE} after
+\code{--no-word}, and \code{arg_flag("--no-word")} the opposite; when neither
+was given, the declared default of the pair (\code{FALSE} when none), and
+its opposite for the \verb{--no-} name.
 
-  `arg_list()`: a named list with one element per declared entry, named
-  by its longest alias without leading dashes (`--out|-o` gives `out`,
-  `--[no-]grid` gives `grid`): `TRUE`/`FALSE` for a flag, as
-  `arg_flag()` answers, the values as [arg_values()] gives them for any
-  other entry (`character(0)` when absent and nothing is declared).
+\code{arg_list()}: a named list with one element per declared entry, named
+by its longest alias without leading dashes (\code{--out|-o} gives \code{out},
+\verb{--[no-]grid} gives \code{grid}): \code{TRUE}/\code{FALSE} for a flag, as
+\code{arg_flag()} answers, the values as \code{\link[=arg_values]{arg_values()}} gives them for any
+other entry (\code{character(0)} when absent and nothing is declared).
 
-  Before any successful parse, each is an error of class
-  `tolvexArg_not_parsed`; a name that is not declared, an error of class
-  `tolvexArg_declaration_error`.
+Before any successful parse, each is an error of class
+\code{tolvexArg_not_parsed}; a name that is not declared, an error of class
+\code{tolvexArg_declaration_error}.
 }
 \description{
 Values converted to numbers, presence as a logical, and every declared
 entry at once. A value that does not convert is a mistake of the
-script's user and is handled like the parser's own: an `Error:` line and
+script's user and is handled like the parser's own: an \verb{Error:} line and
 the usage message on the error stream, then exit status 2 in a script, or
-an error of class `tolvexArg_usage_error` in an interactive session.
+an error of class \code{tolvexArg_usage_error} in an interactive session.
 }
 \examples{
 arg_try(c("--digits", "3", "-v", "data.csv"),

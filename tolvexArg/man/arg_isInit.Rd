@@ -23,46 +23,46 @@ arg_count(name)
 }
 \arguments{
 \item{name}{A single string: an option as declared, with its dashes
-(`"-v"`, `"--out"`), or an operand's name (`"input"`). Queries are
-meant to be cheap enough to call in a loop, so `name` is only checked
+(\code{"-v"}, \code{"--out"}), or an operand's name (\code{"input"}). Queries are
+meant to be cheap enough to call in a loop, so \code{name} is only checked
 to be a non-empty character vector: its first element is used, and
-`NA` is looked up as the text `"NA"` (which no one declares).}
+\code{NA} is looked up as the text \code{"NA"} (which no one declares).}
 
-\item{default}{What `arg_get()` returns when `name` has no value.}
+\item{default}{What \code{arg_get()} returns when \code{name} has no value.}
 
 \item{position}{A single whole number: which value, counting from 1
 across every occurrence of a repeated option.}
 }
 \value{
-`arg_isInit()`: `TRUE` after a parse that returned 0, else `FALSE`.
+\code{arg_isInit()}: \code{TRUE} after a parse that returned 0, else \code{FALSE}.
 
-  `arg_get()`: the value of `name` as a string; `default` (`NA` unless
-  given) when it has no value (absent, a flag). When an option of fixed
-  arity is repeated, the last occurrence wins (`-o a.png --out=b.png`
-  gives `"b.png"`), as an alias plus an override expects; for other
-  entries the first value. An entry with a declared default or type (see
-  `defaults` in [arg_init()]) gives a value of that type, and its
-  declared default when absent unless `default` is given.
-  `arg_getPos()`: the text at `position` (`NA` for a position below 1 or
-  past the last).
+\code{arg_get()}: the value of \code{name} as a string; \code{default} (\code{NA} unless
+given) when it has no value (absent, a flag). When an option of fixed
+arity is repeated, the last occurrence wins (\verb{-o a.png --out=b.png}
+gives \code{"b.png"}), as an alias plus an override expects; for other
+entries the first value. An entry with a declared default or type (see
+\code{defaults} in \code{\link[=arg_init]{arg_init()}}) gives a value of that type, and its
+declared default when absent unless \code{default} is given.
+\code{arg_getPos()}: the text at \code{position} (\code{NA} for a position below 1 or
+past the last).
 
-  `arg_present()`: `TRUE` when the option occurred on the command line
-  (either form of a `--[no-]word` pair), or the operand received a value.
+\code{arg_present()}: \code{TRUE} when the option occurred on the command line
+(either form of a \verb{--[no-]word} pair), or the operand received a value.
 
-  `arg_values()`: every value of `name` in command-line order,
-  `character(0)` when there is none; with a declared type, converted to
-  it, and the declared default when there is none.
+\code{arg_values()}: every value of \code{name} in command-line order,
+\code{character(0)} when there is none; with a declared type, converted to
+it, and the declared default when there is none.
 
-  `arg_count()`: how often the option occurred (`3` for `-vvv`), or how
-  many values the operand took.
+\code{arg_count()}: how often the option occurred (\code{3} for \code{-vvv}), or how
+many values the operand took.
 
-  A query before any successful parse is an error of class
-  `tolvexArg_not_parsed`; a name that the declarations do not have is an
-  error of class `tolvexArg_declaration_error`, naming it and the
-  declared name nearest to it.
+A query before any successful parse is an error of class
+\code{tolvexArg_not_parsed}; a name that the declarations do not have is an
+error of class \code{tolvexArg_declaration_error}, naming it and the
+declared name nearest to it.
 }
 \description{
-After a successful [arg_init()] or [arg_try()], these functions answer
+After a successful \code{\link[=arg_init]{arg_init()}} or \code{\link[=arg_try]{arg_try()}}, these functions answer
 for any declared option or operand, under any of its aliases.
 }
 \examples{

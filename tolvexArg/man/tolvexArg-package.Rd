@@ -7,67 +7,67 @@
 \title{tolvexArg: command-line arguments for R scripts}
 \description{
 A script declares what its command line must carry and what it may
-carry in two short texts, calls [arg_init()], and asks for values with
-[arg_get()], [arg_int()], [arg_values()], [arg_present()] or
-[arg_list()]. The parser runs in native code (package \pkg{tolvexUtils}),
+carry in two short texts, calls \code{\link[=arg_init]{arg_init()}}, and asks for values with
+\code{\link[=arg_get]{arg_get()}}, \code{\link[=arg_int]{arg_int()}}, \code{\link[=arg_values]{arg_values()}}, \code{\link[=arg_present]{arg_present()}} or
+\code{\link[=arg_list]{arg_list()}}. The parser runs in native code (package \pkg{tolvexUtils}),
 and loading the package loads nothing beyond base, so a script started
-with `Rscript --default-packages=base` stays fast.
+with \code{Rscript --default-packages=base} stays fast.
 }
 \section{Declaring arguments}{
 
-Each text lists entries separated by white space; `required` lists
-what must be given, `optional` what may be. An entry is one or more
-names joined by `|` (aliases of one entry), optionally followed by `:`
+Each text lists entries separated by white space; \code{required} lists
+what must be given, \code{optional} what may be. An entry is one or more
+names joined by \code{|} (aliases of one entry), optionally followed by \code{:}
 and an arity:
 
 \tabular{ll}{
-  `-v` \tab a short option; with no arity, a flag taking no value \cr
-  `--verbose` \tab a long option \cr
-  `-o|--out:1` \tab aliases: one option answering to either name, with one value \cr
-  `--pair:2` \tab exactly two values per occurrence \cr
-  `-n:+` \tab one or more values \cr
-  `--tag:*` \tab any number of values \cr
-  `input` \tab an operand (a positional argument), one value by default \cr
-  `files:+`, `files:*` \tab the last operand taking the rest \cr
+\code{-v} \tab a short option; with no arity, a flag taking no value \cr
+\code{--verbose} \tab a long option \cr
+\code{-o|--out:1} \tab aliases: one option answering to either name, with one value \cr
+\code{--pair:2} \tab exactly two values per occurrence \cr
+\verb{-n:+} \tab one or more values \cr
+\verb{--tag:*} \tab any number of values \cr
+\code{input} \tab an operand (a positional argument), one value by default \cr
+\verb{files:+}, \verb{files:*} \tab the last operand taking the rest \cr
 }
 
 A short name is one character; long names are matched whole. Operands
 take the arguments that are not options, in declared order (required
-ones first); only the last operand may take `+` or `*`. An entry is
+ones first); only the last operand may take \code{+} or \code{*}. An entry is
 malformed, and the parse returns status 3, when it has an empty name,
-`-` or `--` alone as a name, an unknown arity, a name declared twice,
-an operand of arity 0, or a `+`/`*` operand that is not the last.
+\code{-} or \verb{--} alone as a name, an unknown arity, a name declared twice,
+an operand of arity 0, or a \code{+}/\code{*} operand that is not the last.
 }
 
 \section{The command line}{
 
-`--out=x.csv` and `--out x.csv` give a value; `-ox.csv` too, and `-abc`
-is `-a -b -c`. An option of fixed arity takes the next arguments whatever
-they look like; `+` and `*` take arguments up to the next option or `--`.
-`--` ends the options, `-` alone is an operand, and negative numbers
-such as `-3` or `-2.5e3` are values, not options (unless the script
+\code{--out=x.csv} and \verb{--out x.csv} give a value; \code{-ox.csv} too, and \code{-abc}
+is \code{-a -b -c}. An option of fixed arity takes the next arguments whatever
+they look like; \code{+} and \code{*} take arguments up to the next option or \verb{--}.
+\verb{--} ends the options, \code{-} alone is an operand, and negative numbers
+such as \code{-3} or \code{-2.5e3} are values, not options (unless the script
 declares a digit as a short option). Repeated options accumulate
-their values. `-h` and `--help` ask for help unless the script declares
+their values. \code{-h} and \code{--help} ask for help unless the script declares
 them.
 }
 
 \section{Statuses and output}{
 
-[arg_try()] returns `0` when the command line matches; `1` after help
-(the usage message on standard output); `2` after a mistake in the
-command line (one line such as `Error: unknown option '--foo'`, then the
-usage message, on the error stream); `3` for a malformed specification
-text (`Error: invalid argument specification: ENTRY`); `4` when memory
+\code{\link[=arg_try]{arg_try()}} returns \code{0} when the command line matches; \code{1} after help
+(the usage message on standard output); \code{2} after a mistake in the
+command line (one line such as \verb{Error: unknown option '--foo'}, then the
+usage message, on the error stream); \code{3} for a malformed specification
+text (\verb{Error: invalid argument specification: ENTRY}); \code{4} when memory
 ran out.
 }
 
 \section{Exiting from a script}{
 
-In a script (a non-interactive session), [arg_init()] quits R with exit
+In a script (a non-interactive session), \code{\link[=arg_init]{arg_init()}} quits R with exit
 status 0 after help and with exit status 2 after a mistake in the command
-line, as command-line tools do; a value that [arg_int()] or [arg_num()]
+line, as command-line tools do; a value that \code{\link[=arg_int]{arg_int()}} or \code{\link[=arg_num]{arg_num()}}
 cannot convert exits with status 2 as well. Interactively, help returns
-`FALSE` and mistakes signal an error of class `tolvexArg_usage_error`.
+\code{FALSE} and mistakes signal an error of class \code{tolvexArg_usage_error}.
 }
 
 \examples{

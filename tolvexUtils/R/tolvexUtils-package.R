@@ -22,6 +22,26 @@
 #' parse = (tolvexUtils_arg_init_fn) R_GetCCallable("tolvexUtils", "arg_init");
 #' }
 #'
+#' @section Specification texts:
+#' `arg_init()` takes two texts: the entries the command line must carry
+#' and those it may carry, separated by white space. An entry is one or
+#' more names joined by `|`, optionally followed by `:` and an arity:
+#'
+#' \tabular{ll}{
+#'   `-x` \tab a short option (one character); a flag unless an arity follows \cr
+#'   `--word` \tab a long option, matched whole \cr
+#'   `--out|-o:1` \tab aliases of one option, with exactly one value \cr
+#'   `-n:+`, `--tag:*` \tab one or more values, any number of values \cr
+#'   `input` \tab an operand (a positional argument), one value unless an arity follows \cr
+#'   `files:+` \tab the last operand, taking the rest \cr
+#' }
+#'
+#' On the command line, `--name=value` gives a long option a value inline,
+#' `-ofile` a short one; `-abc` is `-a -b -c`; `--` ends the options and `-`
+#' alone is an operand; negative numbers are values unless a digit is
+#' declared as a short option. `-h` and `--help` ask for help
+#' (`ARG_HELP`) unless the script declares them.
+#'
 #' @section Routines:
 #' The header `tolvexUtils.h` (in the installed package's `include`
 #' folder) declares a pointer type `tolvexUtils_<name>_fn` for each

@@ -38,44 +38,44 @@ parsed_suggestion(name)
 }
 \arguments{
 \item{name}{A character vector; its first element is looked up as a
-declared name (any alias, either form of a `--[no-]word` pair).}
+declared name (any alias, either form of a \verb{--[no-]word} pair).}
 
-\item{absent}{A logical: what `parsed_flag()` answers for an entry that
-was not given (its opposite for the `--no-` name of a pair).}
+\item{absent}{A logical: what \code{parsed_flag()} answers for an entry that
+was not given (its opposite for the \verb{--no-} name of a pair).}
 
 \item{position}{A whole number: a 1-based position among the values.}
 
 \item{required, optional}{Single strings: specification texts.}
 }
 \value{
-`parsed_get()`, `parsed_values()`, `parsed_flag()`,
-  `parsed_count()` and `parsed_at()` return `NULL` while no parse is in
-  effect or when `name` is not declared. Otherwise:
-  `parsed_get()` the value as a string, `NA` when there is none; for an
-  option of fixed arity repeated, the first value of its last occurrence
-  (last wins), for `?` the last value given, else the first value.
-  `parsed_values()` every value in order. `parsed_flag()` `TRUE`/`FALSE`:
-  whether the entry occurred, for a pair whether its last form was the
-  one named. `parsed_count()` how often an option occurred, or how many
-  values an operand took. `parsed_at()` the value at `position`, `NA`
-  when there is none.
+\code{parsed_get()}, \code{parsed_values()}, \code{parsed_flag()},
+\code{parsed_count()} and \code{parsed_at()} return \code{NULL} while no parse is in
+effect or when \code{name} is not declared. Otherwise:
+\code{parsed_get()} the value as a string, \code{NA} when there is none; for an
+option of fixed arity repeated, the first value of its last occurrence
+(last wins), for \verb{?} the last value given, else the first value.
+\code{parsed_values()} every value in order. \code{parsed_flag()} \code{TRUE}/\code{FALSE}:
+whether the entry occurred, for a pair whether its last form was the
+one named. \code{parsed_count()} how often an option occurred, or how many
+values an operand took. \code{parsed_at()} the value at \code{position}, \code{NA}
+when there is none.
 
-  `parsed_error()`: the error lines of the latest parse (`""` after
-  success and help). `parsed_help_topic()`: `"help"` or `"version"` after
-  a parse that returned 1, else `""`.
+\code{parsed_error()}: the error lines of the latest parse (\code{""} after
+success and help). \code{parsed_help_topic()}: \code{"help"} or \code{"version"} after
+a parse that returned 1, else \code{""}.
 
-  `parsed_drop()` ends the current parse as a failed one would, for
-  checks made on the values after the parser accepted them;
-  `answer_version_once()` makes the next parse (only that one) answer an
-  undeclared `--version` like help. Both return `NULL` invisibly.
+\code{parsed_drop()} ends the current parse as a failed one would, for
+checks made on the values after the parser accepted them;
+\code{answer_version_once()} makes the next parse (only that one) answer an
+undeclared \code{--version} like help. Both return \code{NULL} invisibly.
 
-  `suggest_name()`: the name declared in `required` and `optional`
-  nearest to `name` (a unique prefix, else within two edits), `NA` when
-  none is near. `parsed_suggestion()` the same against the latest parse.
+\code{suggest_name()}: the name declared in \code{required} and \code{optional}
+nearest to \code{name} (a unique prefix, else within two edits), \code{NA} when
+none is near. \code{parsed_suggestion()} the same against the latest parse.
 }
 \description{
 The parser behind the C routines is one per process: whatever parsed last
-(a package's native code through `arg_init`, or \pkg{tolvexArg}) is what
+(a package's native code through \code{arg_init}, or \pkg{tolvexArg}) is what
 these functions answer about. They are the building blocks of
 \pkg{tolvexArg}'s queries and check nothing but what the native code
 needs.

@@ -8,7 +8,7 @@
 \description{
 The parser behind \pkg{tolvexArg}, offered to any package's C or C++ code
 through R's registry of C-callable routines. Its R functions
-[usage_line()] and [declared_entries()] read specification texts with
+\code{\link[=usage_line]{usage_line()}} and \code{\link[=declared_entries]{declared_entries()}} read specification texts with
 the same code.
 }
 \section{Using the parser from another package}{
@@ -18,10 +18,10 @@ Add to the DESCRIPTION file
 LinkingTo: tolvexUtils
 Imports: tolvexUtils
 }
-and to the NAMESPACE file `import(tolvexUtils)` (or an `importFrom()`),
+and to the NAMESPACE file \code{import(tolvexUtils)} (or an \code{importFrom()}),
 so that R loads \pkg{tolvexUtils}, which registers the routines, before
 your own library's initialisation looks them up. Then include the header
-and fetch each routine once, for example in `R_init_<yourpkg>`:
+and fetch each routine once, for example in \verb{R_init_<yourpkg>}:
 \preformatted{
 #include <tolvexUtils.h>
 
@@ -30,31 +30,53 @@ parse = (tolvexUtils_arg_init_fn) R_GetCCallable("tolvexUtils", "arg_init");
 }
 }
 
+\section{Specification texts}{
+
+\code{arg_init()} takes two texts: the entries the command line must carry
+and those it may carry, separated by white space. An entry is one or
+more names joined by \code{|}, optionally followed by \code{:} and an arity:
+
+\tabular{ll}{
+\code{-x} \tab a short option (one character); a flag unless an arity follows \cr
+\code{--word} \tab a long option, matched whole \cr
+\code{--out|-o:1} \tab aliases of one option, with exactly one value \cr
+\verb{-n:+}, \verb{--tag:*} \tab one or more values, any number of values \cr
+\code{input} \tab an operand (a positional argument), one value unless an arity follows \cr
+\verb{files:+} \tab the last operand, taking the rest \cr
+}
+
+On the command line, \code{--name=value} gives a long option a value inline,
+\code{-ofile} a short one; \code{-abc} is \code{-a -b -c}; \verb{--} ends the options and \code{-}
+alone is an operand; negative numbers are values unless a digit is
+declared as a short option. \code{-h} and \code{--help} ask for help
+(\code{ARG_HELP}) unless the script declares them.
+}
+
 \section{Routines}{
 
-The header `tolvexUtils.h` (in the installed package's `include`
-folder) declares a pointer type `tolvexUtils_<name>_fn` for each
+The header \code{tolvexUtils.h} (in the installed package's \code{include}
+folder) declares a pointer type \verb{tolvexUtils_<name>_fn} for each
 routine and the status constants:
 \describe{
-  \item{`int arg_init(int argc, char **argv, char *required, char *optional, void (*usagef)(void))`}{
-    Parses `argv[0..argc-1]` against the two specification texts and
-    returns `ARG_OK` (0), `ARG_HELP` (1, the usage callback was called
-    for help), `ARG_USAGE` (2, an `Error:` line was written to the error
-    stream, then the usage callback called), `ARG_BAD_SPEC` (3) or
-    `ARG_NO_MEMORY` (4). `argc <= 0` means no arguments. Everything
-    needed later is copied.}
-  \item{`int arg_isInit(void)`}{1 after a parse that returned `ARG_OK`.}
-  \item{`char *arg_getPos(char *name, int position)`}{The value at the
-    1-based position of an option or operand (any alias), counted across
-    repeated occurrences; `NULL` when there is none. Valid until the
-    next `arg_init`.}
-  \item{`int arg_present(char *name)`}{1 when it occurred.}
-  \item{`void usage(char *message)`}{Writes a usage message, to
-    standard output while help is shown, else to the error stream.}
-  \item{`void strReplace(char **slot, char *text)`}{Frees `*slot` and
-    stores `text` (a heap text) in it.}
-  \item{`void *vop_callocs(size_t count, size_t size)`}{A zero-filled
-    block, as `calloc`; `NULL` on overflow.}
+\item{\verb{int arg_init(int argc, char **argv, char *required, char *optional, void (*usagef)(void))}}{
+Parses \verb{argv[0..argc-1]} against the two specification texts and
+returns \code{ARG_OK} (0), \code{ARG_HELP} (1, the usage callback was called
+for help), \code{ARG_USAGE} (2, an \verb{Error:} line was written to the error
+stream, then the usage callback called), \code{ARG_BAD_SPEC} (3) or
+\code{ARG_NO_MEMORY} (4). \code{argc <= 0} means no arguments. Everything
+needed later is copied.}
+\item{\verb{int arg_isInit(void)}}{1 after a parse that returned \code{ARG_OK}.}
+\item{\verb{char *arg_getPos(char *name, int position)}}{The value at the
+1-based position of an option or operand (any alias), counted across
+repeated occurrences; \code{NULL} when there is none. Valid until the
+next \code{arg_init}.}
+\item{\verb{int arg_present(char *name)}}{1 when it occurred.}
+\item{\verb{void usage(char *message)}}{Writes a usage message, to
+standard output while help is shown, else to the error stream.}
+\item{\verb{void strReplace(char **slot, char *text)}}{Frees \verb{*slot} and
+stores \code{text} (a heap text) in it.}
+\item{\verb{void *vop_callocs(size_t count, size_t size)}}{A zero-filled
+block, as \code{calloc}; \code{NULL} on overflow.}
 }
 Output goes through R's printing functions, and no C++ exception or R
 error escapes these routines.

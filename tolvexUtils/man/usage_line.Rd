@@ -16,24 +16,24 @@ carry and may carry.}
 \item{prog}{A single string: the program name the usage line starts with.}
 
 \item{metavar}{A named character vector: the placeholder shown for an
-entry's values instead of `VALUE` (for an operand, instead of its name
+entry's values instead of \code{VALUE} (for an operand, instead of its name
 in upper case), keyed by any of the entry's names. A name that no entry
 has is an error.}
 }
 \value{
-`usage_line()`: a single string, `"Usage: PROG"` followed by every
-  entry in declared order, optional ones in brackets; options by their
-  aliases joined with `|`, operands in upper case, values as `VALUE`
-  (`VALUE...` for `+`, `[VALUE...]` for `*` and `...`, `[=VALUE]` for
-  `?`). `NA` when a text is malformed (the parser then reports it).
+\code{usage_line()}: a single string, \code{"Usage: PROG"} followed by every
+entry in declared order, optional ones in brackets; options by their
+aliases joined with \code{|}, operands in upper case, values as \code{VALUE}
+(\code{VALUE...} for \code{+}, \verb{[VALUE...]} for \code{*} and \code{...}, \verb{[=VALUE]} for
+\verb{?}). \code{NA} when a text is malformed (the parser then reports it).
 
-  `declared_entries()`: a list of equal-length vectors, one element per
-  entry in declared order: `names` (the aliases as written, e.g.
-  `"--out|-o"`), `operand`, `required`, `least` (the number of values
-  an occurrence needs), `unbounded` (`TRUE` for `+`, `*` and `...`),
-  `optional_value` (`TRUE` for `?`), `remainder` (`TRUE` for `...`) and
-  `negatable` (`TRUE` for a `--[no-]word` pair).
-  A malformed text is an error naming the entry.
+\code{declared_entries()}: a list of equal-length vectors, one element per
+entry in declared order: \code{names} (the aliases as written, e.g.
+\code{"--out|-o"}), \code{operand}, \code{required}, \code{least} (the number of values
+an occurrence needs), \code{unbounded} (\code{TRUE} for \code{+}, \code{*} and \code{...}),
+\code{optional_value} (\code{TRUE} for \verb{?}), \code{remainder} (\code{TRUE} for \code{...}) and
+\code{negatable} (\code{TRUE} for a \verb{--[no-]word} pair).
+A malformed text is an error naming the entry.
 }
 \description{
 The same reader that the parser uses, for R code that wants to show or

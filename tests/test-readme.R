@@ -1,0 +1,59 @@
+# The README's scripts, copied into files and run with the command lines
+# printed beside them, as a newcomer would: they must run clean.
+root <- normalizePath(file.path(test_path(), ".."))
+readme <- readLines(file.path(root, "README.md"), encoding = "UTF-8")
+
+# The first R block after a heading.
+code_after <- function(heading) {
+  from <- match(heading, readme)
+  start <- from + match("```r", readme[-seq_len(from)])
+  end <- start + match("```", readme[-seq_len(start)])
+  readme[(start + 1):(end - 1)]
+}
+
+# The words of the first "Run it as `COMMAND`" command after a heading.
+command_after <- function(heading, program) {
+  text <- paste(readme[-seq_len(match(heading, readme))], collapse = " ")
+  pattern <- sprintf("`(%s [^`]*)`", program)
+  strsplit(regmatches(text, regexpr(pattern, text, perl = TRUE)), " ")[[1]]
+}
+
+run_in <- function(dir, words) {
+  words <- sub("^`|`$", "", words)
+  err <- tempfile()
+  out <- in_dir(dir, system2(file.path(R.home("bin"), words[[1]]), words[-1],
+                                stdout = TRUE, stderr = err))
+  list(status = attr(out, "status") %||% 0L, out = out, err = readLines(err))
+}
+
+in_dir <- function(dir, code) {
+  old <- setwd(dir)
+  on.exit(setwd(old))
+  code
+}
+
+`%||%` <- function(x, y) if (is.null(x)) y else x
+
+test_that("the README's script runs clean with the command line shown", {
+  dir <- tempfile("readme-")
+  dir.create(dir)
+  writeLines(code_after("## A script"), file.path(dir, "tool.R"))
+  words <- command_after("## A script", "Rscript tool.R")
+  expect_true(length(words) > 2)
+  result <- run_in(dir, words)
+  expect_identical(result$status, 0L)
+  expect_identical(result$err, character(), label = "the error stream")
+  expect_true(any(grepl("data.csv", result$out, fixed = TRUE)))
+})
+
+test_that("the README's fast-start script runs under --default-packages=base", {
+  dir <- tempfile("readme-")
+  dir.create(dir)
+  writeLines(code_after("## A fast start"), file.path(dir, "tool.R"))
+  writeLines(c("x", "1", "5", "3"), file.path(dir, "data.csv"))
+  words <- command_after("## A fast start", "Rscript --default-packages=base tool.R")
+  result <- run_in(dir, words)
+  expect_identical(result$status, 0L)
+  expect_identical(result$err, character(), label = "the error stream")
+  expect_identical(result$out, "[1] 3")
+})
