@@ -1,25 +1,26 @@
 #!/usr/bin/env Rscript
 # colstats: summarises the numeric columns of CSV files.
 #
-#   Rscript examples/colstats.R [-h] [-c|--column NAME]... [-d|--digits N] [-v] FILE...
+#   Rscript examples/colstats.R --help
 
 library(tolvexArg)
 
 arg_init(
   required = "files:+",
   optional = "-c|--column:1 -d|--digits:1 -v|--verbose",
-  usage = paste(
-    "Usage: colstats [-h] [-c|--column NAME]... [-d|--digits N] [-v] FILE...",
-    "",
+  help = c(
+    files = "CSV files to summarise",
+    "--column" = "only this column (repeat for more)",
+    "--digits" = "significant digits shown, from 1 to 15",
+    "--verbose" = "also report the size of each file"
+  ),
+  defaults = list("--digits" = 4L),
+  metavar = c(files = "FILE", "--column" = "NAME", "--digits" = "N"),
+  description = paste(
     "Summarises the numeric columns of each CSV FILE: count of values,",
-    "missing values, mean, standard deviation, minimum and maximum.",
-    "",
-    "  -c, --column NAME  only this column (repeat for more)",
-    "  -d, --digits N     significant digits shown (default 4)",
-    "  -v, --verbose      also report the size of each file",
-    "  -h, --help         show this help",
-    sep = "\n"
-  )
+    "missing values, mean, standard deviation, minimum and maximum."
+  ),
+  version = "1.1.0"
 )
 
 fail <- function(...) {
@@ -27,9 +28,9 @@ fail <- function(...) {
   quit(save = "no", status = 1)
 }
 
-# A --digits that is no integer is reported like any other command-line
-# mistake (exit status 2); a range check is the tool's own business.
-digits <- arg_int("--digits", default = 4L)
+# A --digits that is no integer is a command-line mistake the parser
+# reports (exit status 2); a range check is the tool's own business.
+digits <- arg_int("--digits")
 if (digits < 1L || digits > 15L) fail("--digits must be from 1 to 15, not ", digits)
 columns <- arg_values("--column")
 verbose <- arg_flag("--verbose")

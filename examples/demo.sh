@@ -11,4 +11,6 @@ run -c Ozone -c Temp examples/airquality.csv
 run --help
 run --digits many examples/mtcars.csv
 run --bogus examples/mtcars.csv
+run --colum mpg examples/mtcars.csv
+run --version
 exit 0

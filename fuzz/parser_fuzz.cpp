@@ -67,7 +67,8 @@ std::vector<std::string> wordsOf(const std::string &text) {
 }
 
 // Entries of a specification text as the fuzzer reads them on its own:
-// names before the first ':', aliases split at '|'.
+// names before the first ':', aliases split at '|', a pair "--[no-]x"
+// answering as "--x" and "--no-x".
 std::vector<std::vector<std::string>> entriesOf(const std::string &text) {
   std::vector<std::vector<std::string>> entries;
   for (const std::string &entry : wordsOf(text)) {
@@ -75,7 +76,14 @@ std::vector<std::vector<std::string>> entriesOf(const std::string &text) {
     std::vector<std::string> aliases;
     for (std::size_t from = 0;;) {
       std::size_t bar = names.find('|', from);
-      aliases.push_back(names.substr(from, bar - from));
+      std::string alias = names.substr(from, bar - from);
+      const std::string pair = "--[no-]";
+      if (alias.size() > pair.size() && alias.compare(0, pair.size(), pair) == 0) {
+        aliases.push_back("--" + alias.substr(pair.size()));
+        aliases.push_back("--no-" + alias.substr(pair.size()));
+      } else {
+        aliases.push_back(alias);
+      }
       if (bar == std::string::npos) break;
       from = bar + 1;
     }
@@ -133,6 +141,12 @@ void checkOutcome(const Outcome &outcome, const Parser &parser, const std::strin
       require(line.empty(), "error line on success or help", line);
       break;
     case Status::Usage: {
+      // An unknown option may get a second line naming a declared one
+      // (arguments may hold line feeds of their own, so only that form is cut).
+      std::size_t second = line.rfind("\nDid you mean '");
+      if (second != std::string::npos && startsWith(line, "Error: unknown option '") &&
+          line.size() >= 2 && line.substr(line.size() - 2) == "'?")
+        line.resize(second);
       bool known = false;
       for (const char *prefix : kUsagePrefixes) known = known || startsWith(line, prefix);
       require(known, "unknown form of command-line error", line);

@@ -8,7 +8,7 @@ colstats <- function(...) {
   err <- tempfile()
   on.exit(unlink(c(out, err)))
   status <- system2(file.path(R.home("bin"), "Rscript"), shQuote(c(tool, ...)),
-                    stdout = out, stderr = err)
+                    stdout = out, stderr = err, env = "COLUMNS=80")
   list(status = status, out = readLines(out), err = readLines(err))
 }
 
@@ -18,7 +18,8 @@ row <- function(line) {
   list(fields[[1]], as.numeric(fields[-1]))
 }
 
-usage_first_line <- "Usage: colstats [-h] [-c|--column NAME]... [-d|--digits N] [-v] FILE..."
+usage_line <- "Usage: colstats.R FILE... [-c|--column NAME] [-d|--digits N] [-v|--verbose]"
+try_line <- "Try 'colstats.R --help' for more information."
 
 test_that("a normal run summarises the chosen columns", {
   run <- colstats("-v", "-d", "3", "--column", "mpg", "-c", "hp", sample)
@@ -30,25 +31,49 @@ test_that("a normal run summarises the chosen columns", {
   expect_identical(row(run$out[[4]]), list("hp", c(32, 0, 147, 68.6, 52, 335)))
 })
 
-test_that("--help shows the usage on standard output and exits 0", {
+test_that("--help shows the page generated from the declarations and exits 0", {
+  # Even without the required files.
   run <- colstats("--help")
   expect_identical(run$status, 0L)
-  expect_identical(run$out[[1]], usage_first_line)
   expect_identical(run$err, character(0))
+  expect_identical(run$out[[1]], usage_line)
+  expect_true("Options:" %in% run$out)
+  expect_true("  -d, --digits N     significant digits shown, from 1 to 15 (default: 4)" %in%
+                run$out)
+  expect_true("  --version          show the version and exit" %in% run$out)
 })
 
-test_that("command-line mistakes give the error line and the usage, exit 2", {
+test_that("--version prints the name and version and exits 0", {
+  run <- colstats("--version")
+  expect_identical(run[c("status", "out", "err")], list(status = 0L, out = "colstats.R 1.1.0",
+                                                         err = character(0)))
+})
+
+test_that("a repeated --digits takes the last one", {
+  run <- colstats("-d", "5", "--digits=2", "-c", "mpg", sample)
+  expect_identical(run$status, 0L)
+  expect_identical(row(run$out[[3]]), list("mpg", c(32, 0, 20, 6, 10, 34)))
+})
+
+test_that("command-line mistakes give the error line, the usage line and the Try line, exit 2", {
   cases <- list(
     list(c("--bogus", sample), "Error: unknown option '--bogus'"),
+    list(c("--colum", "mpg", sample),
+         c("Error: unknown option '--colum'", "Did you mean '--column'?")),
     list(c(sample, "--digits"), "Error: option '--digits' needs 1 value"),
     list(c("-v"), "Error: missing argument 'files'"),
-    list(c("-d", "many", sample), "Error: option '--digits' expects an integer, not 'many'")
+    list(c("--digits", "x", "f.csv"), "Error: option '--digits' expects an integer, not 'x'")
   )
   for (case in cases) {
     run <- colstats(case[[1]])
     label <- paste(case[[1]], collapse = " ")
     expect_identical(run$status, 2L, label = label)
     expect_identical(run$out, character(0), label = label)
-    expect_identical(run$err[1:2], c(case[[2]], usage_first_line), label = label)
+    expect_identical(run$err, c(case[[2]], usage_line, try_line), label = label)
   }
+})
+
+test_that("no hand-written help text is left in the examples", {
+  for (script in list.files("..", pattern = "[.]R$", full.names = TRUE))
+    expect_false(any(grepl("usage\\s*=", readLines(script))), label = script)
 })

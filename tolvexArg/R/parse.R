@@ -22,23 +22,62 @@ ARG_BAD_SPEC <- 3L
 #' @param usage A single string: the usage message shown after `-h`/`--help`
 #'   (on standard output) and after a command-line error (on the error
 #'   stream). An empty string shows nothing. `NULL` (the default) generates
-#'   a usage line from `required` and `optional`, such as
+#'   one: a usage line from `required` and `optional`, such as
 #'   `Usage: tool.R --out|-o VALUE [-v|--verbose] FILES...`, naming the
-#'   script by its file name (`R` when there is none).
+#'   script by its file name (`R` when there is none), or a whole help page
+#'   when `help`, `description` or `version` is given.
+#' @param help A named character vector: one line of description per entry,
+#'   keyed by any of its names (`c("--out" = "where to write")`). Giving it
+#'   (or `description` or `version`) with `usage = NULL` generates the help
+#'   page: the usage line wrapped at the terminal width (the `COLUMNS`
+#'   environment variable, else 80), the description, an `Arguments:` and
+#'   an `Options:` list with defaults and choices. A command-line error then
+#'   shows the `Error:` line, the usage line and
+#'   `Try 'PROG --help' for more information.` instead of the page.
+#' @param defaults A named list: what the queries return for an entry that
+#'   is absent, keyed by any of its names. Its type declares the entry's
+#'   type: integer, double, character or logical (`NA_integer_` and the
+#'   like declare the type without a default). A value given on the command
+#'   line that does not convert is a command-line error at parse time, such
+#'   as `Error: option '--digits' expects an integer, not 'abc'`; logical
+#'   values are `true`/`false`, `yes`/`no`, `1`/`0` (or `TRUE`, `T`, ...).
+#'   A flag's default is `TRUE` or `FALSE`.
+#' @param choices A named list of the values an entry allows; anything else
+#'   is a command-line error at parse time:
+#'   `Error: option '--method' must be one of 'fast', 'exact', not 'slow'`.
+#' @param exclusive A list of character vectors naming entries of which at
+#'   most one may be given: `Error: options '--json' and '--csv' cannot be
+#'   used together`.
+#' @param metavar A named character vector: the placeholder shown for an
+#'   entry's values in the usage line and the help page (`VALUE` when not
+#'   given; an operand's name in upper case).
+#' @param description A single string: text shown under the usage line of
+#'   the help page.
+#' @param version A single string. `--version` (unless declared) then prints
+#'   `PROG VERSION` on standard output and is answered like help: status 1,
+#'   before any check of required entries.
 #'
 #' @return `arg_try()` returns the parser's status as an integer:
-#'   `0` the command line matches, `1` help was asked for and the usage shown,
-#'   `2` the command line does not match (an `Error:` line and the usage were
-#'   written to the error stream), `3` a specification text is malformed,
-#'   `4` out of memory. It never exits.
+#'   `0` the command line matches, `1` help or the version was asked for
+#'   and shown, `2` the command line does not match (an `Error:` line and
+#'   the usage were written to the error stream), `3` a specification text
+#'   is malformed, `4` out of memory. It never exits.
 #'
 #'   `arg_init()` returns `invisible(TRUE)` when the command line matches.
-#'   After help it quits R with status 0 in a non-interactive session
-#'   (a script) and returns `invisible(FALSE)` interactively. After a
-#'   command-line error it quits with status 2 in a script and raises an
-#'   error of class `tolvexArg_usage_error` interactively. A malformed
+#'   After help or the version it signals a condition of class
+#'   `tolvexArg_help` (not an error; fields `status`, `topic`), then quits R
+#'   with status 0 in a non-interactive session (a script) unless a handler
+#'   took the condition, and returns `invisible(FALSE)` otherwise. After a
+#'   command-line error it signals an error of class
+#'   `tolvexArg_usage_error`, whose message is the `Error:` line without
+#'   `Error: ` and whose field `status` is 2: `tryCatch()`,
+#'   `withCallingHandlers()` and test frameworks see it in any session, and
+#'   a script whose handlers let it pass quits with status 2. A malformed
 #'   specification text or lack of memory is the script's fault, not its
-#'   user's: it always raises an error.
+#'   user's: it always raises an error, and so do mistakes in `help`,
+#'   `defaults`, `choices`, `exclusive` and `metavar` (names that are not
+#'   declared, a default of the wrong kind), of class
+#'   `tolvexArg_declaration_error`.
 #'
 #'   After any parse that does not return 0, the previous parse is gone:
 #'   [arg_isInit()] is `FALSE` until the next successful one.
@@ -50,8 +89,19 @@ ARG_BAD_SPEC <- 3L
 #'
 #' # A mistake: status 2, the error line and the usage on the error stream.
 #' arg_try("--bogus", optional = "-v", usage = "Usage: tool [-v]")
+#'
+#' # Typed defaults, choices and a generated help page.
+#' arg_try(c("--digits", "3", "--method", "exact", "data.csv"),
+#'         required = "files:+", optional = "-d|--digits:1 -m|--method:1 --json --csv",
+#'         help = c(files = "CSV files", "--digits" = "significant digits"),
+#'         defaults = list("--digits" = 4L, "--method" = "fast"),
+#'         choices = list("--method" = c("fast", "exact")),
+#'         exclusive = list(c("--json", "--csv")))
+#' arg_get("--digits")
 arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
-                    optional = "", usage = NULL) {
+                    optional = "", usage = NULL, help = NULL, defaults = NULL,
+                    choices = NULL, exclusive = NULL, metavar = NULL,
+                    description = NULL, version = NULL) {
   # Checked inline: scripts and tests parse in loops, and a closure call
   # costs about as much as the parse itself.
   if (!(is.character(args) && length(args) <= INT_MAX &&
@@ -63,6 +113,10 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   args <- native_texts(args)
   required <- native_texts(required)
   optional <- native_texts(optional)
+  if (!(is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
+        is.null(metavar) && is.null(description) && is.null(version)))
+    return(declared_parse(args, required, optional, usage, declaration(
+      required, optional, help, defaults, choices, exclusive, metavar, description, version)))
   if (is.null(usage)) {
     usage <- if (identical(parsed$usage_required, required) &&
                  identical(parsed$usage_optional, optional))
@@ -76,6 +130,47 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   parsed$required <- required
   parsed$optional <- optional
   parsed$usage <- usage
+  parsed$decl <- NULL
+  if (status != ARG_OK) parsed$failure <- NULL
+  status
+}
+
+# A parse with declarations beyond the two texts. The module prints the
+# script's own usage text as it always did; a generated page, or a version
+# to answer, is printed from here, so the module gets an empty message.
+declared_parse <- function(args, required, optional, usage, decl) {
+  page <- is.null(usage) && decl$page
+  printed_here <- page || !is.null(decl$version)
+  if (is.null(usage)) usage <- decl$usage_line
+  if (!is.null(decl$version)) answer_version_once()
+  status <- .Call(C_rarg_parse, length(args), args, required, optional,
+                  if (printed_here) "" else usage)
+  parsed$required <- required
+  parsed$optional <- optional
+  parsed$usage <- usage
+  parsed$decl <- decl
+  parsed$page <- page
+  parsed$failure <- NULL
+  if (status == ARG_OK) {
+    problem <- check_values(decl)
+    if (is.null(problem)) return(status)
+    parsed_drop()
+    cat("Error: ", problem, "\n", sep = "", file = stderr())
+    parsed$failure <- problem
+    status <- ARG_USAGE
+    if (!printed_here) show_usage(usage)
+  }
+  if (!printed_here) return(status)
+  if (status == ARG_HELP) {
+    if (parsed_help_topic() == "version")
+      cat(decl$prog, " ", decl$version, "\n", sep = "")
+    else if (page)
+      cat(help_page(decl), sep = "\n")
+    else
+      show_usage(usage, stdout())
+  } else if (status == ARG_USAGE) {
+    if (page) cat(complaint(decl), sep = "\n", file = stderr()) else show_usage(usage)
+  }
   status
 }
 
@@ -105,32 +200,30 @@ script_name <- function() {
 #' @export
 #' @examples
 #'
-#' # In a script, arg_init() exits after help or a mistake; interactively it
-#' # returns FALSE after help and signals an error after a mistake.
-#' if (interactive()) {
-#'   arg_init(c("-n", "3"), optional = "-n:1")
-#' }
+#' # In a script, arg_init() exits after help or a mistake unless a handler
+#' # takes the condition; interactively it returns FALSE after help and
+#' # signals an error after a mistake.
+#' tryCatch(arg_init("--bogus", optional = "-v", usage = ""),
+#'          tolvexArg_usage_error = function(e) conditionMessage(e))
 arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
-                     optional = "", usage = NULL) {
-  status <- arg_try(args, required, optional, usage)
+                     optional = "", usage = NULL, help = NULL, defaults = NULL,
+                     choices = NULL, exclusive = NULL, metavar = NULL,
+                     description = NULL, version = NULL) {
+  status <- arg_try(args, required, optional, usage, help, defaults, choices,
+                    exclusive, metavar, description, version)
   if (status == ARG_OK) return(invisible(TRUE))
-  if (status == ARG_HELP) {
-    if (!interactive()) quit(save = "no", status = 0L)
-    return(invisible(FALSE))
-  }
-  if (status == ARG_USAGE)
-    user_mistake("the command line does not match the declared arguments")
+  if (status == ARG_HELP) return(help_shown(parsed_help_topic()))
+  if (status == ARG_USAGE) user_mistake(failure_message())
   if (status == ARG_BAD_SPEC)
     stop("invalid argument specification (see the message above)", call. = FALSE)
   stop("out of memory while parsing the command line", call. = FALSE)
 }
 
-# A mistake of the script's user, once reported on the error stream: a
-# script exits with status 2, an interactive session gets a classed error.
-user_mistake <- function(message) {
-  if (!interactive()) quit(save = "no", status = 2L)
-  stop(structure(
-    class = c("tolvexArg_usage_error", "error", "condition"),
-    list(message = message, call = NULL)
-  ))
+# The reason of the latest failed parse: the parser's error line without
+# "Error: " and without the line that may follow it, or what the checks of
+# declared values found.
+failure_message <- function() {
+  if (!is.null(parsed$failure)) return(parsed$failure)
+  line <- parsed_error()
+  sub("^Error: ", "", sub("\n.*", "", line))
 }

@@ -17,40 +17,54 @@
 #'
 #' @return `arg_isInit()`: `TRUE` after a parse that returned 0, else `FALSE`.
 #'
-#'   `arg_get()`: the first value of `name` as a string; `default` (`NA`
-#'   unless given) when it has no value (absent, a flag, or not declared). `arg_getPos()`: likewise the
-#'   value at `position` (`NA` for a position below 1 or past the last).
+#'   `arg_get()`: the value of `name` as a string; `default` (`NA` unless
+#'   given) when it has no value (absent, a flag). When an option of fixed
+#'   arity is repeated, the last occurrence wins (`-o a.png --out=b.png`
+#'   gives `"b.png"`), as an alias plus an override expects; for other
+#'   entries the first value. An entry with a declared default or type (see
+#'   `defaults` in [arg_init()]) gives a value of that type, and its
+#'   declared default when absent unless `default` is given.
+#'   `arg_getPos()`: the text at `position` (`NA` for a position below 1 or
+#'   past the last).
 #'
-#'   `arg_present()`: `TRUE` when the option occurred on the command line,
-#'   or the operand received a value.
+#'   `arg_present()`: `TRUE` when the option occurred on the command line
+#'   (either form of a `--[no-]word` pair), or the operand received a value.
 #'
-#'   `arg_values()`: every value of `name` in order, `character(0)` when
-#'   there is none.
+#'   `arg_values()`: every value of `name` in command-line order,
+#'   `character(0)` when there is none; with a declared type, converted to
+#'   it, and the declared default when there is none.
 #'
-#'   While no parse has succeeded, `arg_get()`, `arg_getPos()`,
-#'   `arg_present()` and `arg_values()` write
-#'   `Error: arg_init()/arg_try() has not been called` on the error stream
-#'   and return `NULL`.
+#'   `arg_count()`: how often the option occurred (`3` for `-vvv`), or how
+#'   many values the operand took.
+#'
+#'   A query before any successful parse is an error of class
+#'   `tolvexArg_not_parsed`; a name that the declarations do not have is an
+#'   error of class `tolvexArg_declaration_error`, naming it and the
+#'   declared name nearest to it.
 #' @export
 #' @examples
-#' arg_try(c("-c", "mpg", "-c", "hp", "--digits=3", "cars.csv"),
+#' arg_try(c("-c", "mpg", "-c", "hp", "--digits=3", "-vv", "cars.csv"),
 #'         required = "files:+",
 #'         optional = "-c|--column:1 -d|--digits:1 -v")
 #' arg_isInit()
 #' arg_get("--digits")
-#' arg_getPos("--column", 2)
+#' arg_get("--column")    # the last one given
+#' arg_getPos("--column", 1)
 #' arg_present("-v")
+#' arg_count("-v")
 #' arg_values("-c")
 #' arg_values("files")
+#' try(arg_get("--colum"))
 arg_isInit <- function() .Call(C_rarg_isInit)
 
 #' @rdname arg_isInit
 #' @export
 arg_get <- function(name, default = NA_character_) {
-  # Declared names went to the parser in the session's encoding.
   name <- native_texts(name)
-  value <- .Call(C_rarg_get, name)
-  if (!is.null(value) && is.na(value)) default else value
+  value <- parsed_get(name)
+  if (is.null(value)) query_failed(name)
+  if (!is.null(parsed$decl)) return(declared_value(name, value, default, missing(default)))
+  if (is.na(value)) default else value
 }
 
 #' @rdname arg_isInit
@@ -61,27 +75,66 @@ arg_getPos <- function(name, position) {
         position == trunc(position) && abs(position) <= INT_MAX))
     stop_arg("position", "a single whole number within the integer range", position)
   name <- native_texts(name)
-  .Call(C_rarg_getPos, name, position)
+  value <- parsed_at(name, position)
+  if (is.null(value)) query_failed(name)
+  value
 }
 
 #' @rdname arg_isInit
 #' @export
 arg_present <- function(name) {
   name <- native_texts(name)
-  .Call(C_rarg_present, name)
+  count <- parsed_count(name)
+  if (is.null(count)) query_failed(name)
+  count > 0L
 }
 
 #' @rdname arg_isInit
 #' @export
 arg_values <- function(name) {
   name <- native_texts(name)
-  first <- .Call(C_rarg_get, name)
-  if (is.null(first)) return(NULL)
-  if (is.na(first)) return(character())
-  values <- first
-  repeat {
-    value <- .Call(C_rarg_getPos, name, length(values) + 1L)
-    if (is.na(value)) return(values)
-    values[length(values) + 1L] <- value
+  values <- parsed_values(name)
+  if (is.null(values)) query_failed(name)
+  if (is.null(parsed$decl)) return(values)
+  declared_values(name, values)
+}
+
+#' @rdname arg_isInit
+#' @export
+arg_count <- function(name) {
+  name <- native_texts(name)
+  count <- parsed_count(name)
+  if (is.null(count)) query_failed(name)
+  count
+}
+
+# ---- With declared types and defaults -------------------------------------------
+
+declared_entry <- function(name) parsed$decl$index[[name[[1L]]]]
+
+declared_value <- function(name, value, default, caller_default) {
+  decl <- parsed$decl
+  i <- declared_entry(name)
+  type <- decl$type[[i]]
+  if (decl$flag[[i]] && !is.na(type)) return(arg_flag(name))
+  if (is.na(value)) {
+    if (caller_default || is.na(type)) return(default)
+    declared <- decl$default[[i]]
+    return(if (is.null(declared)) as_type(NA, type) else declared[[1L]])
   }
+  if (is.na(type)) value else convert_text(value, type)
+}
+
+declared_values <- function(name, values) {
+  decl <- parsed$decl
+  i <- declared_entry(name)
+  type <- decl$type[[i]]
+  if (is.na(type)) return(values)
+  if (!length(values) && !is.null(decl$default[[i]])) return(decl$default[[i]])
+  convert_text(values, type)
+}
+
+as_type <- function(x, type) {
+  switch(type, integer = as.integer(x), double = as.double(x),
+         logical = as.logical(x), as.character(x))
 }

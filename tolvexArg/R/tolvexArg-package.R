@@ -78,3 +78,4 @@
 #' @useDynLib tolvexArg, .registration = TRUE, .fixes = "C_"
 #' @import tolvexUtils
 "_PACKAGE"
+

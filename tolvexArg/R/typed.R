@@ -9,106 +9,137 @@
 #' @inheritParams arg_isInit
 #' @param default What to return when `name` has no value.
 #'
-#' @return `arg_int()`: the first value of `name` as an integer (a whole
+#' @return `arg_int()`: the value of `name` as an integer (a whole
 #'   number such as `"42"` or `"-3"`, within R's integer range).
-#'   `arg_num()`: the first value as a double (any number R reads, such as
-#'   `"2.5"`, `"-1e3"`, `"Inf"`). Both return `default` when there is no
-#'   value.
+#'   `arg_num()`: the value as a double (any number R reads, such as
+#'   `"2.5"`, `"-1e3"`, `"Inf"`). Both take the last occurrence of a
+#'   repeated option, as [arg_get()] does, and return `default` when there
+#'   is no value: when `default` is not given, the default declared in
+#'   [arg_init()] (converted), else `NA`.
 #'
-#'   `arg_flag()`: `TRUE` when `name` occurred, else `FALSE`.
+#'   `arg_flag()`: `TRUE` when `name` occurred, else `FALSE` (or its
+#'   declared default). A `--[no-]word` pair answers by the form given last:
+#'   `arg_flag("--word")` is `TRUE` after `--word`, `FALSE` after
+#'   `--no-word`, and `arg_flag("--no-word")` the opposite; when neither
+#'   was given, the declared default of the pair (`FALSE` when none), and
+#'   its opposite for the `--no-` name.
 #'
 #'   `arg_list()`: a named list with one element per declared entry, named
-#'   by its longest alias without leading dashes (`--out|-o` gives `out`):
-#'   `TRUE`/`FALSE` for a flag, the values as a character vector for any
-#'   other entry (`character(0)` when absent).
+#'   by its longest alias without leading dashes (`--out|-o` gives `out`,
+#'   `--[no-]grid` gives `grid`): `TRUE`/`FALSE` for a flag, as
+#'   `arg_flag()` answers, the values as [arg_values()] gives them for any
+#'   other entry (`character(0)` when absent and nothing is declared).
 #'
-#'   While no parse has succeeded, they write
-#'   `Error: arg_init()/arg_try() has not been called` on the error stream
-#'   and return `NULL`.
+#'   Before any successful parse, each is an error of class
+#'   `tolvexArg_not_parsed`; a name that is not declared, an error of class
+#'   `tolvexArg_declaration_error`.
 #' @export
 #' @examples
 #' arg_try(c("--digits", "3", "-v", "data.csv"),
-#'         required = "files:+", optional = "-d|--digits:1 --scale:1 -v")
+#'         required = "files:+", optional = "-d|--digits:1 --scale:1 -v --[no-]grid")
 #' arg_int("--digits")
 #' arg_num("--scale", default = 1)
 #' arg_flag("-v")
+#' arg_flag("--grid")
 #' str(arg_list())
 #'
 #' # A value that is no number is the user's mistake: a script exits with
-#' # status 2, an interactive session gets an error.
+#' # status 2 unless a handler takes the condition.
 #' arg_try(c("--digits", "abc", "data.csv"),
 #'         required = "files:+", optional = "-d|--digits:1")
-#' if (interactive()) try(arg_int("--digits"))
+#' tryCatch(arg_int("--digits"), tolvexArg_usage_error = conditionMessage)
 arg_int <- function(name, default = NA_integer_) {
   check_default(default)
-  typed_value(name, default, "an integer", function(text) {
-    if (!grepl("^[+-]?[0-9]+$", text)) return(NA_integer_)
-    number <- as.numeric(text)
-    if (abs(number) > .Machine$integer.max) NA_integer_ else as.integer(number)
-  })
+  typed_value(name, default, missing(default), "integer")
 }
 
 #' @rdname arg_int
 #' @export
 arg_num <- function(name, default = NA_real_) {
   check_default(default)
-  typed_value(name, default, "a number", function(text) {
-    if (text %in% c("NaN", "+NaN", "-NaN")) return(NaN)
-    suppressWarnings(as.numeric(text))
-  })
+  typed_value(name, default, missing(default), "double")
 }
 
 #' @rdname arg_int
 #' @export
-arg_flag <- function(name) arg_present(name)
+arg_flag <- function(name) {
+  name <- native_texts(name)
+  decl <- parsed$decl
+  absent <- if (is.null(decl)) FALSE else declared_flag_default(decl, name)
+  value <- parsed_flag(name, absent)
+  if (is.null(value)) query_failed(name)
+  value
+}
+
+declared_flag_default <- function(decl, name) {
+  i <- if (is.character(name) && length(name) && !is.na(name[[1L]]) && nzchar(name[[1L]]))
+    decl$index[[name[[1L]]]]
+  default <- if (!is.null(i)) decl$default[[i]]
+  if (is.logical(default) && length(default) == 1L) default else FALSE
+}
 
 #' @rdname arg_int
 #' @export
 arg_list <- function() {
-  if (!arg_isInit()) return(not_initialised())
+  if (!.Call(C_rarg_isInit)) stop_not_parsed()
   entries <- declared_entries(parsed$required, parsed$optional)
-  aliases <- strsplit(entries$names, "|", fixed = TRUE)
+  aliases <- lapply(strsplit(entries$names, "|", fixed = TRUE), expand_pair)
   first <- vapply(aliases, `[[`, "", 1L)
-  flag <- !entries$operand & entries$least == 0L & !entries$unbounded
+  flag <- !entries$operand & entries$least == 0L & !entries$unbounded &
+    !entries$optional_value
   values <- lapply(seq_along(first), function(i) {
-    if (flag[[i]]) arg_present(first[[i]]) else arg_values(first[[i]])
+    if (flag[[i]]) arg_flag(first[[i]]) else arg_values(first[[i]])
   })
-  names(values) <- vapply(aliases, list_name, "")
+  names(values) <- vapply(strsplit(entries$names, "|", fixed = TRUE), list_name, "")
   values
 }
 
-# The longest alias without its dashes; the first declared among equals.
+# The longest alias without its dashes (and without a pair's "[no-]"); the
+# first declared among equals.
 list_name <- function(aliases) {
-  bare <- sub("^-+", "", aliases)
+  bare <- sub("^\\[no-\\]", "", sub("^-+", "", aliases))
   bare[[which.max(nchar(bare, type = "bytes"))]]
 }
 
-typed_value <- function(name, default, expected, convert) {
   name <- native_texts(name)
-  text <- .Call(C_rarg_get, name)
-  if (is.null(text)) return(NULL)
-  if (is.na(text)) return(default)
-  value <- convert(text)
-  if (is.na(value) && !is.nan(value)) {
+typed_value <- function(name, default, implicit, type) {
+  text <- parsed_get(name)
+  if (is.null(text)) query_failed(name)
+  if (is.na(text)) {
+    decl <- parsed$decl
+    if (!implicit || is.null(decl)) return(default)
+    declared <- decl$default[[declared_entry(name)]]
+    return(if (is.null(declared)) default else as_type(declared[[1L]], type))
+  }
+  value <- convert_text(text, type)
+  if (unconverted(value)) {
     # The value was asked for by the first element of `name`.
     name <- name[[1L]]
-    kind <- if (isTRUE(startsWith(name, "-"))) "option" else "argument"
-    problem <- sprintf("%s '%s' expects %s, not '%s'", kind, name, expected, text)
+    kind <- if (startsWith(name, "-")) "option" else "argument"
+    problem <- sprintf("%s '%s' expects %s, not '%s'", kind, name, expects[[type]], text)
     cat("Error: ", problem, "\n", sep = "", file = stderr())
-    show_usage(parsed$usage)
+    show_complaint()
     user_mistake(problem)
   }
   value
 }
 
-# As the parser shows it: on the error stream, with a line feed added.
-show_usage <- function(usage) {
-  if (is.null(usage) || !nzchar(usage)) return(invisible())
-  cat(usage, if (!endsWith(usage, "\n")) "\n", sep = "", file = stderr())
+# What the parser shows after an error line: the script's usage message,
+# or the generated usage line and the Try line.
+show_complaint <- function() {
+  decl <- parsed$decl
+  if (!is.null(decl) && isTRUE(parsed$page))
+    cat(complaint(decl), sep = "\n", file = stderr())
+  else
+    show_usage(parsed$usage)
 }
 
-# The module writes the guard line and answers NULL while nothing is parsed.
-not_initialised <- function() .Call(C_rarg_present, "")
+# As the parser shows it: with a line feed added, on the error stream
+# unless help was asked for.
+show_usage <- function(usage, file = stderr()) {
+  if (is.null(usage) || !nzchar(usage)) return(invisible())
+  cat(usage, if (!endsWith(usage, "\n")) "\n", sep = "", file = file)
+}
 
 check_default <- function(x) {
   if (!is.atomic(x) || length(x) != 1L)

@@ -25,22 +25,30 @@ to be a non-empty character vector: its first element is used, and
 \item{default}{What to return when \code{name} has no value.}
 }
 \value{
-\code{arg_int()}: the first value of \code{name} as an integer (a whole
+\code{arg_int()}: the value of \code{name} as an integer (a whole
 number such as \code{"42"} or \code{"-3"}, within R's integer range).
-\code{arg_num()}: the first value as a double (any number R reads, such as
-\code{"2.5"}, \code{"-1e3"}, \code{"Inf"}). Both return \code{default} when there is no
-value.
+\code{arg_num()}: the value as a double (any number R reads, such as
+\code{"2.5"}, \code{"-1e3"}, \code{"Inf"}). Both take the last occurrence of a
+repeated option, as \code{\link[=arg_get]{arg_get()}} does, and return \code{default} when there
+is no value: when \code{default} is not given, the default declared in
+\code{\link[=arg_init]{arg_init()}} (converted), else \code{NA}.
 
-\code{arg_flag()}: \code{TRUE} when \code{name} occurred, else \code{FALSE}.
+\code{arg_flag()}: \code{TRUE} when \code{name} occurred, else \code{FALSE} (or its
+declared default). A \verb{--[no-]word} pair answers by the form given last:
+\code{arg_flag("--word")} is \code{TRUE} after \code{--word}, \code{FALSE} after
+\code{--no-word}, and \code{arg_flag("--no-word")} the opposite; when neither
+was given, the declared default of the pair (\code{FALSE} when none), and
+its opposite for the \verb{--no-} name.
 
 \code{arg_list()}: a named list with one element per declared entry, named
-by its longest alias without leading dashes (\code{--out|-o} gives \code{out}):
-\code{TRUE}/\code{FALSE} for a flag, the values as a character vector for any
-other entry (\code{character(0)} when absent).
+by its longest alias without leading dashes (\code{--out|-o} gives \code{out},
+\verb{--[no-]grid} gives \code{grid}): \code{TRUE}/\code{FALSE} for a flag, as
+\code{arg_flag()} answers, the values as \code{\link[=arg_values]{arg_values()}} gives them for any
+other entry (\code{character(0)} when absent and nothing is declared).
 
-While no parse has succeeded, they write
-\verb{Error: arg_init()/arg_try() has not been called} on the error stream
-and return \code{NULL}.
+Before any successful parse, each is an error of class
+\code{tolvexArg_not_parsed}; a name that is not declared, an error of class
+\code{tolvexArg_declaration_error}.
 }
 \description{
 Values converted to numbers, presence as a logical, and every declared
@@ -51,15 +59,16 @@ an error of class \code{tolvexArg_usage_error} in an interactive session.
 }
 \examples{
 arg_try(c("--digits", "3", "-v", "data.csv"),
-        required = "files:+", optional = "-d|--digits:1 --scale:1 -v")
+        required = "files:+", optional = "-d|--digits:1 --scale:1 -v --[no-]grid")
 arg_int("--digits")
 arg_num("--scale", default = 1)
 arg_flag("-v")
+arg_flag("--grid")
 str(arg_list())
 
 # A value that is no number is the user's mistake: a script exits with
-# status 2, an interactive session gets an error.
+# status 2 unless a handler takes the condition.
 arg_try(c("--digits", "abc", "data.csv"),
         required = "files:+", optional = "-d|--digits:1")
-if (interactive()) try(arg_int("--digits"))
+tryCatch(arg_int("--digits"), tolvexArg_usage_error = conditionMessage)
 }

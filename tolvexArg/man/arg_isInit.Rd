@@ -6,6 +6,7 @@
 \alias{arg_getPos}
 \alias{arg_present}
 \alias{arg_values}
+\alias{arg_count}
 \title{Ask about the parsed command line}
 \usage{
 arg_isInit()
@@ -17,6 +18,8 @@ arg_getPos(name, position)
 arg_present(name)
 
 arg_values(name)
+
+arg_count(name)
 }
 \arguments{
 \item{name}{A single string: an option as declared, with its dashes
@@ -33,33 +36,46 @@ across every occurrence of a repeated option.}
 \value{
 \code{arg_isInit()}: \code{TRUE} after a parse that returned 0, else \code{FALSE}.
 
-\code{arg_get()}: the first value of \code{name} as a string; \code{default} (\code{NA}
-unless given) when it has no value (absent, a flag, or not declared). \code{arg_getPos()}: likewise the
-value at \code{position} (\code{NA} for a position below 1 or past the last).
+\code{arg_get()}: the value of \code{name} as a string; \code{default} (\code{NA} unless
+given) when it has no value (absent, a flag). When an option of fixed
+arity is repeated, the last occurrence wins (\verb{-o a.png --out=b.png}
+gives \code{"b.png"}), as an alias plus an override expects; for other
+entries the first value. An entry with a declared default or type (see
+\code{defaults} in \code{\link[=arg_init]{arg_init()}}) gives a value of that type, and its
+declared default when absent unless \code{default} is given.
+\code{arg_getPos()}: the text at \code{position} (\code{NA} for a position below 1 or
+past the last).
 
-\code{arg_present()}: \code{TRUE} when the option occurred on the command line,
-or the operand received a value.
+\code{arg_present()}: \code{TRUE} when the option occurred on the command line
+(either form of a \verb{--[no-]word} pair), or the operand received a value.
 
-\code{arg_values()}: every value of \code{name} in order, \code{character(0)} when
-there is none.
+\code{arg_values()}: every value of \code{name} in command-line order,
+\code{character(0)} when there is none; with a declared type, converted to
+it, and the declared default when there is none.
 
-While no parse has succeeded, \code{arg_get()}, \code{arg_getPos()},
-\code{arg_present()} and \code{arg_values()} write
-\verb{Error: arg_init()/arg_try() has not been called} on the error stream
-and return \code{NULL}.
+\code{arg_count()}: how often the option occurred (\code{3} for \code{-vvv}), or how
+many values the operand took.
+
+A query before any successful parse is an error of class
+\code{tolvexArg_not_parsed}; a name that the declarations do not have is an
+error of class \code{tolvexArg_declaration_error}, naming it and the
+declared name nearest to it.
 }
 \description{
 After a successful \code{\link[=arg_init]{arg_init()}} or \code{\link[=arg_try]{arg_try()}}, these functions answer
 for any declared option or operand, under any of its aliases.
 }
 \examples{
-arg_try(c("-c", "mpg", "-c", "hp", "--digits=3", "cars.csv"),
+arg_try(c("-c", "mpg", "-c", "hp", "--digits=3", "-vv", "cars.csv"),
         required = "files:+",
         optional = "-c|--column:1 -d|--digits:1 -v")
 arg_isInit()
 arg_get("--digits")
-arg_getPos("--column", 2)
+arg_get("--column")    # the last one given
+arg_getPos("--column", 1)
 arg_present("-v")
+arg_count("-v")
 arg_values("-c")
 arg_values("files")
+try(arg_get("--colum"))
 }

@@ -9,14 +9,28 @@ arg_try(
   args = commandArgs(trailingOnly = TRUE),
   required = "",
   optional = "",
-  usage = NULL
+  usage = NULL,
+  help = NULL,
+  defaults = NULL,
+  choices = NULL,
+  exclusive = NULL,
+  metavar = NULL,
+  description = NULL,
+  version = NULL
 )
 
 arg_init(
   args = commandArgs(trailingOnly = TRUE),
   required = "",
   optional = "",
-  usage = NULL
+  usage = NULL,
+  help = NULL,
+  defaults = NULL,
+  choices = NULL,
+  exclusive = NULL,
+  metavar = NULL,
+  description = NULL,
+  version = NULL
 )
 }
 \arguments{
@@ -32,24 +46,69 @@ separated by white space (see \link{tolvexArg-package} for the syntax).}
 \item{usage}{A single string: the usage message shown after \code{-h}/\code{--help}
 (on standard output) and after a command-line error (on the error
 stream). An empty string shows nothing. \code{NULL} (the default) generates
-a usage line from \code{required} and \code{optional}, such as
+one: a usage line from \code{required} and \code{optional}, such as
 \verb{Usage: tool.R --out|-o VALUE [-v|--verbose] FILES...}, naming the
-script by its file name (\code{R} when there is none).}
+script by its file name (\code{R} when there is none), or a whole help page
+when \code{help}, \code{description} or \code{version} is given.}
+
+\item{help}{A named character vector: one line of description per entry,
+keyed by any of its names (\code{c("--out" = "where to write")}). Giving it
+(or \code{description} or \code{version}) with \code{usage = NULL} generates the help
+page: the usage line wrapped at the terminal width (the \code{COLUMNS}
+environment variable, else 80), the description, an \verb{Arguments:} and
+an \verb{Options:} list with defaults and choices. A command-line error then
+shows the \verb{Error:} line, the usage line and
+\verb{Try 'PROG --help' for more information.} instead of the page.}
+
+\item{defaults}{A named list: what the queries return for an entry that
+is absent, keyed by any of its names. Its type declares the entry's
+type: integer, double, character or logical (\code{NA_integer_} and the
+like declare the type without a default). A value given on the command
+line that does not convert is a command-line error at parse time, such
+as \verb{Error: option '--digits' expects an integer, not 'abc'}; logical
+values are \code{true}/\code{false}, \code{yes}/\code{no}, \code{1}/\code{0} (or \code{TRUE}, \code{T}, ...).
+A flag's default is \code{TRUE} or \code{FALSE}.}
+
+\item{choices}{A named list of the values an entry allows; anything else
+is a command-line error at parse time:
+\verb{Error: option '--method' must be one of 'fast', 'exact', not 'slow'}.}
+
+\item{exclusive}{A list of character vectors naming entries of which at
+most one may be given: \verb{Error: options '--json' and '--csv' cannot be used together}.}
+
+\item{metavar}{A named character vector: the placeholder shown for an
+entry's values in the usage line and the help page (\code{VALUE} when not
+given; an operand's name in upper case).}
+
+\item{description}{A single string: text shown under the usage line of
+the help page.}
+
+\item{version}{A single string. \code{--version} (unless declared) then prints
+\verb{PROG VERSION} on standard output and is answered like help: status 1,
+before any check of required entries.}
 }
 \value{
 \code{arg_try()} returns the parser's status as an integer:
-\code{0} the command line matches, \code{1} help was asked for and the usage shown,
-\code{2} the command line does not match (an \verb{Error:} line and the usage were
-written to the error stream), \code{3} a specification text is malformed,
-\code{4} out of memory. It never exits.
+\code{0} the command line matches, \code{1} help or the version was asked for
+and shown, \code{2} the command line does not match (an \verb{Error:} line and
+the usage were written to the error stream), \code{3} a specification text
+is malformed, \code{4} out of memory. It never exits.
 
 \code{arg_init()} returns \code{invisible(TRUE)} when the command line matches.
-After help it quits R with status 0 in a non-interactive session
-(a script) and returns \code{invisible(FALSE)} interactively. After a
-command-line error it quits with status 2 in a script and raises an
-error of class \code{tolvexArg_usage_error} interactively. A malformed
+After help or the version it signals a condition of class
+\code{tolvexArg_help} (not an error; fields \code{status}, \code{topic}), then quits R
+with status 0 in a non-interactive session (a script) unless a handler
+took the condition, and returns \code{invisible(FALSE)} otherwise. After a
+command-line error it signals an error of class
+\code{tolvexArg_usage_error}, whose message is the \verb{Error:} line without
+\verb{Error: } and whose field \code{status} is 2: \code{tryCatch()},
+\code{withCallingHandlers()} and test frameworks see it in any session, and
+a script whose handlers let it pass quits with status 2. A malformed
 specification text or lack of memory is the script's fault, not its
-user's: it always raises an error.
+user's: it always raises an error, and so do mistakes in \code{help},
+\code{defaults}, \code{choices}, \code{exclusive} and \code{metavar} (names that are not
+declared, a default of the wrong kind), of class
+\code{tolvexArg_declaration_error}.
 
 After any parse that does not return 0, the previous parse is gone:
 \code{\link[=arg_isInit]{arg_isInit()}} is \code{FALSE} until the next successful one.
@@ -67,9 +126,18 @@ arg_get("--out")
 # A mistake: status 2, the error line and the usage on the error stream.
 arg_try("--bogus", optional = "-v", usage = "Usage: tool [-v]")
 
-# In a script, arg_init() exits after help or a mistake; interactively it
-# returns FALSE after help and signals an error after a mistake.
-if (interactive()) {
-  arg_init(c("-n", "3"), optional = "-n:1")
-}
+# Typed defaults, choices and a generated help page.
+arg_try(c("--digits", "3", "--method", "exact", "data.csv"),
+        required = "files:+", optional = "-d|--digits:1 -m|--method:1 --json --csv",
+        help = c(files = "CSV files", "--digits" = "significant digits"),
+        defaults = list("--digits" = 4L, "--method" = "fast"),
+        choices = list("--method" = c("fast", "exact")),
+        exclusive = list(c("--json", "--csv")))
+arg_get("--digits")
+
+# In a script, arg_init() exits after help or a mistake unless a handler
+# takes the condition; interactively it returns FALSE after help and
+# signals an error after a mistake.
+tryCatch(arg_init("--bogus", optional = "-v", usage = ""),
+         tolvexArg_usage_error = function(e) conditionMessage(e))
 }

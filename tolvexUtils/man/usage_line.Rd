@@ -5,7 +5,7 @@
 \alias{declared_entries}
 \title{Read specification texts from R}
 \usage{
-usage_line(required = "", optional = "", prog = "R")
+usage_line(required = "", optional = "", prog = "R", metavar = character())
 
 declared_entries(required = "", optional = "")
 }
@@ -14,18 +14,25 @@ declared_entries(required = "", optional = "")
 carry and may carry.}
 
 \item{prog}{A single string: the program name the usage line starts with.}
+
+\item{metavar}{A named character vector: the placeholder shown for an
+entry's values instead of \code{VALUE} (for an operand, instead of its name
+in upper case), keyed by any of the entry's names. A name that no entry
+has is an error.}
 }
 \value{
 \code{usage_line()}: a single string, \code{"Usage: PROG"} followed by every
 entry in declared order, optional ones in brackets; options by their
 aliases joined with \code{|}, operands in upper case, values as \code{VALUE}
-(\code{VALUE...} for \code{+}, \verb{[VALUE...]} for \code{*}). \code{NA} when a text is
-malformed (the parser then reports it).
+(\code{VALUE...} for \code{+}, \verb{[VALUE...]} for \code{*} and \code{...}, \verb{[=VALUE]} for
+\verb{?}). \code{NA} when a text is malformed (the parser then reports it).
 
 \code{declared_entries()}: a list of equal-length vectors, one element per
 entry in declared order: \code{names} (the aliases as written, e.g.
 \code{"--out|-o"}), \code{operand}, \code{required}, \code{least} (the number of values
-an occurrence needs) and \code{unbounded} (\code{TRUE} for \code{+} and \code{*}).
+an occurrence needs), \code{unbounded} (\code{TRUE} for \code{+}, \code{*} and \code{...}),
+\code{optional_value} (\code{TRUE} for \verb{?}), \code{remainder} (\code{TRUE} for \code{...}) and
+\code{negatable} (\code{TRUE} for a \verb{--[no-]word} pair).
 A malformed text is an error naming the entry.
 }
 \description{
@@ -34,5 +41,7 @@ inspect what a script declares.
 }
 \examples{
 usage_line("input --out|-o:1", "-v|--verbose -n:+ rest:*", prog = "tool")
+usage_line("src:+ dest", "--[no-]grid --color:? -o:1", prog = "tool",
+           metavar = c(src = "SOURCE", "-o" = "FILE"))
 str(declared_entries("input --out|-o:1", "-v"))
 }

@@ -16,6 +16,7 @@
 #include <Rinternals.h>
 
 #include "core/parser.h"
+#include "shared_parser.h"
 #include "tolvexUtils.h"
 
 // The registered routines must stay exactly what the public header promises.
@@ -127,3 +128,7 @@ extern "C" void *vop_callocs(size_t count, size_t size) {
   if (size != 0 && count > SIZE_MAX / size) return nullptr;
   return std::calloc(count, size);
 }
+
+// Kept apart from the C routines above: the package's R-level queries
+// (rcalls.cpp) read the same parse through it.
+tolvex::Parser &sharedParser() noexcept { return parser; }

@@ -12,9 +12,20 @@ namespace {
 
 // Routines behind the package's own R functions.
 const R_CallMethodDef callMethods[] = {
-    {"usage_line", (DL_FUNC)&usage_line, 3},
+    {"usage_line", (DL_FUNC)&usage_line, 4},
     {"declared_entries", (DL_FUNC)&declared_entries, 2},
     {"completion_script", (DL_FUNC)&completion_script, 4},
+    {"parsed_get", (DL_FUNC)&parsed_get, 1},
+    {"parsed_values", (DL_FUNC)&parsed_values, 1},
+    {"parsed_flag", (DL_FUNC)&parsed_flag, 2},
+    {"parsed_count", (DL_FUNC)&parsed_count, 1},
+    {"parsed_error", (DL_FUNC)&parsed_error, 0},
+    {"parsed_help_topic", (DL_FUNC)&parsed_help_topic, 0},
+    {"parsed_drop", (DL_FUNC)&parsed_drop, 0},
+    {"parsed_at", (DL_FUNC)&parsed_at, 2},
+    {"suggest_name", (DL_FUNC)&suggest_name, 3},
+    {"parsed_suggestion", (DL_FUNC)&parsed_suggestion, 1},
+    {"answer_version_once", (DL_FUNC)&answer_version_once, 0},
     {NULL, NULL, 0}};
 
 }  // namespace

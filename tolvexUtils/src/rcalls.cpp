@@ -7,11 +7,16 @@
 // never needs to destroy.
 #include "rcalls.h"
 
+#include <climits>
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "core/spec.h"
+#include "core/suggest.h"
 #include "core/usage_line.h"
+#include "shared_parser.h"
 
 namespace {
 
@@ -20,6 +25,8 @@ enum class Reading { Ok, Malformed, NoMemory };
 tolvex::Specification declared;
 std::string_view malformedEntry;
 std::string generatedLine;
+std::vector<std::string> placeholders;
+std::string suggestion;
 
 void requireString(SEXP x, const char *what) {
   if (TYPEOF(x) != STRSXP || XLENGTH(x) != 1 || STRING_ELT(x, 0) == NA_STRING)
@@ -36,9 +43,30 @@ Reading readDeclared(SEXP required, SEXP optional) noexcept {
   }
 }
 
+// False for a name that no entry has, which `unknown` then holds.
+bool placeholdersFrom(SEXP metavar, const char *&unknown) noexcept {
+  try {
+    placeholders.assign(declared.entryCount(), std::string());
+    SEXP names = Rf_getAttrib(metavar, R_NamesSymbol);
+    for (R_xlen_t i = 0; i < XLENGTH(metavar); ++i) {
+      const char *name = R_CHAR(STRING_ELT(names, i));
+      tolvex::EntryId entry = declared.find(name);
+      if (entry == tolvex::kNoEntry) {
+        unknown = name;
+        return false;
+      }
+      placeholders[entry] = R_CHAR(STRING_ELT(metavar, i));
+    }
+    return true;
+  } catch (...) {
+    unknown = nullptr;
+    return false;
+  }
+}
+
 bool generateLine(const char *prog) noexcept {
   try {
-    generatedLine = tolvex::usageLine(declared, prog);
+    generatedLine = tolvex::usageLine(declared, prog, placeholders);
     return true;
   } catch (...) {
     return false;
@@ -52,12 +80,20 @@ SEXP text(std::string_view view) {
 }  // namespace
 
 // NA for malformed texts: the caller then lets the parser report them.
-SEXP usage_line(SEXP required, SEXP optional, SEXP prog) {
+SEXP usage_line(SEXP required, SEXP optional, SEXP prog, SEXP metavar) {
   requireString(required, "required");
   requireString(optional, "optional");
   requireString(prog, "prog");
+  if (TYPEOF(metavar) != STRSXP ||
+      (XLENGTH(metavar) > 0 && Rf_isNull(Rf_getAttrib(metavar, R_NamesSymbol))))
+    Rf_error("`metavar` must be a named character vector");
   Reading reading = readDeclared(required, optional);
   if (reading == Reading::Malformed) return Rf_ScalarString(NA_STRING);
+  const char *unknown = nullptr;
+  if (reading == Reading::Ok && !placeholdersFrom(metavar, unknown)) {
+    if (!unknown) Rf_error("out of memory");
+    Rf_error("`metavar` names '%s', which is not declared", unknown);
+  }
   if (reading == Reading::NoMemory || !generateLine(R_CHAR(STRING_ELT(prog, 0))))
     Rf_error("out of memory");
   return Rf_ScalarString(text(generatedLine));
@@ -73,13 +109,17 @@ SEXP declared_entries(SEXP required, SEXP optional) {
              static_cast<int>(malformedEntry.size()), malformedEntry.data());
 
   R_xlen_t count = static_cast<R_xlen_t>(declared.entryCount());
-  const char *fields[] = {"names", "operand", "required", "least", "unbounded", ""};
+  const char *fields[] = {"names",    "operand",        "required",  "least",
+                          "unbounded", "optional_value", "remainder", "negatable", ""};
   SEXP result = PROTECT(Rf_mkNamed(VECSXP, fields));
   SEXP names = SET_VECTOR_ELT(result, 0, Rf_allocVector(STRSXP, count));
   SEXP operand = SET_VECTOR_ELT(result, 1, Rf_allocVector(LGLSXP, count));
   SEXP isRequired = SET_VECTOR_ELT(result, 2, Rf_allocVector(LGLSXP, count));
   SEXP least = SET_VECTOR_ELT(result, 3, Rf_allocVector(INTSXP, count));
   SEXP unbounded = SET_VECTOR_ELT(result, 4, Rf_allocVector(LGLSXP, count));
+  SEXP optionalValue = SET_VECTOR_ELT(result, 5, Rf_allocVector(LGLSXP, count));
+  SEXP remainder = SET_VECTOR_ELT(result, 6, Rf_allocVector(LGLSXP, count));
+  SEXP negatable = SET_VECTOR_ELT(result, 7, Rf_allocVector(LGLSXP, count));
   for (R_xlen_t i = 0; i < count; ++i) {
     const tolvex::Entry &entry = declared.entry(static_cast<tolvex::EntryId>(i));
     SET_STRING_ELT(names, i, text(tolvex::namesOf(entry)));
@@ -87,7 +127,151 @@ SEXP declared_entries(SEXP required, SEXP optional) {
     LOGICAL(isRequired)[i] = entry.required;
     INTEGER(least)[i] = entry.arity.least;
     LOGICAL(unbounded)[i] = entry.arity.unbounded;
+    LOGICAL(optionalValue)[i] = entry.arity.attachedOnly;
+    LOGICAL(remainder)[i] = entry.arity.remainder;
+    LOGICAL(negatable)[i] = entry.negatable;
   }
   UNPROTECT(1);
   return result;
+}
+
+// ---- The latest parse -----------------------------------------------------------
+
+namespace {
+
+const tolvex::Parser &parsed() noexcept { return sharedParser(); }
+
+// The entry `name` declares in the latest parse, or none while no parse is
+// in effect. Only the first element of `name` counts, as in the module.
+tolvex::NameMatch lookUp(SEXP name) noexcept {
+  if (!parsed().ready() || TYPEOF(name) != STRSXP || XLENGTH(name) < 1) return {};
+  return parsed().specification().match(R_CHAR(STRING_ELT(name, 0)));
+}
+
+SEXP valueOrNA(const char *value) {
+  return value ? Rf_mkString(value) : Rf_ScalarString(NA_STRING);
+}
+
+}  // namespace
+
+// Last wins for an option of fixed arity repeated: the first value of its
+// last occurrence ("-o a -o b" gives "b"); an optional attached value gives
+// the last one given; anything else its first value.
+SEXP parsed_get(SEXP name) {
+  tolvex::NameMatch match = lookUp(name);
+  if (match.entry == tolvex::kNoEntry) return R_NilValue;
+  const tolvex::Arity &arity = parsed().specification().entry(match.entry).arity;
+  const tolvex::ResultStore &store = parsed().store();
+  std::size_t count = store.valueCount(match.entry);
+  if (count == 0) return Rf_ScalarString(NA_STRING);
+  std::size_t position = 1;
+  bool fixedOption = !parsed().specification().entry(match.entry).operand &&
+                     !arity.unbounded && arity.least > 0;
+  if (fixedOption) position = count - static_cast<std::size_t>(arity.least) + 1;
+  if (arity.attachedOnly) position = count;
+  return valueOrNA(store.value(match.entry, static_cast<int>(position)));
+}
+
+SEXP parsed_values(SEXP name) {
+  tolvex::NameMatch match = lookUp(name);
+  if (match.entry == tolvex::kNoEntry) return R_NilValue;
+  const tolvex::ResultStore &store = parsed().store();
+  R_xlen_t count = static_cast<R_xlen_t>(store.valueCount(match.entry));
+  SEXP values = PROTECT(Rf_allocVector(STRSXP, count));
+  for (R_xlen_t i = 0; i < count; ++i)
+    SET_STRING_ELT(values, i, Rf_mkChar(store.value(match.entry, static_cast<int>(i + 1))));
+  UNPROTECT(1);
+  return values;
+}
+
+// TRUE when the entry occurred; a pair answers by its last form, asked by
+// its "--no-" name the opposite. `absent` (a logical) answers for an entry
+// not given, a pair's "--no-" name getting its opposite.
+SEXP parsed_flag(SEXP name, SEXP absent) {
+  tolvex::NameMatch match = lookUp(name);
+  if (match.entry == tolvex::kNoEntry) return R_NilValue;
+  const tolvex::ResultStore &store = parsed().store();
+  if (!store.present(match.entry)) {
+    int otherwise = Rf_asLogical(absent);
+    if (match.negated && otherwise != NA_LOGICAL) otherwise = !otherwise;
+    return Rf_ScalarLogical(otherwise);
+  }
+  if (!parsed().specification().entry(match.entry).negatable) return Rf_ScalarLogical(1);
+  return Rf_ScalarLogical(store.lastNegated(match.entry) == match.negated);
+}
+
+SEXP parsed_count(SEXP name) {
+  tolvex::NameMatch match = lookUp(name);
+  if (match.entry == tolvex::kNoEntry) return R_NilValue;
+  std::size_t count = parsed().store().occurrences(match.entry);
+  return Rf_ScalarInteger(count > INT_MAX ? INT_MAX : static_cast<int>(count));
+}
+
+SEXP parsed_error(void) { return Rf_mkString(parsed().errorLine().c_str()); }
+
+SEXP parsed_help_topic(void) {
+  switch (parsed().helpTopic()) {
+    case tolvex::HelpTopic::Help:
+      return Rf_mkString("help");
+    case tolvex::HelpTopic::Version:
+      return Rf_mkString("version");
+    case tolvex::HelpTopic::None:
+      break;
+  }
+  return Rf_mkString("");
+}
+
+SEXP parsed_drop(void) {
+  sharedParser().drop();
+  return R_NilValue;
+}
+
+SEXP answer_version_once(void) {
+  sharedParser().answerVersionOnce();
+  return R_NilValue;
+}
+
+// The value at a 1-based position, NA past the last or below 1.
+SEXP parsed_at(SEXP name, SEXP position) {
+  tolvex::NameMatch match = lookUp(name);
+  if (match.entry == tolvex::kNoEntry) return R_NilValue;
+  int at = Rf_asInteger(position);
+  if (at == NA_INTEGER) return Rf_ScalarString(NA_STRING);
+  return valueOrNA(parsed().store().value(match.entry, at));
+}
+
+namespace {
+
+bool suggestFor(const tolvex::Specification &specification, const char *name) noexcept {
+  try {
+    suggestion = tolvex::suggestName(specification, name);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+// The name declared in the texts nearest to `name`, NA when none is near
+// (or the texts do not read).
+SEXP suggest_name(SEXP name, SEXP required, SEXP optional) {
+  requireString(name, "name");
+  requireString(required, "required");
+  requireString(optional, "optional");
+  Reading reading = readDeclared(required, optional);
+  if (reading == Reading::NoMemory) Rf_error("out of memory");
+  if (reading == Reading::Malformed) return Rf_ScalarString(NA_STRING);
+  if (!suggestFor(declared, R_CHAR(STRING_ELT(name, 0)))) Rf_error("out of memory");
+  return suggestion.empty() ? Rf_ScalarString(NA_STRING) : Rf_mkString(suggestion.c_str());
+}
+
+// The same against the latest parse; NA while none is in effect. An NA
+// name is the text "NA", as the queries look it up.
+SEXP parsed_suggestion(SEXP name) {
+  if (TYPEOF(name) != STRSXP || XLENGTH(name) < 1) Rf_error("`name` must be a string");
+  if (!parsed().ready()) return Rf_ScalarString(NA_STRING);
+  if (!suggestFor(parsed().specification(), R_CHAR(STRING_ELT(name, 0))))
+    Rf_error("out of memory");
+  return suggestion.empty() ? Rf_ScalarString(NA_STRING) : Rf_mkString(suggestion.c_str());
 }

@@ -5,9 +5,24 @@
 #include <Rinternals.h>
 
 extern "C" {
-SEXP usage_line(SEXP required, SEXP optional, SEXP prog);
+SEXP usage_line(SEXP required, SEXP optional, SEXP prog, SEXP metavar);
 SEXP declared_entries(SEXP required, SEXP optional);
 SEXP completion_script(SEXP shell, SEXP prog, SEXP top, SEXP commands);
+
+// Questions about the latest parse of the shared parser. Each answers NULL
+// while no parse is in effect or when `name` is not declared; the caller
+// tells the two apart.
+SEXP parsed_get(SEXP name);
+SEXP parsed_values(SEXP name);
+SEXP parsed_flag(SEXP name, SEXP absent);
+SEXP parsed_count(SEXP name);
+SEXP parsed_error(void);
+SEXP parsed_help_topic(void);
+SEXP parsed_drop(void);
+SEXP parsed_at(SEXP name, SEXP position);
+SEXP parsed_suggestion(SEXP name);
+SEXP suggest_name(SEXP name, SEXP required, SEXP optional);
+SEXP answer_version_once(void);
 }
 
 #endif

@@ -25,7 +25,8 @@ not_one_string <- list(
   "two strings" = c("-n", "-v")
 )
 # What a query refuses: queries check only that a name is a non-empty
-# character vector (an NA or a second element is a documented result).
+# character vector (an NA, looked up as "NA", or a second element is a
+# documented result).
 not_a_name <- c(not_text, not_one_string["character(0)"])
 not_position <- list(
   "NULL" = NULL, "a string" = "1", "TRUE" = TRUE, "a logical NA" = NA,
@@ -57,6 +58,7 @@ exported <- list(
   arg_present = list(valid = list(name = "-n"), refuse = list(name = not_a_name)),
   arg_values = list(valid = list(name = "-n"), refuse = list(name = not_a_name)),
   arg_flag = list(valid = list(name = "-v"), refuse = list(name = not_a_name)),
+  arg_count = list(valid = list(name = "-v"), refuse = list(name = not_a_name)),
   arg_int = list(valid = list(name = "-n"),
                  refuse = list(name = not_a_name, default = not_default)),
   arg_num = list(valid = list(name = "-n"),
@@ -267,25 +269,32 @@ documented_exported <- c(
     row("arg_init() with NA arguments", quote(arg_init(NA_character_, "x", "", "")),
         check = quote(list(result, arg_get("x"))), checked = list(TRUE, "NA"),
         state = "replaced"),
-    row("arg_get() of an undeclared name", quote(arg_get("--nope")), check = quote(result),
-        checked = NA_character_),
-    row("arg_values() of an undeclared name", quote(arg_values("--nope")),
-        check = quote(result), checked = character()),
+    # Undeclared names are the script's mistake: an error naming the name
+    # and the declared one nearest to it.
+    row("arg_get() of an undeclared name", quote(arg_get("--outt")),
+        raises = "'--outt' is not declared. Did you mean '--out'?"),
+    row("arg_values() of an undeclared name", quote(arg_values("--ratoi")),
+        raises = "'--ratoi' is not declared. Did you mean '--ratio'?"),
+    row("arg_present() of an undeclared name", quote(arg_present("-q")),
+        raises = "'-q' is not declared"),
     row("queries look an NA name up as \"NA\"",
-        quote(list(arg_get(NA_character_), arg_getPos(NA_character_, 1), arg_present(NA_character_),
-                   arg_values(NA_character_), arg_flag(NA_character_),
-                   arg_int(NA_character_, default = 7L))),
-        check = quote(result), checked = list(NA_character_, NA_character_, FALSE, character(),
-                                              FALSE, 7L)),
+        quote(lapply(list(quote(arg_get(NA_character_)), quote(arg_getPos(NA_character_, 1)),
+                          quote(arg_present(NA_character_)), quote(arg_values(NA_character_)),
+                          quote(arg_flag(NA_character_)), quote(arg_count(NA_character_)),
+                          quote(arg_int(NA_character_, default = 7L))),
+                     function(call) tryCatch(eval(call), tolvexArg_declaration_error =
+                                               conditionMessage))),
+        check = quote(unique(result)), checked = list("'NA' is not declared")),
+    # Last wins for a repeated option of arity 1: "-n 1 ... -n 2".
     row("queries use the first element of a longer name",
         quote(list(arg_get(c("-n", "-v")), arg_getPos(c("-n", "x"), 2), arg_present(c("-v", "-q")),
-                   arg_values(c("files", "x")), arg_int(c("-n", "x")))),
-        check = quote(result), checked = list("1", "2", TRUE, c("in.csv", "more.csv"), 1L)),
+                   arg_values(c("files", "x")), arg_int(c("-n", "x")), arg_count(c("-n", "x")))),
+        check = quote(result), checked = list("2", "2", TRUE, c("in.csv", "more.csv"), 2L, 2L)),
     # A class on a text or a number changes nothing about it.
     row("classed texts and numbers",
         quote(list(arg_get(structure("-n", class = "tagged")),
-                   arg_getPos("-n", structure(2, class = "tagged")))),
-        check = quote(result), checked = list("1", "2")),
+                   arg_getPos("-n", structure(1, class = "tagged")))),
+        check = quote(result), checked = list("2", "1")),
     row("a classed argument vector",
         quote(arg_try(structure(c("-v", "x"), class = "tagged"), "", "-v rest:*", "")),
         check = quote(list(result, arg_values("rest"))), checked = list(0L, "x"),
@@ -398,10 +407,11 @@ sizes <- list(
       check = quote(result), checked = 2L,
       err = paste0("Error: unexpected argument '", strrep("x", 2^20), "'"), state = "dropped"),
   row("1 MB names that nobody declared",
-      quote(list(arg_get(big), arg_present(big), arg_getPos(big, 2), arg_values(big),
-                 .Call(C$getPos, big, 1L), .Call(C$present, big))),
+      quote(list(.Call(C$getPos, big, 1L), .Call(C$present, big),
+                 tryCatch(arg_get(big), tolvexArg_declaration_error = function(e)
+                   nchar(conditionMessage(e))))),
       check = quote(result),
-      checked = list(NA_character_, FALSE, NA_character_, character(), NA_character_, FALSE)),
+      checked = list(NA_character_, FALSE, as.integer(2^20) + nchar("'' is not declared"))),
   row("10^5 arguments for one operand", quote(arg_try(many, "files:+", "", "")),
       check = quote(list(result, arg_getPos("files", 1e5), arg_getPos("files", 1e5 + 1),
                          identical(arg_values("files"), many))),
@@ -412,8 +422,12 @@ sizes <- list(
       state = "replaced"),
   row("10^5 declared options, each given once",
       quote(arg_try(paste0("--o", many, "=", many), "", paste0("--o", many, ":1", collapse = " "), "")),
-      check = quote(list(result, arg_get("--o77777"), arg_get("--o100000"), arg_get("--o100001"))),
-      checked = list(0L, "77777", "100000", NA_character_), state = "replaced"),
+      check = quote(list(result, arg_get("--o77777"), arg_get("--o100000"),
+                         tryCatch(arg_get("--o100001"), tolvexArg_declaration_error =
+                                    conditionMessage))),
+      checked = list(0L, "77777", "100000",
+                     "'--o100001' is not declared. Did you mean '--o10000'?"),
+      state = "replaced"),
   row("one option repeated 5 * 10^4 times",
       quote(arg_try(rep(c("-n", "7"), 5e4), "", "-n:1", "")),
       check = quote(list(result, length(arg_values("-n")), arg_getPos("-n", 5e4))),
@@ -453,8 +467,8 @@ malformed <- list(
   list("a name declared in both texts", "-v", "--verbose|-v", "--verbose|-v"),
   list("a name declared twice in one text", "a a", "", "a"),
   list("an operand of arity 0", "", "in:0"),
-  list("+ on an operand that is not the last", "a:+ b", "", "a:+"),
-  list("* before an optional operand", "a:*", "b", "a:*"),
+  list("two unbounded operands", "a:+ b:*", "", "a:+"),
+  list("an operand after a remainder", "a:...", "b", "a:..."),
   list("a short name of two characters", "", "-ab"),
   list("an equals sign in a name", "--a=b", ""),
   list("option and operand names mixed", "", "in|--in")
@@ -487,26 +501,31 @@ test_that("every kind of malformed entry is reported by every route, without usa
 # ---- While no parse is in effect ----------------------------------------------------------
 
 guard <- "Error: arg_init()/arg_try() has not been called"
+not_parsed <- "arg_init()/arg_try() has not been called"
 unparsed <- lapply(list(
   # The guard runs before the routines look at their arguments.
   row(".Call get with a NULL name", quote(.Call(C$get, NULL)), err = guard),
   row(".Call getPos with a raw position", quote(.Call(C$getPos, 1, as.raw(1))), err = guard),
   row(".Call present with a list", quote(.Call(C$present, list())), err = guard),
-  row("arg_values()", quote(arg_values("-n")), err = guard),
-  row("arg_int()", quote(arg_int("-n")), err = guard),
-  row("arg_list()", quote(arg_list()), err = guard),
+  # The R functions raise an error of their own instead, before they look
+  # at the name; a position is checked first.
+  row("arg_values()", quote(arg_values("-n")), raises = not_parsed),
+  row("arg_int()", quote(arg_int("-n")), raises = not_parsed),
+  row("arg_list()", quote(arg_list()), raises = not_parsed),
+  row("arg_count()", quote(arg_count("-n")), raises = not_parsed),
   row("arg_isInit()", quote(arg_isInit()), checked = FALSE),
-  # Names are checked by the routines, after the guard; a position is
-  # checked in R, before it.
-  row("arg_get() with a NULL name", quote(arg_get(NULL)), err = guard),
-  row("arg_getPos() with a string position", quote(arg_getPos("-n", "1")), error = "`position`")
+  row("arg_get() with a NULL name", quote(arg_get(NULL)), raises = not_parsed),
+  row("arg_getPos() with a string position", quote(arg_getPos("-n", "1")), error = "`position`"),
+  row("the error is classed",
+      quote(tryCatch(arg_flag("-v"), tolvexArg_not_parsed = function(e) class(e))),
+      checked = c("tolvexArg_not_parsed", "error", "condition"))
 ), function(r) {
   r$unparsed <- TRUE
-  if (is.null(r$error)) r$check <- quote(result)
+  if (is.null(r$error) && is.null(r$raises)) r$check <- quote(result)
   r
 })
 
-test_that("while no parse is in effect, queries print the guard line or refuse a position", {
+test_that("while no parse is in effect, routines print the guard line and functions raise", {
   expect_hostile(unparsed, run_hostile(unparsed, reference))
 })
 

@@ -61,8 +61,19 @@ accepted <- list(
   list("-h after -- is an operand", c("--", "-h"), "", "rest:*", list(rest = "-h")),
   list("a script may declare -h itself", c("-h", "example.org"), "", "-h|--host:1",
        list("--host" = "example.org")),
-  list("undeclared names are simply absent", "-v", "", "-v", list("--nope" = FALSE)),
-  list("no arguments and no declarations", character(0), "", "", list())
+  list("no arguments and no declarations", character(0), "", "", list()),
+  # Grammar beyond flags and fixed arities.
+  list("a pair answers to both forms", c("--no-grid", "--grid"), "", "-g|--[no-]grid",
+       list("--grid" = character(0), "--no-grid" = character(0), "-g" = character(0))),
+  list("an optional value attached", c("--color=always", "-cnever"), "", "-c|--color:?",
+       list("--color" = c("always", "never"))),
+  list("an optional value not attached", c("--color", "x"), "", "--color:? in",
+       list("--color" = character(0), "in" = "x")),
+  list("operands after an unbounded one take from the end", c("a", "b", "-v", "c"),
+       "src:+ dest", "-v", list(src = c("a", "b"), dest = "c", "-v" = character(0))),
+  list("a remainder takes everything after the command word",
+       c("-v", "run", "--fast", "--", "-h"), "cmd", "-v rest:...",
+       list(cmd = "run", rest = c("--fast", "--", "-h"), "-v" = character(0)))
 )
 
 test_that("command lines that match parse to the expected values", {
@@ -83,9 +94,43 @@ test_that("values are numbered across occurrences", {
                 list(0, NA_character_), list(-1, NA_character_))
   for (case in cases)
     expect_identical(arg_getPos("-c", case[[1]]), case[[2]])
-  expect_identical(arg_get("-c"), arg_getPos("-c", 1))
+  # A repeated option of arity 1: the last one given wins.
+  expect_identical(arg_get("-c"), arg_getPos("-c", 2))
   expect_identical(arg_get("op"), "x")
-  expect_identical(arg_get("--undeclared"), NA_character_)
+  expect_error(arg_get("--undeclared"), class = "tolvexArg_declaration_error")
+})
+
+test_that("the last occurrence of a fixed arity wins, every value is kept", {
+  parse_line(c("-o", "k.png", "--out=k2.png", "--pair", "a", "b", "--pair=c", "d",
+               "-n", "1", "2", "-n", "3", "-vvv", "-v"),
+             "", "-o|--out:1 --pair:2 -n:+ -v")
+  expect_identical(arg_get("-o"), "k2.png")
+  expect_identical(arg_values("--out"), c("k.png", "k2.png"))
+  expect_identical(arg_get("--pair"), "c")
+  expect_identical(arg_get("-n"), "1")
+  expect_identical(arg_count("-v"), 4L)
+  expect_identical(arg_count("-o"), 2L)
+  expect_identical(arg_count("-n"), 2L)
+})
+
+test_that("a pair answers by its last form, or its default", {
+  pairs <- list(
+    # arguments, defaults, arg_flag("--grid"), arg_flag("--no-grid")
+    list(character(0), NULL, FALSE, TRUE),
+    list("--grid", NULL, TRUE, FALSE),
+    list(c("--grid", "--no-grid"), NULL, FALSE, TRUE),
+    list(c("--no-grid", "-g"), NULL, TRUE, FALSE),
+    list(character(0), list("--grid" = TRUE), TRUE, FALSE),
+    list("--no-grid", list("--grid" = TRUE), FALSE, TRUE)
+  )
+  for (case in pairs) {
+    expect_identical(arg_try(case[[1]], optional = "-g|--[no-]grid", usage = "",
+                             defaults = case[[2]]), 0L)
+    label <- paste(case[[1]], collapse = " ")
+    expect_identical(arg_flag("--grid"), case[[3]], label = label)
+    expect_identical(arg_flag("--no-grid"), case[[4]], label = label)
+    expect_identical(arg_present("--grid"), length(case[[1]]) > 0, label = label)
+  }
 })
 
 test_that("a flag has no value", {
@@ -98,7 +143,12 @@ test_that("a flag has no value", {
 rejected <- list(
   list("unknown long option", c("--foo"), "", "-v", "Error: unknown option '--foo'"),
   list("unknown option with inline value", c("--foo=1"), "", "", "Error: unknown option '--foo'"),
-  list("long names are matched whole", c("--verb"), "", "--verbose", "Error: unknown option '--verb'"),
+  list("long names are matched whole, a close one suggested", c("--verb"), "", "--verbose",
+       c("Error: unknown option '--verb'", "Did you mean '--verbose'?")),
+  list("an unbounded operand before another still needs its least", character(0), "src:+ dest", "",
+       "Error: missing argument 'src'"),
+  list("a pair's negative form takes no value", "--no-grid=1", "", "--[no-]grid",
+       "Error: option '--no-grid' takes no value"),
   list("unknown letter in a cluster", c("-vq"), "", "-v", "Error: unknown option '-q'"),
   list("not a number: -Inf", c("-Inf"), "", "x:*", "Error: unknown option '-I'"),
   list("not a number: -1e", c("-1e"), "", "x:*", "Error: unknown option '-1'"),
@@ -165,8 +215,8 @@ malformed <- list(
   list("declared twice", "-v", "--verbose|-v", "--verbose|-v"),
   list("declared twice in one text", "a a", "", "a"),
   list("operand of arity 0", "in:0", "", "in:0"),
-  list("+ on an operand that is not the last", "a:+ b", "", "a:+"),
-  list("* before an optional operand", "a:*", "b", "a:*"),
+  list("two unbounded operands", "a:+ b:*", "", "a:+"),
+  list("an operand after a remainder", "a:...", "b", "a:..."),
   list("a short name of two characters", "-ab", "", "-ab"),
   list("an equals sign in a name", "--a=b", "", "--a=b"),
   list("option and operand names mixed", "in|--in", "", "in|--in")
@@ -187,7 +237,6 @@ test_that("a failed parse drops the previous one", {
   expect_identical(arg_get("--out"), "x")
   parse_line("--bogus", "--out:1")
   expect_false(arg_isInit())
-  err <- utils::capture.output(value <- arg_get("--out"), type = "message")
-  expect_null(value)
-  expect_identical(err, "Error: arg_init()/arg_try() has not been called")
+  expect_error(arg_get("--out"), "arg_init()/arg_try() has not been called", fixed = TRUE,
+               class = "tolvexArg_not_parsed")
 })

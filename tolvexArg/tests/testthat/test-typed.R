@@ -18,7 +18,7 @@ test_that("values convert to the requested type", {
   }
 })
 
-test_that("absent values give the default, and no parse gives NULL", {
+test_that("absent values give the default, and no parse is an error", {
   parse_line(character(0), "", "--n:1 -v")
   expect_identical(arg_int("--n"), NA_integer_)
   expect_identical(arg_int("--n", default = 5L), 5L)
@@ -29,9 +29,7 @@ test_that("absent values give the default, and no parse gives NULL", {
   expect_error(arg_int("--n", default = 1:2), class = "tolvexArg_arg_error")
 
   parse_line("--bogus")
-  err <- utils::capture.output(value <- arg_int("--n", default = 5L), type = "message")
-  expect_null(value)
-  expect_identical(err, "Error: arg_init()/arg_try() has not been called")
+  expect_error(arg_int("--n", default = 5L), class = "tolvexArg_not_parsed")
 })
 
 failing <- list(
@@ -114,14 +112,17 @@ usage_lines <- list(
   list("", "extra:+", "Usage: tool [EXTRA...]"),
   list("in|input pair:2", "second", "Usage: tool IN|INPUT PAIR PAIR [SECOND]"),
   list("input --out|-o:1", "-v|--verbose -n:+ rest:*",
-       "Usage: tool INPUT --out|-o VALUE [-v|--verbose] [-n VALUE...] [REST...]")
+       "Usage: tool INPUT --out|-o VALUE [-v|--verbose] [-n VALUE...] [REST...]"),
+  list("src:+ dest", "--[no-]grid -c|--color:?",
+       "Usage: tool SRC... DEST [--[no-]grid] [-c|--color[=VALUE]]"),
+  list("cmd", "rest:...", "Usage: tool CMD [REST...]")
 )
 
 test_that("a usage line is generated from the declared entries", {
   for (case in usage_lines)
     expect_identical(tolvexUtils::usage_line(case[[1]], case[[2]], "tool"), case[[3]],
                      label = paste(case[[1]], "/", case[[2]]))
-  expect_identical(tolvexUtils::usage_line("a:*", "b"), NA_character_)
+  expect_identical(tolvexUtils::usage_line("a:*", "b:+"), NA_character_)
 })
 
 test_that("without a usage message the generated line is shown, named after the script", {
@@ -135,7 +136,7 @@ test_that("without a usage message the generated line is shown, named after the 
   # Outside a script there is no file name to show.
   out <- run_interactive(c("library(tolvexArg)", "invisible(arg_try('--bogus', 'input'))"))
   expect_identical(out, c("Error: unknown option '--bogus'", "Usage: R INPUT"))
-  got <- parse_line("--help", "a:*", "b", usage = NULL)
+  got <- parse_line("--help", "a:*", "b:*", usage = NULL)
   expect_identical(got$status, 3L)
 })
 
@@ -149,8 +150,9 @@ test_that("arg_list() gives every declared entry by its longest alias", {
   parse_line(character(0))
   expect_identical(arg_list(), structure(list(), names = character(0)))
 
+  parse_line(c("--no-grid", "--color=red"), "", "--[no-]grid -c|--color:?")
+  expect_identical(arg_list(), list(grid = FALSE, color = "red"))
+
   parse_line("--bogus")
-  err <- utils::capture.output(value <- arg_list(), type = "message")
-  expect_null(value)
-  expect_identical(err, "Error: arg_init()/arg_try() has not been called")
+  expect_error(arg_list(), class = "tolvexArg_not_parsed")
 })

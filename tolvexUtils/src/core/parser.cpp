@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "suggest.h"
 #include "tokenizer.h"
 
 namespace tolvex {
@@ -12,6 +13,7 @@ namespace {
 const char kOutOfMemory[] = "Error: out of memory";
 const char kHelpOption[] = "-h";
 const char kLongHelpOption[] = "--help";
+const char kVersionOption[] = "--version";
 
 // A short option as its lookup key: '-' then one character of a cluster.
 class ShortName {
@@ -33,8 +35,14 @@ class ShortName {
 class CommandLineReader {
  public:
   CommandLineReader(const Specification &specification, ResultStore &store,
-                    std::string &errorLine) noexcept
-      : spec_(specification), store_(store), errorLine_(errorLine) {}
+                    std::string &errorLine, bool answerVersion, HelpTopic &topic) noexcept
+      : spec_(specification),
+        store_(store),
+        errorLine_(errorLine),
+        answerVersion_(answerVersion),
+        topic_(topic) {
+    findUnboundedOperand();
+  }
 
   Status read();
 
@@ -42,10 +50,15 @@ class CommandLineReader {
   Status readLongOption(const Token &token);
   Status readShortCluster(std::string_view cluster);
   Status takeValues(EntryId entry, std::string_view typedName, const char *attached);
-  void takeOperand(std::string_view argument);
+  void takeOperand(const char *argument);
+  bool remainderOpen() const noexcept;
+  void takeRemainder(const char *first);
+  void findUnboundedOperand() noexcept;
+  void distributeHeldOperands();
   Status checkNothingMissing();
   Status checkOperands();
 
+  Status askedFor(HelpTopic topic) noexcept;
   Status reject(std::initializer_list<std::string_view> parts);
   Status rejectUnknown(std::string_view typedName);
   Status rejectTooFewValues(std::string_view typedName, const Arity &arity);
@@ -56,26 +69,42 @@ class CommandLineReader {
   const Specification &spec_;
   ResultStore &store_;
   std::string &errorLine_;
+  bool answerVersion_;
+  HelpTopic &topic_;
 
   std::size_t next_ = 0;  // the next argument not yet read
   bool optionsEnded_ = false;
   std::size_t operandAt_ = 0;    // the operand (in fill order) now taking values
   std::size_t operandFill_ = 0;  // how many it has
   const char *firstUnexpected_ = nullptr;
+  // An unbounded operand followed by operands of fixed arity ("src:+ dest")
+  // cannot know its share until the end: its arguments wait here.
+  std::size_t heldFrom_ = kNoEntry;  // its place in fill order, if any
+  std::vector<const char *> held_;
 };
+
+void CommandLineReader::findUnboundedOperand() noexcept {
+  const std::vector<EntryId> &operands = spec_.operands();
+  for (std::size_t at = 0; at + 1 < operands.size(); ++at)
+    if (spec_.entry(operands[at]).arity.unbounded) heldFrom_ = at;
+}
 
 Status CommandLineReader::read() {
   while (hasNext()) {
+    if (remainderOpen()) {
+      takeRemainder(store_.argument(next_++).data());
+      break;
+    }
     std::string_view argument = store_.argument(next_++);
     if (optionsEnded_) {
-      takeOperand(argument);
+      takeOperand(argument.data());
       continue;
     }
     Token token = classifyArgument(argument, spec_.negativeNumbersAreOptions());
     Status status = Status::Ok;
     switch (token.kind) {
       case ArgumentKind::Operand:
-        takeOperand(argument);
+        takeOperand(argument.data());
         break;
       case ArgumentKind::EndOfOptions:
         optionsEnded_ = true;
@@ -89,16 +118,25 @@ Status CommandLineReader::read() {
     }
     if (status != Status::Ok) return status;
   }
+  distributeHeldOperands();
   return checkNothingMissing();
 }
 
 Status CommandLineReader::readLongOption(const Token &token) {
-  EntryId entry = spec_.find(token.name);
-  if (entry == kNoEntry)
-    return token.name == kLongHelpOption ? Status::Help : rejectUnknown(token.name);
-  store_.markPresent(entry);
-  if (spec_.entry(entry).arity.takesValues())
-    return takeValues(entry, token.name, token.inlineValue);
+  NameMatch match = spec_.match(token.name);
+  if (match.entry == kNoEntry) {
+    if (token.name == kLongHelpOption) return askedFor(HelpTopic::Help);
+    if (answerVersion_ && token.name == kVersionOption) return askedFor(HelpTopic::Version);
+    return rejectUnknown(token.name);
+  }
+  EntryId entry = match.entry;
+  store_.markPresent(entry, match.negated);
+  const Arity &arity = spec_.entry(entry).arity;
+  if (arity.takesValues()) return takeValues(entry, token.name, token.inlineValue);
+  if (token.inlineValue && arity.attachedOnly) {
+    store_.addValue(entry, token.inlineValue);
+    return Status::Ok;
+  }
   if (token.inlineValue)
     return reject({"option '", token.name, "' takes no value"});
   return Status::Ok;
@@ -113,11 +151,14 @@ Status CommandLineReader::readShortCluster(std::string_view cluster) {
     at += length;
     EntryId entry = spec_.find(name.view());
     if (entry == kNoEntry)
-      return name.view() == kHelpOption ? Status::Help : rejectUnknown(name.view());
+      return name.view() == kHelpOption ? askedFor(HelpTopic::Help) : rejectUnknown(name.view());
     store_.markPresent(entry);
-    if (spec_.entry(entry).arity.takesValues()) {
-      const char *rest = at < cluster.size() ? cluster.data() + at : nullptr;
-      return takeValues(entry, name.view(), rest);
+    const Arity &arity = spec_.entry(entry).arity;
+    const char *rest = at < cluster.size() ? cluster.data() + at : nullptr;
+    if (arity.takesValues()) return takeValues(entry, name.view(), rest);
+    if (arity.attachedOnly && rest) {
+      store_.addValue(entry, rest);
+      return Status::Ok;
     }
   }
   return Status::Ok;
@@ -146,23 +187,71 @@ Status CommandLineReader::takeValues(EntryId entry, std::string_view typedName,
 }
 
 // Operands fill in declared order; each takes its arity before the next
-// starts, and an unbounded last one takes all the rest.
-void CommandLineReader::takeOperand(std::string_view argument) {
+// starts, and an unbounded one takes all the rest but what the operands
+// after it need.
+void CommandLineReader::takeOperand(const char *argument) {
   const std::vector<EntryId> &operands = spec_.operands();
+  if (operandAt_ == heldFrom_) {
+    held_.push_back(argument);
+    return;
+  }
   if (operandAt_ == operands.size()) {
-    if (!firstUnexpected_) firstUnexpected_ = argument.data();
+    if (!firstUnexpected_) firstUnexpected_ = argument;
     return;
   }
   EntryId entry = operands[operandAt_];
-  store_.addValue(entry, argument.data());
-  store_.markPresent(entry);
   const Arity &arity = spec_.entry(entry).arity;
+  if (arity.remainder) {
+    takeRemainder(argument);
+    return;
+  }
+  store_.addValue(entry, argument);
+  store_.markPresent(entry);
   if (!arity.unbounded && ++operandFill_ == static_cast<std::size_t>(arity.least)) {
     ++operandAt_;
     operandFill_ = 0;
   } else if (arity.unbounded) {
     ++operandFill_;
   }
+}
+
+// A remainder starts at the first argument that is an operand, or at once
+// when the operands before it are full: a command word's own options
+// ("tool sub --flag") belong to the command, not to the tool.
+bool CommandLineReader::remainderOpen() const noexcept {
+  const std::vector<EntryId> &operands = spec_.operands();
+  return operandAt_ > 0 && operandAt_ < operands.size() &&
+         spec_.entry(operands[operandAt_]).arity.remainder;
+}
+
+void CommandLineReader::takeRemainder(const char *first) {
+  EntryId entry = spec_.operands()[operandAt_];
+  store_.addValue(entry, first);
+  store_.markPresent(entry);
+  while (hasNext()) {
+    store_.addValue(entry, store_.argument(next_++).data());
+    store_.markPresent(entry);
+  }
+}
+
+// The operands after the unbounded one take what they need from the end;
+// when there is not enough for them, they fill in order and it gets none.
+void CommandLineReader::distributeHeldOperands() {
+  if (heldFrom_ == kNoEntry) return;
+  const std::vector<EntryId> &operands = spec_.operands();
+  std::size_t needed = 0;
+  for (std::size_t at = heldFrom_ + 1; at < operands.size(); ++at)
+    needed += static_cast<std::size_t>(spec_.entry(operands[at]).arity.least);
+  std::size_t share = held_.size() > needed ? held_.size() - needed : 0;
+  EntryId unbounded = operands[heldFrom_];
+  for (std::size_t i = 0; i < share; ++i) {
+    store_.addValue(unbounded, held_[i]);
+    store_.markPresent(unbounded);
+  }
+  operandAt_ = heldFrom_ + 1;
+  operandFill_ = 0;
+  heldFrom_ = kNoEntry;
+  for (std::size_t i = share; i < held_.size(); ++i) takeOperand(held_[i]);
 }
 
 Status CommandLineReader::checkNothingMissing() {
@@ -177,16 +266,21 @@ Status CommandLineReader::checkNothingMissing() {
   return Status::Ok;
 }
 
-// Only the operand still filling can fall short: the ones before it are
-// full and the ones after it are empty, and optional if it is.
+// An operand falls short when it has fewer values than its arity and is
+// required or has some values (an optional one given in part).
 Status CommandLineReader::checkOperands() {
-  const std::vector<EntryId> &operands = spec_.operands();
-  if (operandAt_ == operands.size()) return Status::Ok;
-  const Entry &entry = spec_.entry(operands[operandAt_]);
-  bool shortOfArity = operandFill_ < static_cast<std::size_t>(entry.arity.least);
-  if (shortOfArity && (entry.required || operandFill_ > 0))
-    return reject({"missing argument '", entry.firstName, "'"});
+  for (EntryId id : spec_.operands()) {
+    const Entry &entry = spec_.entry(id);
+    std::size_t fill = store_.occurrences(id);
+    if (fill < static_cast<std::size_t>(entry.arity.least) && (entry.required || fill > 0))
+      return reject({"missing argument '", entry.firstName, "'"});
+  }
   return Status::Ok;
+}
+
+Status CommandLineReader::askedFor(HelpTopic topic) noexcept {
+  topic_ = topic;
+  return Status::Help;
 }
 
 Status CommandLineReader::reject(std::initializer_list<std::string_view> parts) {
@@ -196,7 +290,14 @@ Status CommandLineReader::reject(std::initializer_list<std::string_view> parts) 
 }
 
 Status CommandLineReader::rejectUnknown(std::string_view typedName) {
-  return reject({"unknown option '", typedName, "'"});
+  reject({"unknown option '", typedName, "'"});
+  std::vector<std::string_view> builtIn;
+  if (spec_.find(kLongHelpOption) == kNoEntry) builtIn.push_back(kLongHelpOption);
+  if (answerVersion_ && spec_.find(kVersionOption) == kNoEntry)
+    builtIn.push_back(kVersionOption);
+  std::string nearest = suggestName(spec_, typedName, builtIn);
+  if (!nearest.empty()) errorLine_.append("\nDid you mean '").append(nearest).append("'?");
+  return Status::Usage;
 }
 
 Status CommandLineReader::rejectTooFewValues(std::string_view typedName,
@@ -211,6 +312,10 @@ Status CommandLineReader::rejectTooFewValues(std::string_view typedName,
 Outcome Parser::parse(int argc, const char *const *argv, const char *required,
                       const char *optional) noexcept {
   ready_ = false;
+  helpTopic_ = HelpTopic::None;
+  errorLine_.clear();
+  answeringVersion_ = answerVersion_;
+  answerVersion_ = false;
   try {
     return parseOrThrow(argc, argv, required, optional);
   } catch (...) {
@@ -227,7 +332,8 @@ Outcome Parser::parseOrThrow(int argc, const char *const *argv, const char *requ
     return fail(Status::BadSpecification, false);
   }
   store_.reset(argc, argv, specification_.entryCount());
-  Status status = CommandLineReader(specification_, store_, errorLine_).read();
+  Status status = CommandLineReader(specification_, store_, errorLine_, answeringVersion_,
+                                    helpTopic_).read();
   if (status != Status::Ok) return fail(status, true);
   store_.seal();
   ready_ = true;

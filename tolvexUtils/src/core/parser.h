@@ -21,10 +21,14 @@ enum class Status : int {
   NoMemory = 4,
 };
 
+// What a parse that returned Help was asked for.
+enum class HelpTopic { None, Help, Version };
+
 struct Outcome {
   Status status = Status::Ok;
-  // The "Error: ..." line, without a line feed; empty for Ok and Help.
-  // Valid until the next parse.
+  // The "Error: ..." line, without a final line feed; empty for Ok and
+  // Help. An unknown option close to a declared one adds a second line,
+  // "Did you mean '--name'?". Valid until the next parse.
   const char *errorLine = "";
   // Help and command-line errors show the script's usage message.
   bool showUsage = false;
@@ -44,6 +48,22 @@ class Parser {
   const char *value(std::string_view name, int position) const noexcept;
   bool present(std::string_view name) const noexcept;
 
+  // The next parse (only that one) answers "--version", when the script
+  // does not declare it, like help: status Help, topic Version.
+  void answerVersionOnce() noexcept { answerVersion_ = true; }
+  HelpTopic helpTopic() const noexcept { return helpTopic_; }
+
+  // The error lines of the latest parse; empty after Ok and Help.
+  const std::string &errorLine() const noexcept { return errorLine_; }
+
+  // Ends the current parse as a failed one would: for checks the caller
+  // makes on the values after the parser has accepted them.
+  void drop() noexcept { ready_ = false; }
+
+  // For richer queries; meaningful while ready().
+  const Specification &specification() const noexcept { return specification_; }
+  const ResultStore &store() const noexcept { return store_; }
+
  private:
   Outcome parseOrThrow(int argc, const char *const *argv, const char *required,
                        const char *optional);
@@ -53,6 +73,9 @@ class Parser {
   ResultStore store_;
   std::string errorLine_;
   bool ready_ = false;
+  bool answerVersion_ = false;     // asked for the next parse
+  bool answeringVersion_ = false;  // the parse under way
+  HelpTopic helpTopic_ = HelpTopic::None;
 };
 
 }  // namespace tolvex

@@ -6,7 +6,8 @@ namespace tolvex {
 
 void ResultStore::reset(int argc, const char *const *argv, std::size_t entryCount) {
   copyArguments(argc, argv);
-  present_.assign(entryCount, 0);
+  occurrences_.assign(entryCount, 0);
+  negated_.assign(entryCount, 0);
   arrivals_.clear();
   // Every value is a whole argument or the tail of one, so this is enough
   // for the whole parse.
@@ -39,7 +40,7 @@ void ResultStore::addValue(EntryId entry, const char *value) {
 
 // A counting sort: linear, and it keeps each entry's values in arrival order.
 void ResultStore::seal() {
-  std::size_t entryCount = present_.size();
+  std::size_t entryCount = occurrences_.size();
   firstValue_.assign(entryCount + 1, 0);
   for (const auto &arrival : arrivals_) ++firstValue_[arrival.first];
   std::size_t end = 0;

@@ -22,14 +22,25 @@ class ResultStore {
   // NUL-terminated in memory, like the argument it copies.
   std::string_view argument(std::size_t at) const noexcept { return arguments_[at]; }
 
-  void markPresent(EntryId entry) noexcept { present_[entry] = 1; }
+  // One more occurrence; for a pair, `negated` tells which form it was.
+  void markPresent(EntryId entry, bool negated = false) noexcept {
+    ++occurrences_[entry];
+    negated_[entry] = negated;
+  }
   // `value` must point into one of the copied arguments.
   void addValue(EntryId entry, const char *value);
 
   // Groups the values by entry. Queries need it; nothing may be added after.
   void seal();
 
-  bool present(EntryId entry) const noexcept { return present_[entry] != 0; }
+  bool present(EntryId entry) const noexcept { return occurrences_[entry] != 0; }
+  // Options: how often they were given; operands: how many values they took.
+  std::size_t occurrences(EntryId entry) const noexcept { return occurrences_[entry]; }
+  // Whether the last occurrence of a pair was its "--no-" form.
+  bool lastNegated(EntryId entry) const noexcept { return negated_[entry] != 0; }
+  std::size_t valueCount(EntryId entry) const noexcept {
+    return entry + 1 < firstValue_.size() ? firstValue_[entry + 1] - firstValue_[entry] : 0;
+  }
   // 1-based; null when the entry has no value at `position`.
   const char *value(EntryId entry, int position) const noexcept;
 
@@ -38,7 +49,8 @@ class ResultStore {
 
   std::vector<char> text_;  // every argument, each followed by a NUL
   std::vector<std::string_view> arguments_;
-  std::vector<unsigned char> present_;
+  std::vector<std::size_t> occurrences_;
+  std::vector<unsigned char> negated_;
   // Values as they arrive, before seal() groups them into values_, where
   // entry e owns values_[firstValue_[e] .. firstValue_[e + 1]).
   std::vector<std::pair<EntryId, const char *>> arrivals_;

@@ -2,4 +2,5 @@
 # own tests, the fuzzer and the package all build it from this one list.
 CORE_SOURCES = core/name_index.cpp core/spec.cpp core/tokenizer.cpp \
   core/result_store.cpp core/parser.cpp core/usage_line.cpp \
-  core/completion.cpp
+  core/completion.cpp \
+  core/suggest.cpp

@@ -18,9 +18,19 @@ bool isSpace(char c) noexcept {
 
 bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
+const std::string_view kPairMark = "--[no-]";
+
+// "--[no-]word": the word after the mark, or empty when `name` is no pair.
+std::string_view pairWord(std::string_view name) noexcept {
+  if (name.substr(0, kPairMark.size()) != kPairMark) return {};
+  return name.substr(kPairMark.size());
+}
+
 NameKind kindOf(std::string_view name) noexcept {
   if (name.empty() || name.find('=') != std::string_view::npos)
     return NameKind::Invalid;
+  if (name.substr(0, kPairMark.size()) == kPairMark)
+    return pairWord(name).empty() ? NameKind::Invalid : NameKind::Option;
   if (name[0] != '-') return NameKind::Operand;
   if (name.size() >= 2 && name[1] == '-')
     return name.size() > 2 ? NameKind::Option : NameKind::Invalid;
@@ -41,6 +51,14 @@ bool readArity(std::string_view text, Arity &arity) noexcept {
   }
   if (text == "*") {
     arity = Arity{0, true};
+    return true;
+  }
+  if (text == "?") {
+    arity = Arity{0, false, true, false};
+    return true;
+  }
+  if (text == "...") {
+    arity = Arity{0, true, false, true};
     return true;
   }
   if (text.empty()) return false;
@@ -84,7 +102,11 @@ bool forEachEntry(std::string_view text, Visit visit) {
 // An upper bound on the names a text declares, so that the index is sized
 // once and never grows while the text is read.
 std::size_t mostNamesIn(std::string_view text) noexcept {
+  // A pair declares two names.
   std::size_t names = 0;
+  for (std::size_t at = text.find(kPairMark); at != std::string_view::npos;
+       at = text.find(kPairMark, at + 1))
+    ++names;
   bool inEntry = false;
   for (char c : text) {
     if (c == '|') ++names;
@@ -96,6 +118,11 @@ std::size_t mostNamesIn(std::string_view text) noexcept {
     }
   }
   return names;
+}
+
+bool declaresPairs(std::string_view required, std::string_view optional) noexcept {
+  return required.find(kPairMark) != std::string_view::npos ||
+         optional.find(kPairMark) != std::string_view::npos;
 }
 
 // All names valid and all of one kind; `operand` tells which kind.
@@ -129,8 +156,11 @@ bool Specification::read(const char *required, const char *optional,
 void Specification::clear(std::string_view required, std::string_view optional) {
   entries_.clear();
   operands_.clear();
+  madeNames_.clear();
   digitOptionDeclared_ = false;
-  index_.reset(mostNamesIn(required) + mostNamesIn(optional));
+  std::size_t names = mostNamesIn(required) + mostNamesIn(optional);
+  index_.reset(names);
+  negatedIndex_.reset(declaresPairs(required, optional) ? names : 0);
 }
 
 bool Specification::readText(std::string_view text, bool required,
@@ -149,35 +179,88 @@ bool Specification::readEntry(std::string_view text, bool required,
   Entry entry;
   if (!namesAreConsistent(names, entry.operand)) return false;
   entry.text = text;
-  entry.firstName = names.substr(0, names.find('|'));
   entry.required = required;
+  entry.negatable = names.find(kPairMark) != std::string_view::npos;
   entry.arity = entry.operand ? Arity{1, false} : Arity{0, false};
   if (colon != std::string_view::npos && !readArity(text.substr(colon + 1), entry.arity))
     return false;
-
-  if (entry.operand) {
-    if (!entry.arity.takesValues()) return false;
-    // Only the last operand may be unbounded: it is the one at fault when
-    // another operand follows it.
-    if (!operands_.empty() && entries_[operands_.back()].arity.unbounded) {
-      malformed = entries_[operands_.back()].text;
-      return false;
-    }
-  }
+  if (entry.operand ? !entry.arity.takesValues() || entry.arity.attachedOnly
+                    : entry.arity.remainder)
+    return false;
+  // A pair is a flag: "--no-word" could not take the values "--word" takes.
+  if (entry.negatable && (entry.arity.takesValues() || entry.arity.attachedOnly))
+    return false;
+  if (entry.operand && !operandMayFollow(entry.arity, malformed)) return false;
 
   EntryId id = entries_.size();
   if (!declareNames(names, id)) return false;
+  std::string_view first = names.substr(0, names.find('|'));
+  std::string_view word = pairWord(first);
+  // declareNames() made "--word" already; the first made name is it.
+  entry.firstName = word.empty() ? first : std::string_view(*firstMadeOf_);
   entries_.push_back(entry);
   if (entry.operand) operands_.push_back(id);
   return true;
 }
 
+// An unbounded operand may be followed by operands of fixed arity, which
+// take what they need from the end; a second unbounded operand, or anything
+// after a remainder, is ambiguous. The earlier operand is the one reported.
+bool Specification::operandMayFollow(const Arity &arity, std::string_view &malformed) const {
+  for (EntryId earlier : operands_) {
+    const Entry &before = entries_[earlier];
+    if (before.arity.remainder || (before.arity.unbounded && arity.unbounded)) {
+      malformed = before.text;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool Specification::declareNames(std::string_view names, EntryId id) {
+  firstMadeOf_ = nullptr;
   return forEachName(names, [&](std::string_view name) {
-    if (!index_.insert(name, id)) return false;
-    if (isDigitOption(name)) digitOptionDeclared_ = true;
+    std::string_view word = pairWord(name);
+    if (word.empty()) return declareName(name, id);
+    std::string_view positive = keep(std::string("--").append(word));
+    if (!firstMadeOf_) firstMadeOf_ = &madeNames_.back();
+    std::string_view negative = keep(std::string("--no-").append(word));
+    return declareName(positive, id) && index_.find(negative) == kNoEntry &&
+           negatedIndex_.insert(negative, id);
+  });
+}
+
+bool Specification::declareName(std::string_view name, EntryId id) {
+  if (negatedIndex_.find(name) != kNoEntry || !index_.insert(name, id)) return false;
+  if (isDigitOption(name)) digitOptionDeclared_ = true;
+  return true;
+}
+
+std::string_view Specification::keep(std::string text) {
+  madeNames_.push_back(std::move(text));
+  return madeNames_.back();
+}
+
+NameMatch Specification::match(std::string_view name) const noexcept {
+  EntryId entry = index_.find(name);
+  if (entry != kNoEntry) return NameMatch{entry, false};
+  return NameMatch{negatedIndex_.find(name), true};
+}
+
+std::vector<std::string> Specification::namesOfEntry(EntryId id) const {
+  std::vector<std::string> names;
+  std::string_view text = entries_[id].text;
+  forEachName(text.substr(0, text.find(':')), [&](std::string_view name) {
+    std::string_view word = pairWord(name);
+    if (word.empty()) {
+      names.emplace_back(name);
+    } else {
+      names.push_back(std::string("--").append(word));
+      names.push_back(std::string("--no-").append(word));
+    }
     return true;
   });
+  return names;
 }
 
 }  // namespace tolvex

@@ -4,6 +4,7 @@
 #define TOLVEXUTILS_SPEC_H
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,12 @@ namespace tolvex {
 
 struct Arity {
   int least = 0;           // values one occurrence must have
-  bool unbounded = false;  // '+' and '*': more may follow
+  bool unbounded = false;  // '+', '*' and '...': more may follow
+  // '?': an option's value only when attached ("--color=always",
+  // "-calways"); a bare occurrence has none.
+  bool attachedOnly = false;
+  // '...': an operand taking every argument from where it starts, verbatim.
+  bool remainder = false;
 
   bool takesValues() const noexcept { return unbounded || least > 0; }
 };
@@ -25,6 +31,14 @@ struct Entry {
   Arity arity;
   bool operand = false;
   bool required = false;
+  // Declared as "--[no-]word": a flag answering to "--word" and "--no-word".
+  bool negatable = false;
+};
+
+// A name looked up: its entry, and whether it was the "--no-" form of a pair.
+struct NameMatch {
+  EntryId entry = kNoEntry;
+  bool negated = false;
 };
 
 class Specification {
@@ -35,12 +49,18 @@ class Specification {
   bool read(const char *required, const char *optional,
             std::string_view &malformed);
 
-  EntryId find(std::string_view name) const noexcept { return index_.find(name); }
+  // Any alias, the "--no-" form of a pair included.
+  EntryId find(std::string_view name) const noexcept { return match(name).entry; }
+  NameMatch match(std::string_view name) const noexcept;
   const Entry &entry(EntryId id) const noexcept { return entries_[id]; }
   std::size_t entryCount() const noexcept { return entries_.size(); }
 
   // Operands in the order they take arguments: required ones, then optional.
   const std::vector<EntryId> &operands() const noexcept { return operands_; }
+
+  // Every name the entry answers to, as it is looked up ("--grid" and
+  // "--no-grid" for "--[no-]grid").
+  std::vector<std::string> namesOfEntry(EntryId id) const;
 
   // True when a digit is declared as a short option: "-3" is then no longer
   // a negative number but that option.
@@ -51,11 +71,19 @@ class Specification {
   bool readText(std::string_view text, bool required, std::string_view &malformed);
   bool readEntry(std::string_view text, bool required, std::string_view &malformed);
   bool declareNames(std::string_view names, EntryId id);
+  bool declareName(std::string_view name, EntryId id);
+  bool operandMayFollow(const Arity &arity, std::string_view &malformed) const;
+  std::string_view keep(std::string text);
 
   std::string texts_;  // private copy of both texts; every view points here
   std::vector<Entry> entries_;
   std::vector<EntryId> operands_;
   NameIndex index_;
+  NameIndex negatedIndex_;  // "--no-word" of each pair
+  // Names spelt differently from the text ("--grid" of "--[no-]grid"). A
+  // deque never moves what it holds, so the index may point into it.
+  std::deque<std::string> madeNames_;
+  const std::string *firstMadeOf_ = nullptr;  // while an entry is declared
   bool digitOptionDeclared_ = false;
 };
 

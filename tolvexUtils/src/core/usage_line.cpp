@@ -40,9 +40,12 @@ void appendRepeated(std::string &out, std::string_view word, const Arity &arity,
   out += "...]";
 }
 
-std::string describeOperand(const Entry &entry) {
+std::string describeOperand(const Entry &entry, std::string_view placeholder) {
   std::string word;
-  appendOperandNames(word, namesOf(entry));
+  if (placeholder.empty())
+    appendOperandNames(word, namesOf(entry));
+  else
+    word = placeholder;
   std::string shown;
   appendRepeated(shown, word, entry.arity, false);
   // An optional operand that may take nothing is bracketed already.
@@ -50,9 +53,13 @@ std::string describeOperand(const Entry &entry) {
   return entry.required || bracketed ? shown : "[" + shown + "]";
 }
 
-std::string describeOption(const Entry &entry) {
+std::string describeOption(const Entry &entry, std::string_view placeholder) {
   std::string shown(namesOf(entry));
-  appendRepeated(shown, "VALUE", entry.arity, true);
+  std::string_view word = placeholder.empty() ? std::string_view("VALUE") : placeholder;
+  if (entry.arity.attachedOnly)
+    shown.append("[=").append(word).append("]");
+  else
+    appendRepeated(shown, word, entry.arity, true);
   return entry.required ? shown : "[" + shown + "]";
 }
 
@@ -62,13 +69,16 @@ std::string_view namesOf(const Entry &entry) noexcept {
   return entry.text.substr(0, entry.text.find(':'));
 }
 
-std::string usageLine(const Specification &specification, std::string_view prog) {
+std::string usageLine(const Specification &specification, std::string_view prog,
+                      const std::vector<std::string> &placeholders) {
   std::string line = "Usage: ";
   line += prog;
   for (EntryId id = 0; id < specification.entryCount(); ++id) {
     const Entry &entry = specification.entry(id);
+    std::string_view placeholder = id < placeholders.size() ? placeholders[id] : "";
     line += ' ';
-    line += entry.operand ? describeOperand(entry) : describeOption(entry);
+    line += entry.operand ? describeOperand(entry, placeholder)
+                          : describeOption(entry, placeholder);
   }
   return line;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "spec.h"
 
@@ -16,7 +17,12 @@ std::string_view namesOf(const Entry &entry) noexcept;
 // "Usage: PROG" and every entry in declared order, the optional ones in
 // brackets: options by their aliases, operands in upper case, values as
 // VALUE (VALUE... for '+', [VALUE...] for '*').
-std::string usageLine(const Specification &specification, std::string_view prog);
+// `placeholders`, when not empty, holds one word per entry to show instead
+// of VALUE (an empty word keeps VALUE). Operands show their names either way
+// unless given one. "--color:?" shows as "--color[=VALUE]", a remainder
+// as "[REST...]".
+std::string usageLine(const Specification &specification, std::string_view prog,
+                      const std::vector<std::string> &placeholders = {});
 
 }  // namespace tolvex
 

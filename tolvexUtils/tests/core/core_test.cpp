@@ -107,8 +107,23 @@ const std::vector<Case> &cases() {
       {"declared twice in one text", "a a", "", {}, BAD, badSpec("a"), {}},
       {"an alias repeating its entry's name", "-a|-a", "", {}, BAD, badSpec("-a|-a"), {}},
       {"operand of arity 0", "in:0", "", {}, BAD, badSpec("in:0"), {}},
-      {"+ on an operand that is not the last", "a:+ b", "", {}, BAD, badSpec("a:+"), {}},
-      {"* before an optional operand", "a:*", "b", {}, BAD, badSpec("a:*"), {}},
+      {"two unbounded operands", "a:+ b c:*", "", {}, BAD, badSpec("a:+"), {}},
+      {"* and then an optional unbounded operand", "a:*", "b:+", {}, BAD, badSpec("a:*"), {}},
+      {"an operand after a remainder", "rest:... b", "", {}, BAD, badSpec("rest:..."), {}},
+      {"a remainder after an unbounded operand", "a:*", "rest:...", {}, BAD, badSpec("a:*"),
+       {}},
+      {"a remainder option", "", "--rest:...", {}, BAD, badSpec("--rest:..."), {}},
+      {"an optional value on an operand", "a:?", "", {}, BAD, badSpec("a:?"), {}},
+      {"a pair with values", "", "--[no-]grid:1", {}, BAD, badSpec("--[no-]grid:1"), {}},
+      {"a pair with an optional value", "", "--[no-]grid:?", {}, BAD,
+       badSpec("--[no-]grid:?"), {}},
+      {"a pair without a word", "", "--[no-]", {}, BAD, badSpec("--[no-]"), {}},
+      {"a pair clashing with a declared --no- option", "", "--no-grid --[no-]grid", {}, BAD,
+       badSpec("--[no-]grid"), {}},
+      {"a declared --no- option clashing with a pair", "", "--[no-]grid --no-grid", {}, BAD,
+       badSpec("--no-grid"), {}},
+      {"a pair declaring its positive name twice", "", "--grid|--[no-]grid", {}, BAD,
+       badSpec("--grid|--[no-]grid"), {}},
       {"a short name of two characters", "-ab", "", {}, BAD, badSpec("-ab"), {}},
       {"an equals sign in a long name", "--a=b", "", {}, BAD, badSpec("--a=b"), {}},
       {"an equals sign in an operand name", "a=b", "", {}, BAD, badSpec("a=b"), {}},
@@ -149,7 +164,78 @@ const std::vector<Case> &cases() {
       {"unknown option with an inline value", "", "", {"--foo=1"}, USAGE,
        "Error: unknown option '--foo'", {}},
       {"long names are matched whole", "", "--verbose", {"--verb"}, USAGE,
-       "Error: unknown option '--verb'", {}},
+       "Error: unknown option '--verb'\nDid you mean '--verbose'?", {}},
+
+      // What an unknown option is taken to mean.
+      {"a unique prefix is suggested", "", "--column:1 --verbose", {"--col=x"}, USAGE,
+       "Error: unknown option '--col'\nDid you mean '--column'?", {}},
+      {"a prefix of two names is no suggestion", "", "--column:1 --colour", {"--col"}, USAGE,
+       "Error: unknown option '--col'", {}},
+      {"one edit away", "", "--column:1 --verbose", {"--colunm", "x"}, USAGE,
+       "Error: unknown option '--colunm'\nDid you mean '--column'?", {}},
+      {"two edits away", "", "-c|--column:1", {"--clumn"}, USAGE,
+       "Error: unknown option '--clumn'\nDid you mean '--column'?", {}},
+      {"three edits away is no suggestion", "", "--column:1", {"--kalumx"}, USAGE,
+       "Error: unknown option '--kalumx'", {}},
+      {"the nearest of several wins", "", "--grid:1 --verbose", {"--gird"}, USAGE,
+       "Error: unknown option '--gird'\nDid you mean '--grid'?", {}},
+      {"between equally near names the first declared wins", "", "--grid --grip:1",
+       {"--gri"}, USAGE, "Error: unknown option '--gri'\nDid you mean '--grid'?", {}},
+      {"the built-in help is suggested", "", "-v", {"--hlep"}, USAGE,
+       "Error: unknown option '--hlep'\nDid you mean '--help'?", {}},
+      {"the negative form of a pair is suggested", "", "--[no-]grid", {"--no-gird"}, USAGE,
+       "Error: unknown option '--no-gird'\nDid you mean '--no-grid'?", {}},
+      {"a short option gets no suggestion", "", "-v -w", {"-q"}, USAGE,
+       "Error: unknown option '-q'", {}},
+      {"a short name is not suggested for a long one", "", "-v", {"--vv"}, USAGE,
+       "Error: unknown option '--vv'", {}},
+
+      // Pairs, optional attached values, counts.
+      {"a pair answers to both forms", "", "-g|--[no-]grid", {"--no-grid", "--grid"}, OK, "",
+       {flag("--grid"), flag("--no-grid"), flag("-g")}},
+      {"the negative form takes no value", "", "--[no-]grid", {"--no-grid=1"}, USAGE,
+       "Error: option '--no-grid' takes no value", {}},
+      {"a required pair is satisfied by either form", "--[no-]grid", "", {"--no-grid"}, OK,
+       "", {flag("--grid")}},
+      {"a required pair missing is named by its positive form", "--[no-]grid", "", {}, USAGE,
+       "Error: missing required option '--grid'", {}},
+      {"an optional value attached to a long option", "", "-c|--color:? -v",
+       {"--color=always", "-v"}, OK, "", {has("-c", {"always"}), flag("-v")}},
+      {"an optional value attached to a short option", "", "-c|--color:? -v", {"-calways"},
+       OK, "", {has("--color", {"always"}), absent("-v")}},
+      {"a bare optional-value option takes nothing", "", "-c|--color:? in:*",
+       {"--color", "always", "-c"}, OK, "", {flag("--color"), has("in", {"always"})}},
+      {"an empty attached value is a value", "", "--color:?", {"--color="}, OK, "",
+       {has("--color", {""})}},
+
+      // Operands after an unbounded one take from the end.
+      {"cp-like: the last operand is the destination", "src:+ dest", "",
+       {"a", "b", "c"}, OK, "", {has("src", {"a", "b"}), has("dest", {"c"})}},
+      {"operands before and after the unbounded one", "first src:* dest:2", "",
+       {"f", "a", "--", "-x", "y"}, OK, "",
+       {has("first", {"f"}), has("src", {"a"}), has("dest", {"-x", "y"})}},
+      {"the unbounded one may be left empty", "src:* dest", "", {"only"}, OK, "",
+       {absent("src"), has("dest", {"only"})}},
+      {"the unbounded one needs its least", "src:+ dest", "", {"only"}, USAGE,
+       "Error: missing argument 'src'", {}},
+      {"a short trailing operand is missing", "src:* dest:2", "", {"a"}, USAGE,
+       "Error: missing argument 'dest'", {}},
+      {"an optional trailing operand fills when there is enough", "src:+", "dest",
+       {"a", "b"}, OK, "", {has("src", {"a"}), has("dest", {"b"})}},
+
+      // The remainder takes everything from where it starts.
+      {"a remainder starts right after the operands before it", "cmd", "-v rest:...",
+       {"-v", "run", "--fast", "--", "-h", "x"}, OK, "",
+       {flag("-v"), has("cmd", {"run"}), has("rest", {"--fast", "--", "-h", "x"})}},
+      {"a remainder alone starts at the first operand", "", "-v rest:...",
+       {"-v", "a", "-v", "--bogus"}, OK, "", {flag("-v"), has("rest", {"a", "-v", "--bogus"})}},
+      {"options before a lone remainder are still checked", "", "-v rest:...",
+       {"--bogus", "a"}, USAGE, "Error: unknown option '--bogus'", {}},
+      {"a remainder after -- starts after it", "", "rest:...", {"--", "--", "x"}, OK, "",
+       {has("rest", {"--", "x"})}},
+      {"an empty remainder", "cmd", "rest:...", {"run"}, OK, "",
+       {has("cmd", {"run"}), absent("rest")}},
+      {"a required remainder may be empty", "rest:...", "", {}, OK, "", {absent("rest")}},
 
       // Unbounded arities.
       {"+ takes values up to the next option", "", "-n:+ -v", {"-n", "1", "2", "3", "-v"},
@@ -463,6 +549,64 @@ void checkOutOfMemory(Report &report) {
   check.conclude(report);
 }
 
+std::size_t occurrencesOf(const Parser &parser, const char *name) {
+  return parser.store().occurrences(parser.specification().find(name));
+}
+
+void checkOccurrencesAndPairs(Report &report) {
+  Parser parser;
+  Check check("occurrences are counted, and a pair remembers its last form");
+  parseCopies(parser, {"-vvv", "--grid", "-v", "--no-grid", "-o", "a", "--out=b", "x", "y"},
+              "", "-v -o|--out:1 --[no-]grid -q files:*");
+  check.expect(occurrencesOf(parser, "-v") == 4, "-vvv -v counts 4");
+  check.expect(occurrencesOf(parser, "--out") == 2, "-o and --out count together");
+  check.expect(occurrencesOf(parser, "-q") == 0, "an absent flag counts 0");
+  check.expect(occurrencesOf(parser, "files") == 2, "an operand counts its values");
+  tolvex::EntryId grid = parser.specification().find("--grid");
+  check.expect(parser.specification().find("--no-grid") == grid, "both forms find the pair");
+  check.expect(parser.store().lastNegated(grid), "--no-grid came last");
+  check.expect(parser.specification().match("--no-grid").negated &&
+                   !parser.specification().match("--grid").negated,
+               "the match tells the forms apart");
+  parseCopies(parser, {"--no-grid", "--grid"}, "", "--[no-]grid");
+  check.expect(!parser.store().lastNegated(parser.specification().find("--grid")),
+               "--grid came last");
+  check.conclude(report);
+}
+
+void checkVersionAndHelpTopics(Report &report) {
+  Parser parser;
+  Check check("--version is answered for the one parse that asks for it");
+  Outcome plain = parseCopies(parser, {"--version"}, "", "");
+  check.expect(plain.status == USAGE && parser.helpTopic() == tolvex::HelpTopic::None,
+               "unasked, --version is unknown");
+  parser.answerVersionOnce();
+  Outcome asked = parseCopies(parser, {"--version"}, "input --out:1", "");
+  check.expect(asked.status == HELP && parser.helpTopic() == tolvex::HelpTopic::Version,
+               "asked, --version wins over missing required entries");
+  Outcome again = parseCopies(parser, {"--version"}, "", "");
+  check.expect(again.status == USAGE, "the request lasts one parse");
+  parser.answerVersionOnce();
+  Outcome help = parseCopies(parser, {"--help", "--version"}, "input", "");
+  check.expect(help.status == HELP && parser.helpTopic() == tolvex::HelpTopic::Help,
+               "the first request met wins");
+  parser.answerVersionOnce();
+  Outcome declared = parseCopies(parser, {"--version"}, "", "--version");
+  check.expect(declared.status == OK && parser.present("--version"),
+               "a declared --version is the script's own");
+  parser.answerVersionOnce();
+  Outcome malformed = parseCopies(parser, {}, "-ab", "");
+  Outcome after = parseCopies(parser, {"--version"}, "", "");
+  check.expect(malformed.status == BAD && after.status == USAGE,
+               "a malformed parse uses up the request too");
+  check.expect(parser.errorLine() == "Error: unknown option '--version'",
+               "the error line stays readable after the parse");
+  parseCopies(parser, {"-v"}, "", "-v");
+  parser.drop();
+  check.expect(!parser.ready() && !parser.present("-v"), "a dropped parse answers nothing");
+  check.conclude(report);
+}
+
 }  // namespace
 
 int main() {
@@ -472,6 +616,8 @@ int main() {
   checkNoArguments(report);
   checkFailedParseDropsPrevious(report);
   checkOutOfMemory(report);
+  checkOccurrencesAndPairs(report);
+  checkVersionAndHelpTopics(report);
   std::printf("%d passed, %d failed\n", report.passed, report.failed);
   return report.failed == 0 ? 0 : 1;
 }

@@ -1,0 +1,66 @@
+# The conditions scripts can catch: their user's mistakes, help and version
+# requests, and the script's own mistakes in what it declares or asks.
+
+usage_error <- function(message, status = ARG_USAGE) {
+  structure(
+    class = c("tolvexArg_usage_error", "error", "condition"),
+    list(message = message, call = NULL, status = status)
+  )
+}
+
+help_request <- function(topic) {
+  structure(
+    class = c("tolvexArg_help", "condition"),
+    list(message = if (topic == "version") "version shown" else "help shown",
+         call = NULL, status = ARG_HELP, topic = topic)
+  )
+}
+
+# A mistake of the script's user, once reported on the error stream: every
+# handler sees it first; a script left alone by them exits with status 2,
+# an interactive session gets the error.
+user_mistake <- function(message) {
+  condition <- usage_error(message)
+  if (interactive()) stop(condition)
+  signalCondition(condition)
+  quit(save = "no", status = 2L)
+}
+
+# Help or version shown: a script exits with status 0 unless a handler
+# took the condition; an interactive session returns.
+help_shown <- function(topic) {
+  signalCondition(help_request(topic))
+  if (!interactive()) quit(save = "no", status = 0L)
+  invisible(FALSE)
+}
+
+stop_declaration <- function(message) {
+  stop(structure(
+    class = c("tolvexArg_declaration_error", "error", "condition"),
+    list(message = message, call = NULL)
+  ))
+}
+
+stop_not_parsed <- function() {
+  stop(structure(
+    class = c("tolvexArg_not_parsed", "error", "condition"),
+    list(message = "arg_init()/arg_try() has not been called", call = NULL)
+  ))
+}
+
+# A query that the parser could not answer: nothing parsed, or a name that
+# the declarations do not have (the query functions' `name` is only checked
+# here, after the fast path failed).
+query_failed <- function(name) {
+  if (!.Call(C_rarg_isInit)) stop_not_parsed()
+  if (!is.character(name) || length(name) < 1L)
+    stop_arg("name", "a single string", name)
+  nearest <- parsed_suggestion(name)
+  stop_declaration(paste0("'", name[[1L]], "' is not declared",
+                          if (!is.na(nearest)) paste0(". Did you mean '", nearest, "'?")))
+}
+
+did_you_mean <- function(name, required, optional) {
+  nearest <- suggest_name(name, required, optional)
+  if (is.na(nearest)) "" else paste0(". Did you mean '", nearest, "'?")
+}

@@ -1,0 +1,214 @@
+# What a script declares beyond the two texts: descriptions, typed defaults,
+# choices, exclusive groups, placeholders, a description and a version.
+# Read once per set of declarations (scripts and tests parse the same ones
+# in loops), then checked against the values of every parse.
+
+declaration <- function(required, optional, help, defaults, choices, exclusive,
+                        metavar, description, version) {
+  key <- list(required, optional, help, defaults, choices, exclusive, metavar,
+              description, version)
+  if (identical(parsed$decl_key, key)) return(parsed$decl_read)
+  decl <- read_declaration(required, optional, help, defaults, choices, exclusive,
+                           metavar, description, version)
+  parsed$decl_key <- key
+  parsed$decl_read <- decl
+  decl
+}
+
+read_declaration <- function(required, optional, help, defaults, choices, exclusive,
+                             metavar, description, version) {
+  check_named(help, "help", "a named character vector", is.character)
+  check_named(defaults, "defaults", "a named list", is.list)
+  check_named(choices, "choices", "a named list", is.list)
+  check_named(metavar, "metavar", "a named character vector", is.character)
+  if (!is.null(exclusive) && !(is.list(exclusive) && all(vapply(exclusive, is.character, NA))))
+    stop_arg("exclusive", "a list of character vectors", exclusive)
+  if (!is.null(description)) check_string(description)
+  if (!is.null(version)) check_string(version)
+
+  entries <- tryCatch(declared_entries(required, optional), error = function(e) NULL)
+  # Malformed texts: the parser reports them, and nothing else can be known.
+  if (is.null(entries)) entries <- declared_entries("", "")
+  count <- length(entries$names)
+  aliases <- lapply(strsplit(entries$names, "|", fixed = TRUE), expand_pair)
+  index <- new.env(parent = emptyenv(), size = 2L * count)
+  for (i in seq_len(count)) for (alias in aliases[[i]]) assign(alias, i, envir = index)
+  flag <- !entries$operand & entries$least == 0L & !entries$unbounded & !entries$optional_value
+
+  decl <- list(
+    required = required, optional = optional, entries = entries, aliases = aliases,
+    index = index, flag = flag, operand = entries$operand,
+    shown = vapply(aliases, shown_name, ""),
+    query = vapply(aliases, `[[`, "", 1L),
+    kind = ifelse(entries$operand, "argument", "option"),
+    type = rep(NA_character_, count), default = vector("list", count),
+    choices = vector("list", count), help = rep(NA_character_, count),
+    metavar = rep(NA_character_, count), exclusive = list(),
+    description = description, version = version,
+    page = !is.null(help) || !is.null(description) || !is.null(version),
+    prog = script_prog()
+  )
+  where <- function(keys, what) entry_ids(decl, keys, what)
+
+  ids <- where(names(help), "help")
+  decl$help[ids] <- unname(help)
+  ids <- where(names(metavar), "metavar")
+  decl$metavar[ids] <- unname(metavar)
+  ids <- where(names(defaults), "defaults")
+  for (k in seq_along(ids)) {
+    i <- ids[[k]]
+    decl$type[[i]] <- default_type(defaults[[k]], names(defaults)[[k]], decl, i)
+    if (!all(is.na(defaults[[k]]))) decl$default[[i]] <- unname(defaults[[k]])
+  }
+  ids <- where(names(choices), "choices")
+  for (k in seq_along(ids))
+    decl$choices[[ids[[k]]]] <- allowed_values(choices[[k]], names(choices)[[k]], decl, ids[[k]])
+  for (group in exclusive) {
+    if (length(group) < 2L || anyNA(group))
+      stop_declaration("each group of `exclusive` must name at least two entries")
+    decl$exclusive[[length(decl$exclusive) + 1L]] <-
+      list(names = group, ids = where(group, "exclusive"))
+  }
+  decl$checked <- which(!is.na(decl$type) & decl$type != "character" |
+                          !vapply(decl$choices, is.null, NA))
+  decl$usage_line <- generated_line(decl)
+  decl
+}
+
+check_named <- function(x, arg, expected, is_kind) {
+  if (is.null(x)) return(invisible())
+  names <- names(x)
+  if (!is_kind(x) || is.object(x) || (length(x) && (is.null(names) || anyNA(names) ||
+                                                  any(!nzchar(names)))))
+    stop_arg(arg, expected, x)
+  if (anyDuplicated(names))
+    stop_declaration(sprintf("`%s` names '%s' twice", arg, names[anyDuplicated(names)]))
+}
+
+# "--[no-]grid" answers to "--grid" and "--no-grid".
+expand_pair <- function(aliases) {
+  pair <- startsWith(aliases, "--[no-]")
+  if (!any(pair)) return(aliases)
+  word <- substring(aliases[pair], 8L)
+  c(aliases[!pair], paste0("--", word), paste0("--no-", word))
+}
+
+# How messages name an entry: its longest name, the first declared among
+# equals ("--digits" of "-d|--digits").
+shown_name <- function(aliases) {
+  aliases <- aliases[!startsWith(aliases, "--no-") | length(aliases) == 1L]
+  aliases[[which.max(nchar(aliases, type = "chars"))]]
+}
+
+entry_ids <- function(decl, keys, what) {
+  vapply(keys, function(key) {
+    id <- if (nzchar(key)) decl$index[[key]]
+    if (is.null(id))
+      stop_declaration(sprintf("`%s` names '%s', which is not declared%s", what, key,
+                               did_you_mean(key, decl$required, decl$optional)))
+    id
+  }, 0L, USE.NAMES = FALSE)
+}
+
+value_types <- c("integer", "double", "character", "logical")
+
+default_type <- function(value, key, decl, i) {
+  kind <- if (is.atomic(value) && !is.object(value)) typeof(value) else "other"
+  many <- !decl$flag[[i]] && (decl$entries$unbounded[[i]] || decl$entries$least[[i]] > 1L)
+  fits <- kind %in% value_types && (length(value) == 1L || many && length(value) > 1L)
+  if (decl$flag[[i]] && !(kind == "logical" && length(value) == 1L))
+    stop_declaration(sprintf("the default of '%s' must be TRUE or FALSE: it takes no value",
+                             key))
+  if (!fits)
+    stop_declaration(sprintf(paste(
+      "the default of '%s' must be %s integer, double, character or logical value,",
+      "not %s"), key, if (many) "an" else "one", describe_value(value)))
+  kind
+}
+
+allowed_values <- function(values, key, decl, i) {
+  if (decl$flag[[i]])
+    stop_declaration(sprintf("`choices` names '%s', which takes no value", key))
+  if (!is.atomic(values) || is.object(values) || !length(values) || anyNA(values))
+    stop_declaration(sprintf("the choices of '%s' must be a vector of values without NA",
+                             key))
+  type <- decl$type[[i]]
+  if (!is.na(type) && type != "character") {
+    converted <- convert_text(as.character(values), type)
+    if (any(unconverted(converted)))
+      stop_declaration(sprintf("the choices of '%s' must be %s values", key, type))
+  }
+  default <- decl$default[[i]]
+  if (!is.null(default) && !all(as.character(default) %in% as.character(values)))
+    stop_declaration(sprintf("the default of '%s' is not one of its choices", key))
+  as.character(values)
+}
+
+# ---- At parse time ---------------------------------------------------------------
+
+expects <- c(integer = "an integer", double = "a number", logical = "true or false")
+
+# The first value that does not convert or is not among the choices, in
+# declared order, then the first exclusive group given twice; NULL when all
+# is well.
+check_values <- function(decl) {
+  for (i in decl$checked) {
+    values <- parsed_values(decl$query[[i]])
+    if (!length(values)) next
+    type <- decl$type[[i]]
+    typed <- !is.na(type) && type != "character"
+    if (typed) {
+      converted <- convert_text(values, type)
+      bad <- which(unconverted(converted))
+      if (length(bad))
+        return(sprintf("%s '%s' expects %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
+                       expects[[type]], values[[bad[[1L]]]]))
+    }
+    allowed <- decl$choices[[i]]
+    if (!is.null(allowed)) {
+      bad <- which(!(if (typed) as.character(converted) else values) %in% allowed)
+      if (length(bad))
+        return(sprintf("%s '%s' must be one of %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
+                       paste0("'", allowed, "'", collapse = ", "), values[[bad[[1L]]]]))
+    }
+  }
+  for (group in decl$exclusive) {
+    given <- 0L
+    for (k in seq_along(group$ids)) {
+      if (parsed_count(decl$query[[group$ids[[k]]]]) == 0L) next
+      given <- c(given, k)
+      if (length(given) == 3L)
+        return(sprintf("options '%s' and '%s' cannot be used together",
+                       group$names[[given[[2L]]]], group$names[[given[[3L]]]]))
+    }
+  }
+  NULL
+}
+
+# Text to a value of a declared type, NA where it does not convert (NaN
+# stays a number).
+convert_text <- function(text, type) {
+  switch(type,
+    integer = {
+      number <- suppressWarnings(as.numeric(text))
+      fits <- grepl("^[+-]?[0-9]+$", text) & abs(number) <= .Machine$integer.max
+      out <- rep(NA_integer_, length(text))
+      out[fits] <- as.integer(number[fits])
+      out
+    },
+    double = {
+      number <- suppressWarnings(as.numeric(text))
+      number[text %in% c("NaN", "+NaN", "-NaN")] <- NaN
+      number
+    },
+    logical = {
+      out <- rep(NA, length(text))
+      out[text %in% c("TRUE", "true", "True", "T", "yes", "1")] <- TRUE
+      out[text %in% c("FALSE", "false", "False", "F", "no", "0")] <- FALSE
+      out
+    },
+    text
+  )
+}
+
+unconverted <- function(x) is.na(x) & !is.nan(x)

@@ -1,0 +1,85 @@
+#' The latest parse, from R
+#'
+#' The parser behind the C routines is one per process: whatever parsed last
+#' (a package's native code through `arg_init`, or \pkg{tolvexArg}) is what
+#' these functions answer about. They are the building blocks of
+#' \pkg{tolvexArg}'s queries and check nothing but what the native code
+#' needs.
+#'
+#' @param name A character vector; its first element is looked up as a
+#'   declared name (any alias, either form of a `--[no-]word` pair).
+#' @param position A whole number: a 1-based position among the values.
+#' @param absent A logical: what `parsed_flag()` answers for an entry that
+#'   was not given (its opposite for the `--no-` name of a pair).
+#' @param required,optional Single strings: specification texts.
+#'
+#' @return `parsed_get()`, `parsed_values()`, `parsed_flag()`,
+#'   `parsed_count()` and `parsed_at()` return `NULL` while no parse is in
+#'   effect or when `name` is not declared. Otherwise:
+#'   `parsed_get()` the value as a string, `NA` when there is none; for an
+#'   option of fixed arity repeated, the first value of its last occurrence
+#'   (last wins), for `?` the last value given, else the first value.
+#'   `parsed_values()` every value in order. `parsed_flag()` `TRUE`/`FALSE`:
+#'   whether the entry occurred, for a pair whether its last form was the
+#'   one named. `parsed_count()` how often an option occurred, or how many
+#'   values an operand took. `parsed_at()` the value at `position`, `NA`
+#'   when there is none.
+#'
+#'   `parsed_error()`: the error lines of the latest parse (`""` after
+#'   success and help). `parsed_help_topic()`: `"help"` or `"version"` after
+#'   a parse that returned 1, else `""`.
+#'
+#'   `parsed_drop()` ends the current parse as a failed one would, for
+#'   checks made on the values after the parser accepted them;
+#'   `answer_version_once()` makes the next parse (only that one) answer an
+#'   undeclared `--version` like help. Both return `NULL` invisibly.
+#'
+#'   `suggest_name()`: the name declared in `required` and `optional`
+#'   nearest to `name` (a unique prefix, else within two edits), `NA` when
+#'   none is near. `parsed_suggestion()` the same against the latest parse.
+#' @export
+#' @examples
+#' suggest_name("--colum", "", "-c|--column:1 -v")
+parsed_get <- function(name) .Call(C_parsed_get, name)
+
+#' @rdname parsed_get
+#' @export
+parsed_values <- function(name) .Call(C_parsed_values, name)
+
+#' @rdname parsed_get
+#' @export
+parsed_flag <- function(name, absent = FALSE) .Call(C_parsed_flag, name, absent)
+
+#' @rdname parsed_get
+#' @export
+parsed_count <- function(name) .Call(C_parsed_count, name)
+
+#' @rdname parsed_get
+#' @export
+parsed_at <- function(name, position) .Call(C_parsed_at, name, position)
+
+#' @rdname parsed_get
+#' @export
+parsed_error <- function() .Call(C_parsed_error)
+
+#' @rdname parsed_get
+#' @export
+parsed_help_topic <- function() .Call(C_parsed_help_topic)
+
+#' @rdname parsed_get
+#' @export
+parsed_drop <- function() invisible(.Call(C_parsed_drop))
+
+#' @rdname parsed_get
+#' @export
+answer_version_once <- function() invisible(.Call(C_answer_version_once))
+
+#' @rdname parsed_get
+#' @export
+suggest_name <- function(name, required = "", optional = "") {
+  .Call(C_suggest_name, name, required, optional)
+}
+
+#' @rdname parsed_get
+#' @export
+parsed_suggestion <- function(name) .Call(C_parsed_suggestion, name)

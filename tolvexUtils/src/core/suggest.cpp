@@ -1,0 +1,80 @@
+#include "suggest.h"
+
+#include <algorithm>
+
+namespace tolvex {
+
+namespace {
+
+const std::size_t kMostEdits = 2;
+
+bool isOptionName(std::string_view name) noexcept { return !name.empty() && name[0] == '-'; }
+
+std::string_view bare(std::string_view name) noexcept {
+  std::size_t dashes = name.find_first_not_of('-');
+  return dashes == std::string_view::npos ? std::string_view() : name.substr(dashes);
+}
+
+}  // namespace
+
+std::size_t editDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  std::size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  if (gap > limit) return limit + 1;
+  // Three rows of the optimal-string-alignment table.
+  std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    row[0] = i;
+    std::size_t best = row[0];
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        row[j] = std::min(row[j], before[j - 2] + 1);
+      best = std::min(best, row[j]);
+    }
+    if (best > limit) return limit + 1;
+    before.swap(previous);
+    previous.swap(row);
+  }
+  return std::min(previous[b.size()], limit + 1);
+}
+
+std::string suggestName(const Specification &specification, std::string_view typed,
+                        const std::vector<std::string_view> &extra) {
+  std::vector<std::string> candidates;
+  for (EntryId id = 0; id < specification.entryCount(); ++id)
+    for (std::string &name : specification.namesOfEntry(id))
+      if (isOptionName(name) == isOptionName(typed)) candidates.push_back(std::move(name));
+  for (std::string_view name : extra)
+    if (isOptionName(name) == isOptionName(typed)) candidates.emplace_back(name);
+
+  // A single character leaves nothing to compare: "-q" is one edit from
+  // every short option.
+  std::string_view word = bare(typed);
+  if (word.size() < 2) return {};
+
+  const std::string *prefixOf = nullptr;
+  std::size_t prefixes = 0;
+  for (const std::string &name : candidates) {
+    if (name.size() > typed.size() && name.compare(0, typed.size(), typed) == 0) {
+      prefixOf = &name;
+      ++prefixes;
+    }
+  }
+  if (prefixes == 1) return *prefixOf;
+
+  const std::string *nearest = nullptr;
+  std::size_t fewest = std::min(kMostEdits, (word.size() - 1) / 2 + 1);
+  for (const std::string &name : candidates) {
+    if (bare(name).size() < 2) continue;
+    std::size_t edits = editDistance(word, bare(name), fewest);
+    if (edits <= fewest && (!nearest || edits < editDistance(word, bare(*nearest), fewest))) {
+      nearest = &name;
+      if (edits == 0) break;
+    }
+  }
+  return nearest ? *nearest : std::string();
+}
+
+}  // namespace tolvex
