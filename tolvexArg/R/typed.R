@@ -101,8 +101,8 @@ list_name <- function(aliases) {
   bare[[which.max(nchar(bare, type = "bytes"))]]
 }
 
-  name <- native_texts(name)
 typed_value <- function(name, default, implicit, type) {
+  name <- native_texts(name)
   text <- parsed_get(name)
   if (is.null(text)) query_failed(name)
   if (is.na(text)) {

@@ -73,7 +73,7 @@ cannot convert exits with status 2 as well. Interactively, help returns
 \section{Errors of the script}{
 
 An argument of the wrong kind (say, a number where a string belongs)
-raises an error of class `tolvexArg_arg_error`, whichever function or
+raises an error of class \code{tolvexArg_arg_error}, whichever function or
 routine was given it. A parse started from R code that runs while another
 parse is under way (an interrupt handler, a timer callback of an event
 loop, while help is being written) is refused with an error, and the

@@ -81,7 +81,7 @@ block, as \code{calloc}; \code{NULL} on overflow.}
 Output goes through R's printing functions, and no C++ exception escapes
 these routines. While help is written to standard output, R may run an
 interrupt or event handler between two writes; an R error or interrupt
-raised there unwinds out of `arg_init` (and `usage`) as out of any R
+raised there unwinds out of \code{arg_init} (and \code{usage}) as out of any R
 call, and leaves the parser as after a failed parse, with later usage
 messages on the error stream. No other R error escapes.
 }
