@@ -71,7 +71,8 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   }
   decl$checked <- which(!is.na(decl$type) & decl$type != "character" |
                           !vapply(decl$choices, is.null, NA))
-  decl$usage_line <- generated_line(decl)
+  decl$usage_pieces <- usage_pieces(decl)
+  decl$usage_line <- paste(c("Usage:", decl$prog, decl$usage_pieces), collapse = " ")
   decl
 }
 

@@ -62,7 +62,7 @@ arg_isInit <- function() .Call(C_rarg_isInit)
 arg_get <- function(name, default = NA_character_) {
   value <- parsed_get(name)
   if (is.null(value)) query_failed(name)
-  if (!is.null(parsed$decl)) return(declared_value(name, value, default, missing(default)))
+  if (!is.null(parsed$decl)) return(declared_value(name, value, default, !missing(default)))
   if (is.na(value)) default else value
 }
 
