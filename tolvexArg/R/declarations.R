@@ -71,6 +71,9 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   }
   decl$checked <- which(!is.na(decl$type) & decl$type != "character" |
                           !vapply(decl$choices, is.null, NA))
+  # Every entry the checks look at, counted with one call per parse.
+  decl$watched <- unique(c(decl$checked, unlist(lapply(decl$exclusive, `[[`, "ids"))))
+  decl$watched_query <- decl$query[decl$watched]
   decl$usage_pieces <- usage_pieces(decl)
   decl$usage_line <- paste(c("Usage:", decl$prog, decl$usage_pieces), collapse = " ")
   decl
@@ -153,35 +156,38 @@ expects <- c(integer = "an integer", double = "a number", logical = "true or fal
 # declared order, then the first exclusive group given twice; NULL when all
 # is well.
 check_values <- function(decl) {
+  if (!length(decl$watched)) return(NULL)
+  given <- integer(length(decl$query))
+  given[decl$watched] <- parsed_counts(decl$watched_query)
   for (i in decl$checked) {
+    if (!given[[i]]) next
     values <- parsed_values(decl$query[[i]])
     if (!length(values)) next
     type <- decl$type[[i]]
     typed <- !is.na(type) && type != "character"
     if (typed) {
-      converted <- convert_text(values, type)
-      bad <- which(unconverted(converted))
-      if (length(bad))
-        return(sprintf("%s '%s' expects %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
-                       expects[[type]], values[[bad[[1L]]]]))
+      converted <- convert_values(values, type)
+      if (anyNA(converted)) {
+        bad <- which(unconverted(converted))
+        if (length(bad))
+          return(sprintf("%s '%s' expects %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
+                         expects[[type]], values[[bad[[1L]]]]))
+      }
     }
     allowed <- decl$choices[[i]]
     if (!is.null(allowed)) {
-      bad <- which(!(if (typed) as.character(converted) else values) %in% allowed)
-      if (length(bad))
-        return(sprintf("%s '%s' must be one of %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
-                       paste0("'", allowed, "'", collapse = ", "), values[[bad[[1L]]]]))
+      found <- match(if (typed) as.character(converted) else values, allowed, 0L)
+      if (all(found)) next
+      return(sprintf("%s '%s' must be one of %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
+                     paste0("'", allowed, "'", collapse = ", "),
+                     values[[which(found == 0L)[[1L]]]]))
     }
   }
   for (group in decl$exclusive) {
-    given <- 0L
-    for (k in seq_along(group$ids)) {
-      if (parsed_count(decl$query[[group$ids[[k]]]]) == 0L) next
-      given <- c(given, k)
-      if (length(given) == 3L)
-        return(sprintf("options '%s' and '%s' cannot be used together",
-                       group$names[[given[[2L]]]], group$names[[given[[3L]]]]))
-    }
+    both <- given[group$ids] > 0L
+    if (sum(both) > 1L)
+      return(sprintf("options '%s' and '%s' cannot be used together",
+                     group$names[both][[1L]], group$names[both][[2L]]))
   }
   NULL
 }
@@ -189,27 +195,7 @@ check_values <- function(decl) {
 # Text to a value of a declared type, NA where it does not convert (NaN
 # stays a number).
 convert_text <- function(text, type) {
-  switch(type,
-    integer = {
-      number <- suppressWarnings(as.numeric(text))
-      fits <- grepl("^[+-]?[0-9]+$", text) & abs(number) <= .Machine$integer.max
-      out <- rep(NA_integer_, length(text))
-      out[fits] <- as.integer(number[fits])
-      out
-    },
-    double = {
-      number <- suppressWarnings(as.numeric(text))
-      number[text %in% c("NaN", "+NaN", "-NaN")] <- NaN
-      number
-    },
-    logical = {
-      out <- rep(NA, length(text))
-      out[text %in% c("TRUE", "true", "True", "T", "yes", "1")] <- TRUE
-      out[text %in% c("FALSE", "false", "False", "F", "no", "0")] <- FALSE
-      out
-    },
-    text
-  )
+  if (type == "character") text else convert_values(text, type)
 }
 
 unconverted <- function(x) is.na(x) & !is.nan(x)

@@ -109,7 +109,7 @@ declared_entry <- function(name) parsed$decl$index[[name[[1L]]]]
 
 declared_value <- function(name, value, default, caller_default) {
   decl <- parsed$decl
-  i <- declared_entry(name)
+  i <- decl$index[[name[[1L]]]]
   type <- decl$type[[i]]
   if (decl$flag[[i]] && !is.na(type)) return(arg_flag(name))
   if (is.na(value)) {
@@ -122,7 +122,7 @@ declared_value <- function(name, value, default, caller_default) {
 
 declared_values <- function(name, values) {
   decl <- parsed$decl
-  i <- declared_entry(name)
+  i <- decl$index[[name[[1L]]]]
   type <- decl$type[[i]]
   if (is.na(type)) return(values)
   if (!length(values) && !is.null(decl$default[[i]])) return(decl$default[[i]])

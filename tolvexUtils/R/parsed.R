@@ -25,6 +25,12 @@
 #'   values an operand took. `parsed_at()` the value at `position`, `NA`
 #'   when there is none.
 #'
+#'   `parsed_counts()`: the count of each name, `0` for undeclared ones.
+#'   `convert_values()`: the texts as integers (whole numbers within the
+#'   integer range), doubles (as [as.numeric()] reads them, without its
+#'   warning) or logicals (`TRUE`, `true`, `True`, `T`, `yes`, `1` and the
+#'   like for `FALSE`), `NA` where a text does not convert.
+#'
 #'   `parsed_error()`: the error lines of the latest parse (`""` after
 #'   success and help). `parsed_help_topic()`: `"help"` or `"version"` after
 #'   a parse that returned 1, else `""`.
@@ -53,6 +59,17 @@ parsed_flag <- function(name, absent = FALSE) .Call(C_parsed_flag, name, absent)
 #' @rdname parsed_get
 #' @export
 parsed_count <- function(name) .Call(C_parsed_count, name)
+
+#' @rdname parsed_get
+#' @param names A character vector of names, for `parsed_counts()`.
+#' @export
+parsed_counts <- function(names) .Call(C_parsed_counts, names)
+
+#' @rdname parsed_get
+#' @param text A character vector, for `convert_values()`.
+#' @param type `"integer"`, `"double"` or `"logical"`, for `convert_values()`.
+#' @export
+convert_values <- function(text, type) .Call(C_convert_values, text, type)
 
 #' @rdname parsed_get
 #' @export

@@ -8,6 +8,9 @@
 #include "rcalls.h"
 
 #include <climits>
+#include <cstring>
+
+#include <R_ext/Utils.h>
 #include <string>
 #include <string_view>
 
@@ -205,6 +208,94 @@ SEXP parsed_count(SEXP name) {
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
   std::size_t count = parsed().store().occurrences(match.entry);
   return Rf_ScalarInteger(count > INT_MAX ? INT_MAX : static_cast<int>(count));
+}
+
+// Every name's count at once (0 for undeclared names); NULL while no parse
+// is in effect.
+SEXP parsed_counts(SEXP names) {
+  if (!parsed().ready() || TYPEOF(names) != STRSXP) return R_NilValue;
+  R_xlen_t count = XLENGTH(names);
+  SEXP counts = PROTECT(Rf_allocVector(INTSXP, count));
+  for (R_xlen_t i = 0; i < count; ++i) {
+    tolvex::EntryId entry = parsed().specification().find(R_CHAR(STRING_ELT(names, i)));
+    std::size_t n = entry == tolvex::kNoEntry ? 0 : parsed().store().occurrences(entry);
+    INTEGER(counts)[i] = n > INT_MAX ? INT_MAX : static_cast<int>(n);
+  }
+  UNPROTECT(1);
+  return counts;
+}
+
+namespace {
+
+bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// "42", "-3", "+7": digits only, within the integer range (R's NA excluded).
+int textToInteger(const char *text) {
+  const char *at = text;
+  bool negative = *at == '-';
+  if (*at == '+' || *at == '-') ++at;
+  if (!isDigitChar(*at)) return NA_INTEGER;
+  long long value = 0;
+  for (; *at; ++at) {
+    if (!isDigitChar(*at)) return NA_INTEGER;
+    value = value * 10 + (*at - '0');
+    if (value > INT_MAX) return NA_INTEGER;
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+bool isBlank(const char *text) {
+  for (; *text; ++text)
+    if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+  return true;
+}
+
+// As R's as.numeric() reads a text, without its warning: NA for anything
+// else, "NA" included; NaN stays NaN.
+double textToDouble(const char *text) {
+  if (isBlank(text)) return NA_REAL;
+  char *end = nullptr;
+  double value = R_strtod(text, &end);
+  return isBlank(end) ? value : NA_REAL;
+}
+
+int textToLogical(const char *text) {
+  static const char *const truths[] = {"TRUE", "true", "True", "T", "yes", "1"};
+  static const char *const falsehoods[] = {"FALSE", "false", "False", "F", "no", "0"};
+  for (const char *truth : truths)
+    if (std::strcmp(text, truth) == 0) return 1;
+  for (const char *falsehood : falsehoods)
+    if (std::strcmp(text, falsehood) == 0) return 0;
+  return NA_LOGICAL;
+}
+
+}  // namespace
+
+// Texts to "integer", "double" or "logical" values, NA where a text does
+// not convert.
+SEXP convert_values(SEXP text, SEXP type) {
+  if (TYPEOF(text) != STRSXP) Rf_error("`text` must be a character vector");
+  requireString(type, "type");
+  const char *kind = R_CHAR(STRING_ELT(type, 0));
+  SEXPTYPE target = std::strcmp(kind, "integer") == 0   ? INTSXP
+                    : std::strcmp(kind, "double") == 0  ? REALSXP
+                    : std::strcmp(kind, "logical") == 0 ? LGLSXP
+                                                         : NILSXP;
+  if (target == NILSXP) Rf_error("`type` must be \"integer\", \"double\" or \"logical\"");
+  R_xlen_t count = XLENGTH(text);
+  SEXP values = PROTECT(Rf_allocVector(target, count));
+  for (R_xlen_t i = 0; i < count; ++i) {
+    SEXP element = STRING_ELT(text, i);
+    const char *one = element == NA_STRING ? "NA" : R_CHAR(element);
+    if (target == INTSXP)
+      INTEGER(values)[i] = textToInteger(one);
+    else if (target == REALSXP)
+      REAL(values)[i] = textToDouble(one);
+    else
+      LOGICAL(values)[i] = textToLogical(one);
+  }
+  UNPROTECT(1);
+  return values;
 }
 
 SEXP parsed_error(void) { return Rf_mkString(parsed().errorLine().c_str()); }

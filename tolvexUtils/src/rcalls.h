@@ -15,6 +15,8 @@ SEXP parsed_get(SEXP name);
 SEXP parsed_values(SEXP name);
 SEXP parsed_flag(SEXP name, SEXP absent);
 SEXP parsed_count(SEXP name);
+SEXP parsed_counts(SEXP names);
+SEXP convert_values(SEXP text, SEXP type);
 SEXP parsed_error(void);
 SEXP parsed_help_topic(void);
 SEXP parsed_drop(void);
