@@ -71,9 +71,11 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   }
   decl$checked <- which(!is.na(decl$type) & decl$type != "character" |
                           !vapply(decl$choices, is.null, NA))
-  # Every entry the checks look at, counted with one call per parse.
-  decl$watched <- unique(c(decl$checked, unlist(lapply(decl$exclusive, `[[`, "ids"))))
-  decl$watched_query <- decl$query[decl$watched]
+  # What the native check takes, made once.
+  decl$check_names <- decl$query[decl$checked]
+  decl$check_types <- ifelse(is.na(decl$type[decl$checked]), "character", decl$type[decl$checked])
+  decl$check_choices <- decl$choices[decl$checked]
+  decl$check_groups <- lapply(decl$exclusive, function(group) decl$query[group$ids])
   decl$usage_pieces <- usage_pieces(decl)
   decl$usage_line <- paste(c("Usage:", decl$prog, decl$usage_pieces), collapse = " ")
   decl
@@ -156,40 +158,21 @@ expects <- c(integer = "an integer", double = "a number", logical = "true or fal
 # declared order, then the first exclusive group given twice; NULL when all
 # is well.
 check_values <- function(decl) {
-  if (!length(decl$watched)) return(NULL)
-  given <- integer(length(decl$query))
-  given[decl$watched] <- parsed_counts(decl$watched_query)
-  for (i in decl$checked) {
-    if (!given[[i]]) next
-    values <- parsed_values(decl$query[[i]])
-    if (!length(values)) next
-    type <- decl$type[[i]]
-    typed <- !is.na(type) && type != "character"
-    if (typed) {
-      converted <- convert_values(values, type)
-      if (anyNA(converted)) {
-        bad <- which(unconverted(converted))
-        if (length(bad))
-          return(sprintf("%s '%s' expects %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
-                         expects[[type]], values[[bad[[1L]]]]))
-      }
-    }
-    allowed <- decl$choices[[i]]
-    if (!is.null(allowed)) {
-      found <- match(if (typed) as.character(converted) else values, allowed, 0L)
-      if (all(found)) next
-      return(sprintf("%s '%s' must be one of %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
-                     paste0("'", allowed, "'", collapse = ", "),
-                     values[[which(found == 0L)[[1L]]]]))
-    }
+  found <- check_parsed(decl$check_names, decl$check_types, decl$check_choices,
+                        decl$check_groups)
+  if (is.null(found)) return(NULL)
+  if (found[[1L]] == 3L) {
+    names <- decl$exclusive[[found[[2L]]]]$names
+    return(sprintf("options '%s' and '%s' cannot be used together",
+                   names[[found[[3L]]]], names[[found[[4L]]]]))
   }
-  for (group in decl$exclusive) {
-    both <- given[group$ids] > 0L
-    if (sum(both) > 1L)
-      return(sprintf("options '%s' and '%s' cannot be used together",
-                     group$names[both][[1L]], group$names[both][[2L]]))
-  }
-  NULL
+  i <- decl$checked[[found[[2L]]]]
+  value <- parsed_at(decl$query[[i]], found[[3L]])
+  if (found[[1L]] == 1L)
+    return(sprintf("%s '%s' expects %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
+                   expects[[decl$type[[i]]]], value))
+  sprintf("%s '%s' must be one of %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
+          paste0("'", decl$choices[[i]], "'", collapse = ", "), value)
 }
 
 # Text to a value of a declared type, NA where it does not convert (NaN

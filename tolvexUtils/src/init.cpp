@@ -17,6 +17,7 @@ const R_CallMethodDef callMethods[] = {
     {"parsed_count", (DL_FUNC)&parsed_count, 1},
     {"parsed_counts", (DL_FUNC)&parsed_counts, 1},
     {"convert_values", (DL_FUNC)&convert_values, 2},
+    {"check_parsed", (DL_FUNC)&check_parsed, 4},
     {"parsed_error", (DL_FUNC)&parsed_error, 0},
     {"parsed_help_topic", (DL_FUNC)&parsed_help_topic, 0},
     {"parsed_drop", (DL_FUNC)&parsed_drop, 0},

@@ -17,6 +17,7 @@ SEXP parsed_flag(SEXP name, SEXP absent);
 SEXP parsed_count(SEXP name);
 SEXP parsed_counts(SEXP names);
 SEXP convert_values(SEXP text, SEXP type);
+SEXP check_parsed(SEXP names, SEXP types, SEXP choices, SEXP groups);
 SEXP parsed_error(void);
 SEXP parsed_help_topic(void);
 SEXP parsed_drop(void);
