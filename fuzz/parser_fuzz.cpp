@@ -145,8 +145,13 @@ void checkOutcome(const Outcome &outcome, const Parser &parser, const std::strin
       // (arguments may hold line feeds of their own, so only that form is cut).
       std::size_t second = line.rfind("\nDid you mean '");
       if (second != std::string::npos && startsWith(line, "Error: unknown option '") &&
-          line.size() >= 2 && line.substr(line.size() - 2) == "'?")
+          line.size() >= 2 && line.substr(line.size() - 2) == "'?") {
+        // What is suggested is declared (or the built-in help).
+        std::string suggested = line.substr(second + 15, line.size() - second - 17);
+        require(suggested == "--help" || parser.specification().find(suggested) != tolvex::kNoEntry,
+                "a suggestion that is not declared", suggested);
         line.resize(second);
+      }
       bool known = false;
       for (const char *prefix : kUsagePrefixes) known = known || startsWith(line, prefix);
       require(known, "unknown form of command-line error", line);

@@ -27,8 +27,13 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   if (!is.null(version)) check_string(version)
 
   entries <- tryCatch(declared_entries(required, optional), error = function(e) NULL)
-  # Malformed texts: the parser reports them, and nothing else can be known.
-  if (is.null(entries)) entries <- declared_entries("", "")
+  # Malformed texts: the parser reports them (status 3), and the keys of the
+  # other declarations cannot be judged against them.
+  malformed <- is.null(entries)
+  if (malformed) {
+    entries <- declared_entries("", "")
+    help <- defaults <- choices <- exclusive <- metavar <- NULL
+  }
   count <- length(entries$names)
   aliases <- lapply(strsplit(entries$names, "|", fixed = TRUE), expand_pair)
   index <- new.env(parent = emptyenv(), size = 2L * count)

@@ -1,0 +1,56 @@
+# The R-level helpers over the latest parse: conversions, suggestions,
+# counts, pairs and the checks of declared values.
+
+test_that("texts convert as R reads them, NA where they do not", {
+  cases <- list(
+    # texts, type, values
+    list(c("42", "-3", "+7", "2147483647", "2147483648", "2.5", "", " 1", "NA", "1e3"),
+         "integer", c(42L, -3L, 7L, 2147483647L, NA, NA, NA, NA, NA, NA)),
+    list(c("2.5", "-1e3", "Inf", "-Inf", "NaN", " 3 ", "0x10", "1,5", "NA", "", "abc"),
+         "double", c(2.5, -1000, Inf, -Inf, NaN, 3, 16, NA, NA, NA, NA)),
+    list(c("TRUE", "true", "T", "yes", "1", "FALSE", "false", "F", "no", "0", "maybe", "NA"),
+         "logical", c(rep(TRUE, 5), rep(FALSE, 5), NA, NA))
+  )
+  for (case in cases) {
+    expect_identical(convert_values(case[[1]], case[[2]]), case[[3]], label = case[[2]])
+    # What R itself reads, where it reads anything.
+    if (case[[2]] == "double")
+      expect_identical(convert_values(case[[1]], "double"),
+                       suppressWarnings(as.numeric(case[[1]])))
+  }
+  expect_error(convert_values("1", "complex"), "`type`")
+})
+
+test_that("the nearest declared name is suggested, or none", {
+  spec <- "-c|--column:1 --colour --verbose --[no-]grid input"
+  cases <- list(
+    c("--colum", "--column"), c("--verb", "--verbose"), c("--vrebose", "--verbose"),
+    c("--col", NA), c("--no-gird", "--no-grid"), c("inptu", "input"), c("-q", NA),
+    c("--xyz", NA)
+  )
+  for (case in cases)
+    expect_identical(suggest_name(case[[1]], "", spec), unname(case[2]), label = case[[1]])
+  expect_identical(suggest_name("--x", "a:*", "b:+"), NA_character_)
+})
+
+test_that("the latest parse answers counts, pairs and checks", {
+  args <- c("-vvv", "--no-grid", "--grid", "-n", "x", "--json", "--csv", "-l", "9")
+  spec <- "-v --[no-]grid -n:1 --json --csv -l:1"
+  load_shim()
+  expect_identical(shim("shim_parse", length(args), args, "", spec, ""), 0L)
+  expect_identical(parsed_counts(c("-v", "--grid", "--undeclared")), c(3L, 2L, 0L))
+  expect_identical(c(parsed_flag("--grid"), parsed_flag("--no-grid")), c(TRUE, FALSE))
+  expect_null(parsed_get("--undeclared"))
+  checks <- list(
+    list(list("-n", "integer", list(NULL), list()), c(1L, 1L, 1L, 0L)),
+    list(list("-l", "character", list(c("1", "2")), list()), c(2L, 1L, 1L, 0L)),
+    list(list("-l", "integer", list(c("09", "2")), list()), NULL),
+    list(list(character(), character(), list(), list(c("--csv", "-v", "--json"))),
+         c(3L, 1L, 1L, 2L))
+  )
+  for (case in checks)
+    expect_identical(do.call(check_parsed, case[[1]]), case[[2]])
+  parsed_drop()
+  expect_null(parsed_get("-v"))
+  expect_identical(parsed_error(), "")
+})
