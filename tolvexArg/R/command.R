@@ -271,7 +271,7 @@ answer_from_global_level <- function(query, frame) {
   for (arg in names(formals(query)))
     if (!eval(call("missing", as.name(arg)), frame)) args[arg] <- list(get(arg, envir = frame))
   value <- in_global_level(do.call(query, args))
-  do.call(`return`, list(value), envir = frame)
+  do.call("return", list(value), envir = frame)
 }
 
 # The module holds one parse: the global one is parsed again for the time
