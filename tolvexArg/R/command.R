@@ -95,7 +95,7 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   rest <- parsed_values("rest")
   if (is.na(word)) command_mistake(decl, "missing command")
   if (word == "help" && is.null(commands[["help"]])) {
-    if (!length(rest)) {
+    if (!length(rest) || rest[[1L]] %in% c("-h", "--help")) {
       parsed_drop()
       cat(help_page(decl), sep = "\n")
       return(command_help_shown("help"))

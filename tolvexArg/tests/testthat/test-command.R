@@ -125,6 +125,7 @@ test_that("help at both levels, and 'help COMMAND' as 'COMMAND --help'", {
   expect_false("Arguments:" %in% page$out)
   expect_identical(outcome(dispatch("help"))$out, page$out)
   expect_identical(outcome(dispatch(c("-v", "help")))$out, page$out)
+  expect_identical(outcome(dispatch(c("help", "--help")))$out, page$out)
 
   own <- function(args) outcome({
     cmd <- dispatch(args)
