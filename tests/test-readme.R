@@ -57,3 +57,16 @@ test_that("the README's fast-start script runs under --default-packages=base", {
   expect_identical(result$err, character(), label = "the error stream")
   expect_identical(result$out, "[1] 3")
 })
+
+test_that("the README's tool with commands runs clean with the command line shown", {
+  dir <- tempfile("readme-")
+  dir.create(dir)
+  writeLines(code_after("## Commands and shell completion"), file.path(dir, "tool.R"))
+  words <- command_after("## Commands and shell completion", "Rscript tool.R")
+  result <- run_in(dir, words)
+  expect_identical(result$status, 0L)
+  expect_identical(result$err, character(), label = "the error stream")
+  expect_true("command: summary " %in% result$out)
+  expect_true(any(grepl("data.csv", result$out, fixed = TRUE)))
+  expect_true(any(grepl("\"exact\"", result$out, fixed = TRUE)))
+})

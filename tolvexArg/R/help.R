@@ -70,11 +70,18 @@ help_page <- function(decl, width = help_width()) {
     page <- c(page, "", strwrap(decl$description, width = width + 1L))
   rows <- lapply(seq_along(decl$aliases), function(i) help_row(decl, i))
   operand <- decl$operand
+  heading <- "Arguments:"
+  # A tool with commands lists them where its operands would be.
+  if (!is.null(decl$commands)) {
+    rows <- c(rows[!operand], decl$commands)
+    operand <- rep(c(FALSE, TRUE), c(sum(!decl$operand), length(decl$commands)))
+    heading <- "Commands:"
+  }
   builtin <- builtin_rows(decl)
   labels <- c(vapply(rows, `[[`, "", 1L), builtin[, 1L])
   column <- min(max(text_width(labels), 0L), max(10L, width %/% 3L)) + 4L
   if (any(operand))
-    page <- c(page, "", "Arguments:", unlist(lapply(rows[operand], layout_row, column, width)))
+    page <- c(page, "", heading, unlist(lapply(rows[operand], layout_row, column, width)))
   option_rows <- c(rows[!operand], lapply(seq_len(nrow(builtin)), function(k) builtin[k, ]))
   c(page, "", "Options:", unlist(lapply(option_rows, layout_row, column, width)))
 }

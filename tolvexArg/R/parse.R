@@ -14,7 +14,8 @@ ARG_BAD_SPEC <- 3L
 #' `arg_try()` parses and only reports what happened.
 #'
 #' @param args The arguments to parse, a character vector. By default the
-#'   script's trailing arguments (`commandArgs(trailingOnly = TRUE)`).
+#'   script's trailing arguments (`commandArgs(trailingOnly = TRUE)`), or
+#'   for the first parse after [arg_command()] those after the command word.
 #'   `NA` elements are parsed as the text `"NA"`.
 #' @param required A single string: the entries the command line must carry,
 #'   separated by white space (see [tolvexArg-package] for the syntax).
@@ -81,6 +82,12 @@ ARG_BAD_SPEC <- 3L
 #'
 #'   After any parse that does not return 0, the previous parse is gone:
 #'   [arg_isInit()] is `FALSE` until the next successful one.
+#'
+#'   In a script run with the environment variable `TOLVEXARG_COMPLETE` set
+#'   to `bash`, `zsh` or `fish`, `arg_init()` prints a completion script for
+#'   the script on standard output and quits with status 0 (see the section
+#'   on shell completion in [tolvexArg-package]); `arg_try()`, which never
+#'   exits, does not.
 #' @export
 #' @examples
 #' arg_try(c("-v", "--out", "x.csv", "data.csv"),
@@ -102,6 +109,7 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                     optional = "", usage = NULL, help = NULL, defaults = NULL,
                     choices = NULL, exclusive = NULL, metavar = NULL,
                     description = NULL, version = NULL) {
+  if (!is.null(commanded$stage)) args <- command_level_args(args, missing(args))
   # Checked inline: scripts and tests parse in loops, and a closure call
   # costs about as much as the parse itself.
   if (!(is.character(args) && length(args) <= INT_MAX &&
@@ -209,6 +217,9 @@ arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                      optional = "", usage = NULL, help = NULL, defaults = NULL,
                      choices = NULL, exclusive = NULL, metavar = NULL,
                      description = NULL, version = NULL) {
+  complete_if_asked(required, optional, choices, version)
+  # missing() does not see through to arg_try() an argument with a default.
+  if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   status <- arg_try(args, required, optional, usage, help, defaults, choices,
                     exclusive, metavar, description, version)
   if (status == ARG_OK) return(invisible(TRUE))

@@ -104,6 +104,32 @@
 #' are converted before they reach the parser, so values come back as valid
 #' text, equal to what was given.
 #'
+#' @section Commands:
+#' A tool with commands (`tool.R summary ...`, `tool.R head ...`) calls
+#' [arg_command()] for the options before the command word, then its
+#' command's own [arg_init()], which parses what follows the command word.
+#'
+#' @section Shell completion:
+#' Run with the environment variable `TOLVEXARG_COMPLETE` set to `bash`,
+#' `zsh` or `fish`, a script built on [arg_init()] or [arg_command()]
+#' prints a completion script for itself on standard output and quits with
+#' status 0 at that call, instead of doing its work; any other value is an
+#' error. The completion offers the declared options by every alias, the
+#' `choices` of an option as its values, files for operands and for other
+#' option values, the commands, and after a command the options declared
+#' for it in `commands` (see \code{\link[tolvexUtils]{completion_script}}).
+#' It is generated once and needs no R while the user types. Install it
+#' once, for bash:
+#' \preformatted{
+#' TOLVEXARG_COMPLETE=bash Rscript tool.R > ~/.local/share/bash-completion/completions/tool.R
+#' }
+#' for zsh into a file `_tool.R` in a folder of `$fpath`, for fish into
+#' `~/.config/fish/completions/tool.R.fish`. The shell completes the program
+#' by its name, `tool.R` (on the `PATH`, or as `./tool.R`), not after
+#' `Rscript`. An interactive session leaves the variable alone and parses
+#' as usual, so that a console which inherited it does not end at its first
+#' parse; there, call \code{tolvexUtils::completion_script()} directly.
+#'
 #' @examples
 #' # In a script this would read commandArgs(trailingOnly = TRUE).
 #' arg_try(c("-v", "--out", "x.csv", "data.csv"),

@@ -91,7 +91,7 @@ arg_list <- function() {
     if (flag[[i]]) arg_flag(first[[i]]) else arg_values(first[[i]])
   })
   names(values) <- vapply(strsplit(entries$names, "|", fixed = TRUE), list_name, "")
-  values
+  with_global_entries(values)
 }
 
 # The longest alias without its dashes (and without a pair's "[no-]"); the

@@ -35,7 +35,8 @@ arg_init(
 }
 \arguments{
 \item{args}{The arguments to parse, a character vector. By default the
-script's trailing arguments (\code{commandArgs(trailingOnly = TRUE)}).
+script's trailing arguments (\code{commandArgs(trailingOnly = TRUE)}), or
+for the first parse after \code{\link[=arg_command]{arg_command()}} those after the command word.
 \code{NA} elements are parsed as the text \code{"NA"}.}
 
 \item{required}{A single string: the entries the command line must carry,
@@ -112,6 +113,12 @@ declared, a default of the wrong kind), of class
 
 After any parse that does not return 0, the previous parse is gone:
 \code{\link[=arg_isInit]{arg_isInit()}} is \code{FALSE} until the next successful one.
+
+In a script run with the environment variable \code{TOLVEXARG_COMPLETE} set
+to \code{bash}, \code{zsh} or \code{fish}, \code{arg_init()} prints a completion script for
+the script on standard output and quits with status 0 (see the section
+on shell completion in \link{tolvexArg-package}); \code{arg_try()}, which never
+exits, does not.
 }
 \description{
 \code{arg_init()} parses a script's command line against two specification

@@ -122,6 +122,36 @@ are converted before they reach the parser, so values come back as valid
 text, equal to what was given.
 }
 
+\section{Commands}{
+
+A tool with commands (\verb{tool.R summary ...}, \verb{tool.R head ...}) calls
+\code{\link[=arg_command]{arg_command()}} for the options before the command word, then its
+command's own \code{\link[=arg_init]{arg_init()}}, which parses what follows the command word.
+}
+
+\section{Shell completion}{
+
+Run with the environment variable \code{TOLVEXARG_COMPLETE} set to \code{bash},
+\code{zsh} or \code{fish}, a script built on \code{\link[=arg_init]{arg_init()}} or \code{\link[=arg_command]{arg_command()}}
+prints a completion script for itself on standard output and quits with
+status 0 at that call, instead of doing its work; any other value is an
+error. The completion offers the declared options by every alias, the
+\code{choices} of an option as its values, files for operands and for other
+option values, the commands, and after a command the options declared
+for it in \code{commands} (see \code{\link[tolvexUtils]{completion_script}}).
+It is generated once and needs no R while the user types. Install it
+once, for bash:
+\preformatted{
+TOLVEXARG_COMPLETE=bash Rscript tool.R > ~/.local/share/bash-completion/completions/tool.R
+}
+for zsh into a file \verb{_tool.R} in a folder of \verb{$fpath}, for fish into
+\verb{~/.config/fish/completions/tool.R.fish}. The shell completes the program
+by its name, \code{tool.R} (on the \code{PATH}, or as \code{./tool.R}), not after
+\code{Rscript}. An interactive session leaves the variable alone and parses
+as usual, so that a console which inherited it does not end at its first
+parse; there, call \code{tolvexUtils::completion_script()} directly.
+}
+
 \examples{
 # In a script this would read commandArgs(trailingOnly = TRUE).
 arg_try(c("-v", "--out", "x.csv", "data.csv"),

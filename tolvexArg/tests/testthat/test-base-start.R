@@ -83,3 +83,28 @@ test_that("declarations, the generated page and parse-time checks load nothing m
     expect_false(any(grepl("could not find|Execution halted", run$out)), label = label)
   }
 })
+
+test_that("a base-only tool with commands, and its completion, load nothing more", {
+  script <- tempfile(fileext = ".R")
+  on.exit(unlink(script))
+  writeLines(c(
+    # Also when the completion script ends the session.
+    ".Last <- function() cat('after:', loadedNamespaces(), '\\n')",
+    "library(tolvexArg)",
+    "cmd <- arg_command(c(run = 'run it'), optional = '-v', help = c('-v' = 'say more'))",
+    "arg_init(required = 'file')",
+    "cat('cmd=', cmd, ' file=', arg_get('file'), ' v=', arg_flag('-v'), '\\n', sep = '')"
+  ), script)
+  libs <- paste0("R_LIBS=", paste(.libPaths(), collapse = .Platform$path.sep))
+  run <- function(env) suppressWarnings(system2(
+    file.path(R.home("bin"), "Rscript"), c("--default-packages=base", shQuote(script),
+                                           "-v", "run", "f.csv"),
+    stdout = TRUE, stderr = TRUE, env = c(libs, "R_ENABLE_JIT=0", env)))
+  out <- run(character())
+  expect_identical(out[[1]], "cmd=run file=f.csv v=TRUE")
+  expect_setequal(namespaces(list(out = out), "after"), ours)
+  completed <- run("TOLVEXARG_COMPLETE=bash")
+  expect_match(completed[[1]], "^# bash completion for ")
+  expect_null(attr(completed, "status"))
+  expect_setequal(namespaces(list(out = completed), "after"), ours)
+})

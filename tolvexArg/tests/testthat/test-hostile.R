@@ -65,6 +65,13 @@ exported <- list(
                  refuse = list(name = not_a_name, default = not_default))
 )
 exported$arg_init <- exported$arg_try
+exported$arg_command <- list(
+  valid = list(commands = c(run = "runs"), args = "run", optional = "-v"),
+  refuse = list(commands = c(not_text[c("NULL", "a double", "TRUE", "a factor", "a function")],
+                             list("unnamed" = "run", "character(0)" = character(0))),
+                args = not_text,
+                required = c(not_text, not_one_string),
+                optional = c(not_text, not_one_string)))
 
 refused_exported <- unlist(recursive = FALSE, lapply(names(exported), function(fn) {
   declared <- exported[[fn]]

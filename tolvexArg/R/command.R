@@ -1,0 +1,310 @@
+# Tools with commands (`tool.R summary ...`): the global options are parsed
+# up to the command word, the rest is left for the command's own parse,
+# and the global level keeps answering queries after that parse.
+
+#' Tools with commands
+#'
+#' `arg_command()` parses the options that come before a command word
+#' (`tool.R -v summary --column mpg data.csv`), checks the command word and
+#' returns it. The next [arg_init()] or [arg_try()] then parses the
+#' arguments after the command word (unless given other `args`) and names
+#' the program `tool.R summary` in its usage line and help page.
+#'
+#' The global options are those before the command word; everything after
+#' it belongs to the command's own parse. After that parse, queries of a
+#' name that the command does not declare are answered by the global level
+#' (`arg_flag("--verbose")`), and [arg_list()] holds the entries of both
+#' levels (the command's own entry wins when both have one of the same
+#' name). The parse after that one forgets the global level.
+#'
+#' `tool.R --help` shows a page listing the commands with their
+#' descriptions; `tool.R summary --help` and `tool.R help summary` show the
+#' command's own page (its `arg_init()` answers `--help`), unless the script
+#' declares a command named `help` itself. A missing or unknown command is
+#' a command-line error handled as [arg_init()] handles its own:
+#' `Error: missing command` or `Error: unknown command 'sumary'` (with
+#' `Did you mean 'summary'?` when a command is near), then the usage line
+#' and the `Try` line on the error stream, an error of class
+#' `tolvexArg_usage_error`, and exit status 2 in a script unless a handler
+#' takes it.
+#'
+#' Each command should call `arg_init()`, even with nothing to declare:
+#' that is what rejects stray arguments after the command word.
+#'
+#' @inheritParams arg_try
+#' @param commands The tool's commands, by name: a named character vector
+#'   of one-line descriptions, or a named list whose elements are either a
+#'   description string or a list with any of `description`, `required`,
+#'   `optional` and `choices` (the command's own declarations, as its
+#'   `arg_init()` will be given them; they let shell completion offer the
+#'   command's own options, see [tolvexArg-package]). A command's name is
+#'   one word of letters, digits, `_`, `.` and `-`, not starting with `-`.
+#' @param required,optional Single strings: the global entries, before the
+#'   command word. Options only: the first operand is the command word.
+#'
+#' @return The command's name, a single string. After help or the version
+#'   it behaves as [arg_init()]: a condition of class `tolvexArg_help`, then
+#'   exit status 0 in a script unless a handler takes it, and
+#'   `invisible(NA_character_)` otherwise.
+#' @export
+#' @examples
+#' cmd <- arg_command(
+#'   c(summary = "summarise numeric columns", head = "show the first rows"),
+#'   args = c("-v", "head", "-n", "3", "data.csv"),
+#'   optional = "-v|--verbose", help = c("--verbose" = "say more"))
+#' cmd
+#' switch(cmd,
+#'   summary = arg_init(required = "files:+", optional = "-c|--column:1"),
+#'   head = arg_init(required = "file", optional = "-n|--lines:1",
+#'                   defaults = list("--lines" = 10L)))
+#' arg_int("--lines")
+#' arg_flag("--verbose")
+#' str(arg_list())
+#'
+#' # A mistake in the command word is the user's, as in arg_init().
+#' tryCatch(arg_command(c(summary = "summarise"), args = "sumary"),
+#'          tolvexArg_usage_error = conditionMessage)
+arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), required = "",
+                        optional = "", help = NULL, defaults = NULL, choices = NULL,
+                        exclusive = NULL, metavar = NULL, description = NULL,
+                        version = NULL) {
+  commands <- command_table(commands)
+  check_args(args)
+  check_string(required)
+  check_string(optional)
+  forget_command()
+  complete_if_asked(required, optional, choices, version, completion_commands(commands))
+  args <- native_texts(args)
+  required <- native_texts(required)
+  optional <- native_texts(optional)
+  global_operands_refused(required, optional)
+
+  optional_all <- paste(optional, "command rest:...")
+  decl <- declaration(required, optional_all, help, defaults, choices, exclusive,
+                      c(metavar, command = "COMMAND", rest = "ARGS"), description, version)
+  decl$page <- TRUE
+  decl$commands <- command_rows(commands)
+  decl$usage_line <- command_usage_line(decl$usage_line)
+
+  status <- declared_parse(args, required, optional_all, NULL, decl)
+  if (status == ARG_HELP) return(command_help_shown(parsed_help_topic()))
+  if (status == ARG_USAGE) user_mistake(failure_message())
+  if (status != ARG_OK) stop_bad_parse(status)
+
+  word <- parsed_get("command")
+  rest <- parsed_values("rest")
+  if (is.na(word)) command_mistake(decl, "missing command")
+  if (word == "help" && is.null(commands[["help"]])) {
+    if (!length(rest) || rest[[1L]] %in% c("-h", "--help")) {
+      parsed_drop()
+      cat(help_page(decl), sep = "\n")
+      return(command_help_shown("help"))
+    }
+    word <- rest[[1L]]
+    rest <- "--help"
+  }
+  if (is.null(commands[[word]]))
+    command_mistake(decl, sprintf("unknown command '%s'", word), command_suggestion(word, commands))
+
+  commanded$global <- list(args = args, required = required, optional = optional_all,
+                           usage = parsed$usage, decl = decl, page = parsed$page)
+  commanded$rest <- rest
+  commanded$prog <- paste(decl$prog, word)
+  commanded$stage <- "dispatched"
+  word
+}
+
+# Where the dispatch stands: NULL (none), "dispatched" (the global level is
+# the latest parse), "parsed" (the command's own parse followed; the global
+# level answers what it does not declare) or "inside" (a query is being
+# answered by the global level).
+commanded <- new.env(parent = emptyenv())
+
+# ---- Reading the commands ----------------------------------------------------------
+
+command_fields <- c("description", "required", "optional", "choices")
+
+command_table <- function(commands) {
+  if (is.character(commands) && !is.object(commands)) commands <- as.list(commands)
+  names <- names(commands)
+  if (!is.list(commands) || is.object(commands) || !length(commands) || is.null(names) ||
+      anyNA(names))
+    stop_arg("commands", "a named character vector or a named list", commands)
+  bad <- !grepl("^[[:alnum:]_.][[:alnum:]_.-]*$", names)
+  if (any(bad))
+    stop_declaration(sprintf("command '%s' must be one word of letters, digits, '_', '.' and '-'",
+                             names[bad][[1L]]))
+  if (anyDuplicated(names))
+    stop_declaration(sprintf("`commands` names '%s' twice", names[anyDuplicated(names)]))
+  for (name in names) commands[[name]] <- command_entry(commands[[name]], name)
+  commands
+}
+
+command_entry <- function(entry, name) {
+  if (is.character(entry) && length(entry) == 1L && !is.na(entry))
+    return(list(description = entry))
+  if (!is.list(entry) || is.object(entry) || (length(entry) && is.null(names(entry))))
+    stop_declaration(sprintf(
+      "command '%s' must be a description or a list of description, required, optional, choices",
+      name))
+  unknown <- setdiff(names(entry), command_fields)
+  if (length(unknown))
+    stop_declaration(sprintf("command '%s' has an unknown field '%s'", name, unknown[[1L]]))
+  for (field in c("description", "required", "optional")) {
+    value <- entry[[field]]
+    if (!is.null(value) && !(is.character(value) && length(value) == 1L && !is.na(value)))
+      stop_declaration(sprintf("the %s of command '%s' must be a single string", field, name))
+  }
+  entry
+}
+
+command_rows <- function(commands) {
+  rows <- lapply(names(commands), function(name) {
+    text <- commands[[name]]$description
+    c(name, if (is.null(text)) "" else text)
+  })
+  if (is.null(commands[["help"]])) rows <- c(rows, list(c("help COMMAND", help_command_text)))
+  rows
+}
+
+help_command_text <- "show the help of a command"
+
+# The two operands that carry the command word and what follows it are
+# declared last, so they end the generated line; the command word is not
+# optional, though the parser is told so to leave its absence to us.
+command_usage_line <- function(line) {
+  tail <- " [COMMAND] [ARGS...]"
+  if (!endsWith(line, tail)) return(line)
+  paste0(substr(line, 1L, nchar(line) - nchar(tail)), " COMMAND [ARGS...]")
+}
+
+global_operands_refused <- function(required, optional) {
+  entries <- tryCatch(declared_entries(required, optional), error = function(e) NULL)
+  if (!is.null(entries) && any(entries$operand))
+    stop_declaration(sprintf(paste(
+      "arg_command() declares options only: the first operand is the command word,",
+      "so '%s' belongs to a command"), entries$names[entries$operand][[1L]]))
+}
+
+command_suggestion <- function(word, commands) {
+  words <- names(commands)
+  if (is.null(commands[["help"]])) words <- c(words, "help")
+  nearest <- suggest_name(word, "", paste(words, collapse = " "))
+  if (is.na(nearest)) NULL else sprintf("Did you mean '%s'?", nearest)
+}
+
+# As the parser reports a mistake of the global level: the error line, a
+# suggestion, the usage line and the Try line; the parse is then undone.
+command_mistake <- function(decl, problem, suggestion = NULL) {
+  parsed_drop()
+  parsed$failure <- problem
+  cat("Error: ", problem, "\n", sep = "", file = stderr())
+  if (!is.null(suggestion)) cat(suggestion, "\n", sep = "", file = stderr())
+  cat(complaint(decl), sep = "\n", file = stderr())
+  user_mistake(problem)
+}
+
+command_help_shown <- function(topic) {
+  help_shown(topic)
+  invisible(NA_character_)
+}
+
+stop_bad_parse <- function(status) {
+  if (status == ARG_BAD_SPEC)
+    stop("invalid argument specification (see the message above)", call. = FALSE)
+  stop("out of memory while parsing the command line", call. = FALSE)
+}
+
+# ---- The command's own parse -------------------------------------------------------
+
+# Called by every arg_try() while a dispatch is remembered: the first parse
+# after arg_command() is the command's own, any later one ends the dispatch.
+command_level_args <- function(args, default) {
+  if (identical(commanded$stage, "dispatched")) {
+    if (default) args <- commanded$rest
+    commanded$stage <- "parsed"
+    commanded$args <- args
+    name_program(commanded$prog)
+    return(args)
+  }
+  if (!identical(commanded$stage, "inside")) forget_command()
+  args
+}
+
+# What arg_init() parses by default: the arguments after the command word
+# when a dispatch waits for its command's parse.
+command_args_or <- function(args) {
+  if (identical(commanded$stage, "dispatched")) commanded$rest else args
+}
+
+forget_command <- function() {
+  if (is.null(commanded$stage)) return(invisible())
+  commanded$stage <- NULL
+  commanded$global <- NULL
+  commanded$rest <- NULL
+  commanded$args <- NULL
+  name_program(NULL)
+}
+
+# The usage line and help page are cached per declaration, not per program
+# name, so the caches go with the name.
+name_program <- function(prog) {
+  parsed$script <- prog
+  parsed$decl_key <- NULL
+  parsed$usage_required <- NULL
+}
+
+# ---- Queries answered by the global level -----------------------------------------
+
+global_level_declares <- function(name) {
+  identical(commanded$stage, "parsed") && is.character(name) && length(name) > 0L &&
+    !is.na(name[[1L]]) && nzchar(name[[1L]]) &&
+    !is.null(commanded$global$decl$index[[name[[1L]]]]) && .Call(C_rarg_isInit)
+}
+
+# Runs the query that failed (the function of `frame`, with the arguments
+# it was given) against the global level, and returns its answer from that
+# query, so that every query function needs nothing but its usual
+# query_failed() call.
+answer_from_global_level <- function(query, frame) {
+  args <- list()
+  for (arg in names(formals(query)))
+    if (!eval(call("missing", as.name(arg)), frame)) args[arg] <- list(get(arg, envir = frame))
+  value <- in_global_level(do.call(query, args))
+  do.call("return", list(value), envir = frame)
+}
+
+# The module holds one parse: the global one is parsed again for the time
+# of `code` (it matched before, so it matches silently), then the command's.
+in_global_level <- function(code) {
+  command <- list(args = commanded$args, required = parsed$required,
+                  optional = parsed$optional, usage = parsed$usage, decl = parsed$decl,
+                  page = parsed$page)
+  commanded$stage <- "inside"
+  on.exit({
+    load_level(command)
+    commanded$stage <- "parsed"
+  })
+  load_level(commanded$global)
+  code
+}
+
+load_level <- function(level) {
+  .Call(C_rarg_parse, length(level$args), native_texts(level$args), level$required,
+        level$optional, "")
+  parsed$required <- level$required
+  parsed$optional <- level$optional
+  parsed$usage <- level$usage
+  parsed$decl <- level$decl
+  parsed$page <- level$page
+  parsed$failure <- NULL
+}
+
+# arg_list() of the command's parse, with the global entries before its
+# own; the command word and its arguments are not entries of the script.
+with_global_entries <- function(values) {
+  if (!identical(commanded$stage, "parsed") || !.Call(C_rarg_isInit)) return(values)
+  global <- in_global_level(arg_list())
+  global <- global[setdiff(names(global), c("command", "rest", names(values)))]
+  c(global, values)
+}
