@@ -25,6 +25,14 @@ routines <- list(
   getPos = arg_ns$C_rarg_getPos, present = arg_ns$C_rarg_present,
   usage_line = utils_ns$C_usage_line, declared_entries = utils_ns$C_declared_entries
 )
+# Every other routine of tolvexUtils' own, by its registered arity: their
+# answers are not judged here, only that they raise an R error or answer,
+# with memory left sound.
+others <- Filter(function(r) !r$name %in% c("usage_line", "declared_entries"),
+                 getDLLRegisteredRoutines(getLoadedDLLs()[["tolvexUtils"]])$.Call)
+for (r in others) routines[[r$name]] <- utils_ns[[paste0("C_", r$name)]]
+arity <- vapply(others, function(r) r$numParameters, 1L)
+names(arity) <- vapply(others, function(r) r$name, "")
 has_timer <- capabilities("tcltk") &&
   suppressWarnings(requireNamespace("tcltk", quietly = TRUE))
 
@@ -84,8 +92,13 @@ tagged <- function(x) if (is.atomic(x) && length(x)) structure(x, class = "tagge
 # Mostly plausible calls, so that the parse state is exercised, mixed with
 # objects of every kind in every place.
 plausible <- function() runif(1) < 0.6
+random_plausible_or_not <- function() {
+  if (plausible()) pick(list(random_spec(), pick(c(words, entries)), random_texts(), 1L)) else random_object()
+}
 random_call <- function() {
   routine <- pick(names(routines))
+  if (routine %in% names(arity))
+    return(c(list(routine), lapply(seq_len(arity[[routine]]), function(i) random_plausible_or_not())))
   switch(routine,
     parse = {
       args <- if (plausible()) random_texts() else random_object()
@@ -101,7 +114,8 @@ random_call <- function() {
                   if (plausible()) sample(-1:4, 1L) else random_object()),
     usage_line = list(routine, if (plausible()) random_spec() else random_object(),
                       if (plausible()) random_spec() else random_object(),
-                      if (plausible()) "fuzz" else random_object()),
+                      if (plausible()) "fuzz" else random_object(),
+                      if (plausible()) c("--out" = "FILE")[seq_len(sample(0:1, 1L))] else random_object()),
     declared_entries = list(routine, if (plausible()) random_spec() else random_object(),
                             if (plausible()) random_spec() else random_object()))
 }
@@ -115,7 +129,10 @@ check_answer <- function(routine, value) {
     get = , getPos = is.null(value) || (is.character(value) && length(value) == 1L),
     present = is.null(value) || (is.logical(value) && length(value) == 1L && !is.na(value)),
     usage_line = is.character(value) && length(value) == 1L,
-    declared_entries = is.list(value) && length(value) == 5L)
+    declared_entries = is.list(value) && identical(names(value)[1:5],
+      c("names", "operand", "required", "least", "unbounded")) &&
+      length(unique(lengths(value))) == 1L,
+    TRUE)
   if (!ok) violated(paste("the answer of", routine), paste(deparse(value), collapse = " "))
 }
 

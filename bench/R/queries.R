@@ -83,5 +83,35 @@ section_queries <- function(rounds = 3) {
                      check = FALSE, filter_gc = FALSE)
     list(median = as.numeric(m$median), mem = as.numeric(m$mem_alloc))
   })
-  list(rows = rows, breakdown = breakdown)
+  list(rows = rows, breakdown = breakdown, declared = section_declared())
+}
+
+# The same parse and five queries when the script also declares help lines,
+# typed defaults, choices and an exclusive group, built inline as a script
+# writes them.
+section_declared <- function() {
+  say("parse and five queries with declarations")
+  ns <- asNamespace("tolvexArg")
+  parse_and_ask <- function(args) {
+    status <- arg_try(args, required = "files:+ --out|-o:1",
+                      optional = "-v|--verbose -d|--digits:1 -m|--method:1 --json --csv",
+                      help = c(files = "input files", "--out" = "where to write",
+                               "--verbose" = "say more", "--digits" = "digits shown",
+                               "--method" = "how to compute"),
+                      defaults = list("--digits" = 4L, "--method" = "fast"),
+                      choices = list("--method" = c("fast", "exact")),
+                      exclusive = list(c("--json", "--csv")))
+    if (status != 0L) stop("tolvexArg failed to parse", call. = FALSE)
+    list(verbose = arg_present("-v"), out = arg_get("--out"),
+         first = arg_getPos("files", 1), second = arg_getPos("files", 2),
+         digits = arg_get("--digits"))
+  }
+  environment(parse_and_ask) <- ns
+  args <- c(bench_args, "--method", "exact")
+  answer <- parse_and_ask(args)
+  if (!identical(answer$digits, 4L) || !identical(answer$out, "x.csv"))
+    stop("tolvexArg answered wrongly with declarations", call. = FALSE)
+  m <- bench::mark(parse_and_ask(args), min_time = 0.5, min_iterations = 100,
+                   check = FALSE, filter_gc = FALSE)
+  as.numeric(m$median)
 }

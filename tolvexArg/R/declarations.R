@@ -71,7 +71,15 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   }
   decl$checked <- which(!is.na(decl$type) & decl$type != "character" |
                           !vapply(decl$choices, is.null, NA))
-  decl$usage_line <- generated_line(decl)
+  # What the native check takes, made once.
+  decl$check_names <- decl$query[decl$checked]
+  # as.character(): ifelse() gives a logical(0) when nothing is checked.
+  decl$check_types <- as.character(ifelse(is.na(decl$type[decl$checked]), "character",
+                                          decl$type[decl$checked]))
+  decl$check_choices <- decl$choices[decl$checked]
+  decl$check_groups <- lapply(decl$exclusive, function(group) decl$query[group$ids])
+  decl$usage_pieces <- usage_pieces(decl)
+  decl$usage_line <- paste(c("Usage:", decl$prog, decl$usage_pieces), collapse = " ")
   decl
 }
 
@@ -152,63 +160,27 @@ expects <- c(integer = "an integer", double = "a number", logical = "true or fal
 # declared order, then the first exclusive group given twice; NULL when all
 # is well.
 check_values <- function(decl) {
-  for (i in decl$checked) {
-    values <- parsed_values(decl$query[[i]])
-    if (!length(values)) next
-    type <- decl$type[[i]]
-    typed <- !is.na(type) && type != "character"
-    if (typed) {
-      converted <- convert_text(values, type)
-      bad <- which(unconverted(converted))
-      if (length(bad))
-        return(sprintf("%s '%s' expects %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
-                       expects[[type]], values[[bad[[1L]]]]))
-    }
-    allowed <- decl$choices[[i]]
-    if (!is.null(allowed)) {
-      bad <- which(!(if (typed) as.character(converted) else values) %in% allowed)
-      if (length(bad))
-        return(sprintf("%s '%s' must be one of %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
-                       paste0("'", allowed, "'", collapse = ", "), values[[bad[[1L]]]]))
-    }
+  found <- check_parsed(decl$check_names, decl$check_types, decl$check_choices,
+                        decl$check_groups)
+  if (is.null(found)) return(NULL)
+  if (found[[1L]] == 3L) {
+    names <- decl$exclusive[[found[[2L]]]]$names
+    return(sprintf("options '%s' and '%s' cannot be used together",
+                   names[[found[[3L]]]], names[[found[[4L]]]]))
   }
-  for (group in decl$exclusive) {
-    given <- 0L
-    for (k in seq_along(group$ids)) {
-      if (parsed_count(decl$query[[group$ids[[k]]]]) == 0L) next
-      given <- c(given, k)
-      if (length(given) == 3L)
-        return(sprintf("options '%s' and '%s' cannot be used together",
-                       group$names[[given[[2L]]]], group$names[[given[[3L]]]]))
-    }
-  }
-  NULL
+  i <- decl$checked[[found[[2L]]]]
+  value <- parsed_at(decl$query[[i]], found[[3L]])
+  if (found[[1L]] == 1L)
+    return(sprintf("%s '%s' expects %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
+                   expects[[decl$type[[i]]]], value))
+  sprintf("%s '%s' must be one of %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
+          paste0("'", decl$choices[[i]], "'", collapse = ", "), value)
 }
 
 # Text to a value of a declared type, NA where it does not convert (NaN
 # stays a number).
 convert_text <- function(text, type) {
-  switch(type,
-    integer = {
-      number <- suppressWarnings(as.numeric(text))
-      fits <- grepl("^[+-]?[0-9]+$", text) & abs(number) <= .Machine$integer.max
-      out <- rep(NA_integer_, length(text))
-      out[fits] <- as.integer(number[fits])
-      out
-    },
-    double = {
-      number <- suppressWarnings(as.numeric(text))
-      number[text %in% c("NaN", "+NaN", "-NaN")] <- NaN
-      number
-    },
-    logical = {
-      out <- rep(NA, length(text))
-      out[text %in% c("TRUE", "true", "True", "T", "yes", "1")] <- TRUE
-      out[text %in% c("FALSE", "false", "False", "F", "no", "0")] <- FALSE
-      out
-    },
-    text
-  )
+  if (type == "character") text else convert_values(text, type)
 }
 
 unconverted <- function(x) is.na(x) & !is.nan(x)

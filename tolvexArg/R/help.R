@@ -6,11 +6,24 @@ script_prog <- function() {
   parsed$script
 }
 
-generated_line <- function(decl) {
-  ids <- which(!is.na(decl$metavar))
-  metavar <- named(decl$metavar[ids], vapply(decl$aliases[ids], `[[`, "", 1L))
-  line <- usage_line(decl$required, decl$optional, decl$prog, metavar)
-  if (is.na(line)) "" else line
+# The usage line as one piece per entry, so that wrapping never splits an
+# entry from its values ("--mode|-m VALUE").
+usage_pieces <- function(decl) {
+  vapply(seq_along(decl$query), function(i) {
+    text <- paste0(decl$entries$names[[i]], ":", arity_text(decl$entries, i))
+    metavar <- if (is.na(decl$metavar[[i]])) character() else
+      named(decl$metavar[[i]], decl$query[[i]])
+    line <- usage_line(if (decl$entries$required[[i]]) text else "",
+                       if (decl$entries$required[[i]]) "" else text, "", metavar)
+    sub("^Usage: +", "", line)
+  }, "")
+}
+
+arity_text <- function(entries, i) {
+  if (entries$remainder[[i]]) return("...")
+  if (entries$optional_value[[i]]) return("?")
+  if (entries$unbounded[[i]]) return(if (entries$least[[i]] > 0L) "+" else "*")
+  as.character(entries$least[[i]])
 }
 
 # setNames() without loading stats.
@@ -29,8 +42,9 @@ text_width <- function(x) nchar(x, type = "width")
 
 # Breaks only between entries, never inside one ("[--out VALUE]" stays whole);
 # continuation lines are indented under the first entry.
-wrap_usage <- function(line, width) {
-  words <- top_level_words(line)
+wrap_usage <- function(decl, width) {
+  words <- c("Usage:", decl$prog, decl$usage_pieces)
+  line <- paste(words, collapse = " ")
   if (length(words) <= 2L) return(line)
   head <- paste(words[[1L]], words[[2L]])
   indent <- strrep(" ", if (text_width(head) + 1L <= width %/% 2L) text_width(head) + 1L else 4L)
@@ -45,23 +59,13 @@ wrap_usage <- function(line, width) {
   lines
 }
 
-top_level_words <- function(line) {
-  chars <- strsplit(line, "", fixed = TRUE)[[1L]]
-  depth <- cumsum((chars == "[") - (chars == "]"))
-  cut <- chars == " " & depth == 0L
-  starts <- c(1L, which(cut) + 1L)
-  ends <- c(which(cut) - 1L, length(chars))
-  words <- substring(line, starts, ends)
-  words[nzchar(words)]
-}
-
 complaint <- function(decl) {
-  c(wrap_usage(decl$usage_line, help_width()),
+  c(wrap_usage(decl, help_width()),
     sprintf("Try '%s --help' for more information.", decl$prog))
 }
 
 help_page <- function(decl, width = help_width()) {
-  page <- wrap_usage(decl$usage_line, width)
+  page <- wrap_usage(decl, width)
   if (!is.null(decl$description))
     page <- c(page, "", strwrap(decl$description, width = width + 1L))
   rows <- lapply(seq_along(decl$aliases), function(i) help_row(decl, i))

@@ -63,7 +63,7 @@ arg_get <- function(name, default = NA_character_) {
   name <- native_texts(name)
   value <- parsed_get(name)
   if (is.null(value)) query_failed(name)
-  if (!is.null(parsed$decl)) return(declared_value(name, value, default, missing(default)))
+  if (!is.null(parsed$decl)) return(declared_value(name, value, default, !missing(default)))
   if (is.na(value)) default else value
 }
 
@@ -114,7 +114,7 @@ declared_entry <- function(name) parsed$decl$index[[name[[1L]]]]
 
 declared_value <- function(name, value, default, caller_default) {
   decl <- parsed$decl
-  i <- declared_entry(name)
+  i <- decl$index[[name[[1L]]]]
   type <- decl$type[[i]]
   if (decl$flag[[i]] && !is.na(type)) return(arg_flag(name))
   if (is.na(value)) {
@@ -127,7 +127,7 @@ declared_value <- function(name, value, default, caller_default) {
 
 declared_values <- function(name, values) {
   decl <- parsed$decl
-  i <- declared_entry(name)
+  i <- decl$index[[name[[1L]]]]
   type <- decl$type[[i]]
   if (is.na(type)) return(values)
   if (!length(values) && !is.null(decl$default[[i]])) return(decl$default[[i]])

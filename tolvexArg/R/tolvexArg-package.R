@@ -20,16 +20,27 @@
 #'   `--pair:2` \tab exactly two values per occurrence \cr
 #'   `-n:+` \tab one or more values \cr
 #'   `--tag:*` \tab any number of values \cr
+#'   `--color:?` \tab a value only when attached (`--color=always`, `-calways`); a bare `--color` has none \cr
+#'   `--[no-]grid` \tab a pair of flags, `--grid` and `--no-grid`; the last one given wins \cr
 #'   `input` \tab an operand (a positional argument), one value by default \cr
-#'   `files:+`, `files:*` \tab the last operand taking the rest \cr
+#'   `files:+`, `files:*` \tab an operand taking the rest \cr
+#'   `src:+ dest` \tab operands after a `+`/`*` one take what they need from the end \cr
+#'   `rest:...` \tab a remainder: every argument from where it starts, verbatim \cr
 #' }
 #'
 #' A short name is one character; long names are matched whole. Operands
 #' take the arguments that are not options, in declared order (required
-#' ones first); only the last operand may take `+` or `*`. An entry is
-#' malformed, and the parse returns status 3, when it has an empty name,
-#' `-` or `--` alone as a name, an unknown arity, a name declared twice,
-#' an operand of arity 0, or a `+`/`*` operand that is not the last.
+#' ones first). At most one operand may take `+` or `*`; operands of fixed
+#' arity after it take their values from the end, as `cp` does. A
+#' remainder (`...`) must be the last operand: it starts right after the
+#' operands before it are filled, or at the first operand when there are
+#' none, and takes every later argument as it is, options and `--`
+#' included (the command word of a tool with commands, arguments passed
+#' through to another program). An entry is malformed, and the parse
+#' returns status 3, when it has an empty name, `-` or `--` alone as a
+#' name, an unknown arity, a name declared twice (a pair's `--no-word`
+#' included), an operand of arity 0 or `?`, a second `+`/`*` operand, an
+#' operand after a remainder, an option with `...`, or a pair with values.
 #'
 #' @section The command line:
 #' `--out=x.csv` and `--out x.csv` give a value; `-ox.csv` too, and `-abc`
@@ -38,8 +49,24 @@
 #' `--` ends the options, `-` alone is an operand, and negative numbers
 #' such as `-3` or `-2.5e3` are values, not options (unless the script
 #' declares a digit as a short option). Repeated options accumulate
-#' their values. `-h` and `--help` ask for help unless the script declares
-#' them.
+#' their values: [arg_values()] gives them all, while [arg_get()] and the
+#' typed getters take the last occurrence of an option of fixed arity
+#' (`-o a.png --out=b.png` gives `b.png`); [arg_count()] counts
+#' occurrences (`3` for `-vvv`). `-h` and `--help` ask for help unless the
+#' script declares them, and never fail on missing required entries. An
+#' unknown option close to a declared one (a unique prefix, or at most two
+#' edits) gets a second line: `Did you mean '--column'?`.
+#'
+#' @section Declarations beyond the texts:
+#' [arg_init()] and [arg_try()] also take `help` (a line per entry),
+#' `defaults` (typed values: integer, double, character or logical),
+#' `choices`, `exclusive` groups, `metavar`, `description` and `version`.
+#' Values that do not convert, values outside their choices and two
+#' options of one exclusive group are command-line errors at parse time.
+#' With `help`, `description` or `version` (and no `usage`), `--help`
+#' prints a page generated from the declarations, wrapped at the terminal
+#' width, and a mistake shows the `Error:` line, the usage line and
+#' `Try 'PROG --help' for more information.`
 #'
 #' @section Statuses and output:
 #' [arg_try()] returns `0` when the command line matches; `1` after help
@@ -49,12 +76,21 @@
 #' text (`Error: invalid argument specification: ENTRY`); `4` when memory
 #' ran out.
 #'
-#' @section Exiting from a script:
-#' In a script (a non-interactive session), [arg_init()] quits R with exit
-#' status 0 after help and with exit status 2 after a mistake in the command
-#' line, as command-line tools do; a value that [arg_int()] or [arg_num()]
-#' cannot convert exits with status 2 as well. Interactively, help returns
-#' `FALSE` and mistakes signal an error of class `tolvexArg_usage_error`.
+#' @section Conditions and exiting from a script:
+#' [arg_init()] first signals a condition: an error of class
+#' `tolvexArg_usage_error` after a mistake in the command line (its message
+#' is the reason, its field `status` 2), a condition of class
+#' `tolvexArg_help` after help or the version. `tryCatch()`,
+#' `withCallingHandlers()`, test frameworks and callr see it in any
+#' session. When no handler took it, a script (a non-interactive session)
+#' quits R with exit status 2 after a mistake and 0 after help, as
+#' command-line tools do; interactively, help returns `FALSE` and a mistake
+#' stays an error. A value that [arg_int()] or [arg_num()] cannot convert
+#' is handled the same way. The script's own mistakes are errors of class
+#' `tolvexArg_declaration_error` (a query of an undeclared name, keys of
+#' `help`, `defaults`, `choices`, `exclusive` or `metavar` that name no
+#' entry, a default of the wrong kind) and `tolvexArg_not_parsed` (a query
+#' before any successful parse).
 #'
 #' @section Errors of the script:
 #' An argument of the wrong kind (say, a number where a string belongs)

@@ -27,16 +27,27 @@ and an arity:
 \code{--pair:2} \tab exactly two values per occurrence \cr
 \verb{-n:+} \tab one or more values \cr
 \verb{--tag:*} \tab any number of values \cr
+\verb{--color:?} \tab a value only when attached (\code{--color=always}, \code{-calways}); a bare \code{--color} has none \cr
+\verb{--[no-]grid} \tab a pair of flags, \code{--grid} and \code{--no-grid}; the last one given wins \cr
 \code{input} \tab an operand (a positional argument), one value by default \cr
-\verb{files:+}, \verb{files:*} \tab the last operand taking the rest \cr
+\verb{files:+}, \verb{files:*} \tab an operand taking the rest \cr
+\code{src:+ dest} \tab operands after a \code{+}/\code{*} one take what they need from the end \cr
+\code{rest:...} \tab a remainder: every argument from where it starts, verbatim \cr
 }
 
 A short name is one character; long names are matched whole. Operands
 take the arguments that are not options, in declared order (required
-ones first); only the last operand may take \code{+} or \code{*}. An entry is
-malformed, and the parse returns status 3, when it has an empty name,
-\code{-} or \verb{--} alone as a name, an unknown arity, a name declared twice,
-an operand of arity 0, or a \code{+}/\code{*} operand that is not the last.
+ones first). At most one operand may take \code{+} or \code{*}; operands of fixed
+arity after it take their values from the end, as \code{cp} does. A
+remainder (\code{...}) must be the last operand: it starts right after the
+operands before it are filled, or at the first operand when there are
+none, and takes every later argument as it is, options and \verb{--}
+included (the command word of a tool with commands, arguments passed
+through to another program). An entry is malformed, and the parse
+returns status 3, when it has an empty name, \code{-} or \verb{--} alone as a
+name, an unknown arity, a name declared twice (a pair's \code{--no-word}
+included), an operand of arity 0 or \verb{?}, a second \code{+}/\code{*} operand, an
+operand after a remainder, an option with \code{...}, or a pair with values.
 }
 
 \section{The command line}{
@@ -47,8 +58,26 @@ they look like; \code{+} and \code{*} take arguments up to the next option or \v
 \verb{--} ends the options, \code{-} alone is an operand, and negative numbers
 such as \code{-3} or \code{-2.5e3} are values, not options (unless the script
 declares a digit as a short option). Repeated options accumulate
-their values. \code{-h} and \code{--help} ask for help unless the script declares
-them.
+their values: \code{\link[=arg_values]{arg_values()}} gives them all, while \code{\link[=arg_get]{arg_get()}} and the
+typed getters take the last occurrence of an option of fixed arity
+(\verb{-o a.png --out=b.png} gives \code{b.png}); \code{\link[=arg_count]{arg_count()}} counts
+occurrences (\code{3} for \code{-vvv}). \code{-h} and \code{--help} ask for help unless the
+script declares them, and never fail on missing required entries. An
+unknown option close to a declared one (a unique prefix, or at most two
+edits) gets a second line: \verb{Did you mean '--column'?}.
+}
+
+\section{Declarations beyond the texts}{
+
+\code{\link[=arg_init]{arg_init()}} and \code{\link[=arg_try]{arg_try()}} also take \code{help} (a line per entry),
+\code{defaults} (typed values: integer, double, character or logical),
+\code{choices}, \code{exclusive} groups, \code{metavar}, \code{description} and \code{version}.
+Values that do not convert, values outside their choices and two
+options of one exclusive group are command-line errors at parse time.
+With \code{help}, \code{description} or \code{version} (and no \code{usage}), \code{--help}
+prints a page generated from the declarations, wrapped at the terminal
+width, and a mistake shows the \verb{Error:} line, the usage line and
+\verb{Try 'PROG --help' for more information.}
 }
 
 \section{Statuses and output}{
@@ -61,13 +90,22 @@ text (\verb{Error: invalid argument specification: ENTRY}); \code{4} when memory
 ran out.
 }
 
-\section{Exiting from a script}{
+\section{Conditions and exiting from a script}{
 
-In a script (a non-interactive session), \code{\link[=arg_init]{arg_init()}} quits R with exit
-status 0 after help and with exit status 2 after a mistake in the command
-line, as command-line tools do; a value that \code{\link[=arg_int]{arg_int()}} or \code{\link[=arg_num]{arg_num()}}
-cannot convert exits with status 2 as well. Interactively, help returns
-\code{FALSE} and mistakes signal an error of class \code{tolvexArg_usage_error}.
+\code{\link[=arg_init]{arg_init()}} first signals a condition: an error of class
+\code{tolvexArg_usage_error} after a mistake in the command line (its message
+is the reason, its field \code{status} 2), a condition of class
+\code{tolvexArg_help} after help or the version. \code{tryCatch()},
+\code{withCallingHandlers()}, test frameworks and callr see it in any
+session. When no handler took it, a script (a non-interactive session)
+quits R with exit status 2 after a mistake and 0 after help, as
+command-line tools do; interactively, help returns \code{FALSE} and a mistake
+stays an error. A value that \code{\link[=arg_int]{arg_int()}} or \code{\link[=arg_num]{arg_num()}} cannot convert
+is handled the same way. The script's own mistakes are errors of class
+\code{tolvexArg_declaration_error} (a query of an undeclared name, keys of
+\code{help}, \code{defaults}, \code{choices}, \code{exclusive} or \code{metavar} that name no
+entry, a default of the wrong kind) and \code{tolvexArg_not_parsed} (a query
+before any successful parse).
 }
 
 \section{Errors of the script}{

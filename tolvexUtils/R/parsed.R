@@ -25,6 +25,18 @@
 #'   values an operand took. `parsed_at()` the value at `position`, `NA`
 #'   when there is none.
 #'
+#'   `parsed_counts()`: the count of each name, `0` for undeclared ones.
+#'   `convert_values()`: the texts as integers (whole numbers within the
+#'   integer range), doubles (as [as.numeric()] reads them, without its
+#'   warning) or logicals (`TRUE`, `true`, `True`, `T`, `yes`, `1` and the
+#'   like for `FALSE`), `NA` where a text does not convert.
+#'
+#'   `check_parsed()`: `NULL` when every value of `names` converts to its
+#'   type and is among its choices and no group has two names given, else
+#'   the first problem as `c(kind, where, what, other)`: kind 1, a value
+#'   that does not convert (name, value), 2 a value not among the choices
+#'   (name, value), 3 two names of a group given (group, first, second).
+#'
 #'   `parsed_error()`: the error lines of the latest parse (`""` after
 #'   success and help). `parsed_help_topic()`: `"help"` or `"version"` after
 #'   a parse that returned 1, else `""`.
@@ -53,6 +65,27 @@ parsed_flag <- function(name, absent = FALSE) .Call(C_parsed_flag, name, absent)
 #' @rdname parsed_get
 #' @export
 parsed_count <- function(name) .Call(C_parsed_count, name)
+
+#' @rdname parsed_get
+#' @param names A character vector of names, for `parsed_counts()`.
+#' @export
+parsed_counts <- function(names) .Call(C_parsed_counts, names)
+
+#' @rdname parsed_get
+#' @param text A character vector, for `convert_values()`.
+#' @param type `"integer"`, `"double"` or `"logical"`, for `convert_values()`.
+#' @export
+convert_values <- function(text, type) .Call(C_convert_values, text, type)
+
+#' @rdname parsed_get
+#' @param types,choices,groups For `check_parsed()`: a type per name
+#'   (`"integer"`, `"double"`, `"logical"` or `"character"`), a list of
+#'   allowed texts (or `NULL`) per name, and a list of character vectors of
+#'   names of which at most one may have been given.
+#' @export
+check_parsed <- function(names, types, choices, groups) {
+  .Call(C_check_parsed, names, types, choices, groups)
+}
 
 #' @rdname parsed_get
 #' @export

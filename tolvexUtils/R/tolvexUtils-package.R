@@ -3,7 +3,8 @@
 #' The parser behind \pkg{tolvexArg}, offered to any package's C or C++ code
 #' through R's registry of C-callable routines. Its R functions
 #' [usage_line()] and [declared_entries()] read specification texts with
-#' the same code.
+#' the same code, and [parsed_get()] and its siblings answer about the
+#' latest parse.
 #'
 #' @section Using the parser from another package:
 #' Add to the DESCRIPTION file
@@ -32,15 +33,24 @@
 #'   `--word` \tab a long option, matched whole \cr
 #'   `--out|-o:1` \tab aliases of one option, with exactly one value \cr
 #'   `-n:+`, `--tag:*` \tab one or more values, any number of values \cr
+#'   `--color:?` \tab a value only when attached (`--color=x`, `-cx`) \cr
+#'   `--[no-]grid` \tab a pair of flags, `--grid` and `--no-grid`; the last given wins \cr
 #'   `input` \tab an operand (a positional argument), one value unless an arity follows \cr
-#'   `files:+` \tab the last operand, taking the rest \cr
+#'   `files:+` \tab an operand taking the rest \cr
+#'   `src:+ dest` \tab operands of fixed arity after a `+`/`*` operand take from the end \cr
+#'   `rest:...` \tab the last operand: every argument from where it starts, verbatim \cr
 #' }
 #'
 #' On the command line, `--name=value` gives a long option a value inline,
 #' `-ofile` a short one; `-abc` is `-a -b -c`; `--` ends the options and `-`
 #' alone is an operand; negative numbers are values unless a digit is
 #' declared as a short option. `-h` and `--help` ask for help
-#' (`ARG_HELP`) unless the script declares them.
+#' (`ARG_HELP`) unless the script declares them. A remainder starts right
+#' after the operands before it are filled (at the first operand when
+#' there are none) and takes the rest as it is, options and `--` included.
+#' An unknown long option close to a declared one (a unique prefix, or at
+#' most two edits) gets a second line after the `Error:` line:
+#' `Did you mean '--column'?`. Every entry counts its occurrences.
 #'
 #' @section Routines:
 #' The header `tolvexUtils.h` (in the installed package's `include`

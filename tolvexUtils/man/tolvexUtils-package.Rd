@@ -9,7 +9,8 @@
 The parser behind \pkg{tolvexArg}, offered to any package's C or C++ code
 through R's registry of C-callable routines. Its R functions
 \code{\link[=usage_line]{usage_line()}} and \code{\link[=declared_entries]{declared_entries()}} read specification texts with
-the same code.
+the same code, and \code{\link[=parsed_get]{parsed_get()}} and its siblings answer about the
+latest parse.
 }
 \section{Using the parser from another package}{
 
@@ -41,15 +42,24 @@ more names joined by \code{|}, optionally followed by \code{:} and an arity:
 \code{--word} \tab a long option, matched whole \cr
 \code{--out|-o:1} \tab aliases of one option, with exactly one value \cr
 \verb{-n:+}, \verb{--tag:*} \tab one or more values, any number of values \cr
+\verb{--color:?} \tab a value only when attached (\code{--color=x}, \code{-cx}) \cr
+\verb{--[no-]grid} \tab a pair of flags, \code{--grid} and \code{--no-grid}; the last given wins \cr
 \code{input} \tab an operand (a positional argument), one value unless an arity follows \cr
-\verb{files:+} \tab the last operand, taking the rest \cr
+\verb{files:+} \tab an operand taking the rest \cr
+\code{src:+ dest} \tab operands of fixed arity after a \code{+}/\code{*} operand take from the end \cr
+\code{rest:...} \tab the last operand: every argument from where it starts, verbatim \cr
 }
 
 On the command line, \code{--name=value} gives a long option a value inline,
 \code{-ofile} a short one; \code{-abc} is \code{-a -b -c}; \verb{--} ends the options and \code{-}
 alone is an operand; negative numbers are values unless a digit is
 declared as a short option. \code{-h} and \code{--help} ask for help
-(\code{ARG_HELP}) unless the script declares them.
+(\code{ARG_HELP}) unless the script declares them. A remainder starts right
+after the operands before it are filled (at the first operand when
+there are none) and takes the rest as it is, options and \verb{--} included.
+An unknown long option close to a declared one (a unique prefix, or at
+most two edits) gets a second line after the \verb{Error:} line:
+\verb{Did you mean '--column'?}. Every entry counts its occurrences.
 }
 
 \section{Routines}{

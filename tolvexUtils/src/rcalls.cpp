@@ -8,6 +8,9 @@
 #include "rcalls.h"
 
 #include <climits>
+#include <cstring>
+
+#include <R_ext/Utils.h>
 #include <string>
 #include <string_view>
 
@@ -205,6 +208,195 @@ SEXP parsed_count(SEXP name) {
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
   std::size_t count = parsed().store().occurrences(match.entry);
   return Rf_ScalarInteger(count > INT_MAX ? INT_MAX : static_cast<int>(count));
+}
+
+// Every name's count at once (0 for undeclared names); NULL while no parse
+// is in effect.
+SEXP parsed_counts(SEXP names) {
+  if (!parsed().ready() || TYPEOF(names) != STRSXP) return R_NilValue;
+  R_xlen_t count = XLENGTH(names);
+  SEXP counts = PROTECT(Rf_allocVector(INTSXP, count));
+  for (R_xlen_t i = 0; i < count; ++i) {
+    tolvex::EntryId entry = parsed().specification().find(R_CHAR(STRING_ELT(names, i)));
+    std::size_t n = entry == tolvex::kNoEntry ? 0 : parsed().store().occurrences(entry);
+    INTEGER(counts)[i] = n > INT_MAX ? INT_MAX : static_cast<int>(n);
+  }
+  UNPROTECT(1);
+  return counts;
+}
+
+namespace {
+
+bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// "42", "-3", "+7": digits only, within the integer range (R's NA excluded).
+int textToInteger(const char *text) {
+  const char *at = text;
+  bool negative = *at == '-';
+  if (*at == '+' || *at == '-') ++at;
+  if (!isDigitChar(*at)) return NA_INTEGER;
+  long long value = 0;
+  for (; *at; ++at) {
+    if (!isDigitChar(*at)) return NA_INTEGER;
+    value = value * 10 + (*at - '0');
+    if (value > INT_MAX) return NA_INTEGER;
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+bool isBlank(const char *text) {
+  for (; *text; ++text)
+    if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+  return true;
+}
+
+// As R's as.numeric() reads a text, without its warning: NA for anything
+// else, "NA" included; NaN stays NaN.
+double textToDouble(const char *text) {
+  if (isBlank(text)) return NA_REAL;
+  char *end = nullptr;
+  double value = R_strtod(text, &end);
+  return isBlank(end) ? value : NA_REAL;
+}
+
+int textToLogical(const char *text) {
+  static const char *const truths[] = {"TRUE", "true", "True", "T", "yes", "1"};
+  static const char *const falsehoods[] = {"FALSE", "false", "False", "F", "no", "0"};
+  for (const char *truth : truths)
+    if (std::strcmp(text, truth) == 0) return 1;
+  for (const char *falsehood : falsehoods)
+    if (std::strcmp(text, falsehood) == 0) return 0;
+  return NA_LOGICAL;
+}
+
+}  // namespace
+
+// Texts to "integer", "double" or "logical" values, NA where a text does
+// not convert.
+SEXP convert_values(SEXP text, SEXP type) {
+  if (TYPEOF(text) != STRSXP) Rf_error("`text` must be a character vector");
+  requireString(type, "type");
+  const char *kind = R_CHAR(STRING_ELT(type, 0));
+  SEXPTYPE target = std::strcmp(kind, "integer") == 0   ? INTSXP
+                    : std::strcmp(kind, "double") == 0  ? REALSXP
+                    : std::strcmp(kind, "logical") == 0 ? LGLSXP
+                                                         : NILSXP;
+  if (target == NILSXP) Rf_error("`type` must be \"integer\", \"double\" or \"logical\"");
+  R_xlen_t count = XLENGTH(text);
+  SEXP values = PROTECT(Rf_allocVector(target, count));
+  for (R_xlen_t i = 0; i < count; ++i) {
+    SEXP element = STRING_ELT(text, i);
+    const char *one = element == NA_STRING ? "NA" : R_CHAR(element);
+    if (target == INTSXP)
+      INTEGER(values)[i] = textToInteger(one);
+    else if (target == REALSXP)
+      REAL(values)[i] = textToDouble(one);
+    else
+      LOGICAL(values)[i] = textToLogical(one);
+  }
+  UNPROTECT(1);
+  return values;
+}
+
+namespace {
+
+enum class ValueType { Text, Integer, Double, Logical };
+
+ValueType valueTypeOf(const char *name) {
+  if (std::strcmp(name, "integer") == 0) return ValueType::Integer;
+  if (std::strcmp(name, "double") == 0) return ValueType::Double;
+  if (std::strcmp(name, "logical") == 0) return ValueType::Logical;
+  return ValueType::Text;
+}
+
+bool converts(ValueType type, const char *text) {
+  switch (type) {
+    case ValueType::Integer:
+      return textToInteger(text) != NA_INTEGER;
+    case ValueType::Double:
+      return !R_IsNA(textToDouble(text));
+    case ValueType::Logical:
+      return textToLogical(text) != NA_LOGICAL;
+    case ValueType::Text:
+      break;
+  }
+  return true;
+}
+
+// Compared as values of the type: "01" is the choice "1" of an integer.
+bool sameValue(ValueType type, const char *a, const char *b) {
+  switch (type) {
+    case ValueType::Integer:
+      return textToInteger(a) == textToInteger(b);
+    case ValueType::Double:
+      return textToDouble(a) == textToDouble(b);
+    case ValueType::Logical:
+      return textToLogical(a) == textToLogical(b);
+    case ValueType::Text:
+      break;
+  }
+  return std::strcmp(a, b) == 0;
+}
+
+bool amongChoices(ValueType type, const char *value, SEXP allowed) {
+  for (R_xlen_t k = 0; k < XLENGTH(allowed); ++k)
+    if (sameValue(type, value, R_CHAR(STRING_ELT(allowed, k)))) return true;
+  return false;
+}
+
+SEXP problem(int kind, int where, int what, int other = 0) {
+  SEXP found = PROTECT(Rf_allocVector(INTSXP, 4));
+  INTEGER(found)[0] = kind;
+  INTEGER(found)[1] = where;
+  INTEGER(found)[2] = what;
+  INTEGER(found)[3] = other;
+  UNPROTECT(1);
+  return found;
+}
+
+}  // namespace
+
+// The checks of declared values after a parse: for each entry in `names`
+// (one name each) that its type (a string) converts every value and that
+// `choices` (NULL or texts) allows it; then that no two names of a group in
+// `groups` were given. NULL when all is well, else c(kind, where, what,
+// other), 1-based: 1 a value that does not convert (entry, value), 2 one
+// not among the choices (entry, value), 3 two of a group (group, first,
+// second).
+SEXP check_parsed(SEXP names, SEXP types, SEXP choices, SEXP groups) {
+  if (!parsed().ready()) Rf_error("no parse is in effect");
+  if (TYPEOF(names) != STRSXP || TYPEOF(types) != STRSXP || TYPEOF(choices) != VECSXP ||
+      TYPEOF(groups) != VECSXP || XLENGTH(types) != XLENGTH(names) ||
+      XLENGTH(choices) != XLENGTH(names))
+    Rf_error("malformed checks");
+  const tolvex::Specification &specification = parsed().specification();
+  const tolvex::ResultStore &store = parsed().store();
+  for (R_xlen_t i = 0; i < XLENGTH(names); ++i) {
+    tolvex::EntryId entry = specification.find(R_CHAR(STRING_ELT(names, i)));
+    if (entry == tolvex::kNoEntry) continue;
+    ValueType type = valueTypeOf(R_CHAR(STRING_ELT(types, i)));
+    SEXP allowed = VECTOR_ELT(choices, i);
+    std::size_t count = store.valueCount(entry);
+    for (std::size_t v = 0; v < count; ++v) {
+      const char *value = store.value(entry, static_cast<int>(v + 1));
+      int at = static_cast<int>(v + 1);
+      if (!converts(type, value)) return problem(1, static_cast<int>(i + 1), at);
+      if (TYPEOF(allowed) == STRSXP && !amongChoices(type, value, allowed))
+        return problem(2, static_cast<int>(i + 1), at);
+    }
+  }
+  for (R_xlen_t g = 0; g < XLENGTH(groups); ++g) {
+    SEXP group = VECTOR_ELT(groups, g);
+    if (TYPEOF(group) != STRSXP) Rf_error("malformed checks");
+    int first = 0;
+    for (R_xlen_t k = 0; k < XLENGTH(group); ++k) {
+      tolvex::EntryId entry = specification.find(R_CHAR(STRING_ELT(group, k)));
+      if (entry == tolvex::kNoEntry || !store.present(entry)) continue;
+      if (first) return problem(3, static_cast<int>(g + 1), first, static_cast<int>(k + 1));
+      first = static_cast<int>(k + 1);
+    }
+  }
+  return R_NilValue;
 }
 
 SEXP parsed_error(void) { return Rf_mkString(parsed().errorLine().c_str()); }

@@ -1,6 +1,6 @@
 # Runs R code as a script with Rscript, the way a user meets it: exit
 # status, standard output and the error stream apart.
-run_rscript <- function(script, args = character(), name = "tool.R") {
+run_rscript <- function(script, args = character(), name = "tool.R", env = character()) {
   dir <- tempfile("script")
   dir.create(dir)
   on.exit(unlink(dir, recursive = TRUE))
@@ -10,7 +10,7 @@ run_rscript <- function(script, args = character(), name = "tool.R") {
   err <- file.path(dir, "stderr")
   libs <- paste0("R_LIBS=", paste(.libPaths(), collapse = .Platform$path.sep))
   status <- system2(file.path(R.home("bin"), "Rscript"), c(shQuote(path), shQuote(args)),
-                    stdout = out, stderr = err, env = libs)
+                    stdout = out, stderr = err, env = c(libs, env))
   list(status = status, out = readLines(out), err = readLines(err))
 }
 

@@ -3,14 +3,17 @@
 # besides tolvexArg and tolvexUtils: loading utils, methods or stats is what
 # makes the other parsers' scripts start slowly.
 
-base_start <- function(args, env = character()) {
+plain_call <- c(
+  "arg_init(required = 'input --out|-o:1', optional = '-v',",
+  "         usage = 'Usage: tool [-v] --out FILE INPUT')")
+
+base_start <- function(args, env = character(), call = plain_call) {
   script <- tempfile(fileext = ".R")
   on.exit(unlink(script))
   writeLines(c(
     "before <- loadedNamespaces()",
     "library(tolvexArg)",
-    "arg_init(required = 'input --out|-o:1', optional = '-v',",
-    "         usage = 'Usage: tool [-v] --out FILE INPUT')",
+    call,
     "cat('out=', arg_get('--out'), ' input=', arg_get('input'),",
     "    ' verbose=', arg_present('-v'), '\\n', sep = '')",
     "cat('before:', before, '\\n')",
@@ -62,6 +65,23 @@ test_that("help and command-line errors end a base-only script properly", {
   expect_true("Error: unknown option '--bogus'" %in% wrong$out)
   expect_true("Usage: tool [-v] --out FILE INPUT" %in% wrong$out)
   expect_false(any(grepl("^(out=|after:)", wrong$out)))
+})
+
+test_that("declarations, the generated page and parse-time checks load nothing more", {
+  declared <- c(
+    # Scripts that quit (help, mistakes) report their namespaces on the way out.
+    "reg.finalizer(globalenv(), function(e) cat('atexit:', loadedNamespaces(), '\\n'), onexit = TRUE)",
+    "arg_init(required = 'input --out|-o:1', optional = '-v --digits:1 --method:1 --json --csv',",
+    "  help = c(input = 'the input', '--digits' = 'digits'), defaults = list('--digits' = 4L),",
+    "  choices = list('--method' = c('fast', 'exact')), exclusive = list(c('--json', '--csv')),",
+    "  description = 'A tool.', version = '1.0')")
+  for (args in list(c("--out", "x.csv", "--digits", "3", "in.csv"), "--help",
+                    c("--json", "--csv", "--out", "x", "in.csv"), "--colum")) {
+    run <- base_start(args, env = "R_ENABLE_JIT=0", call = declared)
+    label <- paste(args, collapse = " ")
+    expect_setequal(namespaces(run, "atexit"), ours)
+    expect_false(any(grepl("could not find|Execution halted", run$out)), label = label)
+  }
 })
 
 test_that("a base-only tool with commands, and its completion, load nothing more", {

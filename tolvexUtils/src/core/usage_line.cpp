@@ -75,7 +75,10 @@ std::string usageLine(const Specification &specification, std::string_view prog,
   line += prog;
   for (EntryId id = 0; id < specification.entryCount(); ++id) {
     const Entry &entry = specification.entry(id);
-    std::string_view placeholder = id < placeholders.size() ? placeholders[id] : "";
+    // Both branches as views: a ternary of a string and a literal would make
+    // a temporary string that dies before the view is read.
+    std::string_view placeholder =
+        id < placeholders.size() ? std::string_view(placeholders[id]) : std::string_view();
     line += ' ';
     line += entry.operand ? describeOperand(entry, placeholder)
                           : describeOption(entry, placeholder);

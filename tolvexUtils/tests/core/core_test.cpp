@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "parser.h"
+#include "usage_line.h"
 
 using tolvex::Outcome;
 using tolvex::Parser;
@@ -607,6 +608,17 @@ void checkVersionAndHelpTopics(Report &report) {
   check.conclude(report);
 }
 
+// Placeholders may cover only the first entries; the rest show the default.
+void checkUsageLinePlaceholders(Report &report) {
+  Check check("usage line with placeholders for some entries");
+  tolvex::Specification specification;
+  std::string_view malformed;
+  specification.read("src:+ dest", "-o|--out:1 -v", malformed);
+  std::string line = tolvex::usageLine(specification, "cp", {"FILE", "", "PATH"});
+  check.expect(line == "Usage: cp FILE... DEST [-o|--out PATH] [-v]", "got '" + line + "'");
+  check.conclude(report);
+}
+
 }  // namespace
 
 int main() {
@@ -618,6 +630,7 @@ int main() {
   checkOutOfMemory(report);
   checkOccurrencesAndPairs(report);
   checkVersionAndHelpTopics(report);
+  checkUsageLinePlaceholders(report);
   std::printf("%d passed, %d failed\n", report.passed, report.failed);
   return report.failed == 0 ? 0 : 1;
 }

@@ -1,0 +1,178 @@
+# What a script declares beyond the two texts: typed defaults, choices and
+# exclusive groups checked at parse time, mistakes in the declarations
+# themselves, and the generated help page.
+
+parse_declared <- function(args, required = "", optional = "", ...) {
+  status <- NULL
+  err <- utils::capture.output(
+    out <- utils::capture.output(status <- arg_try(args, required, optional, ...)),
+    type = "message")
+  list(status = status, out = out, err = err)
+}
+
+declared <- list(
+  optional = "-d|--digits:1 --scale:1 --strict --method:1 --level:1 --json --csv -v",
+  defaults = list("--digits" = 4L, "--scale" = NA_real_, "--strict" = NA, "--level" = 2L),
+  choices = list("--method" = c("fast", "exact"), "--level" = 1:3),
+  exclusive = list(c("--json", "--csv", "-v"))
+)
+
+parse_time_errors <- list(
+  # arguments, error line
+  list(c("--digits", "abc"), "Error: option '--digits' expects an integer, not 'abc'"),
+  list(c("-d", "2.5"), "Error: option '--digits' expects an integer, not '2.5'"),
+  list(c("--scale", "1,5"), "Error: option '--scale' expects a number, not '1,5'"),
+  list(c("--strict=maybe"), "Error: option '--strict' takes no value"),
+  list(c("--method", "slow"), "Error: option '--method' must be one of 'fast', 'exact', not 'slow'"),
+  list(c("--level", "4"), "Error: option '--level' must be one of '1', '2', '3', not '4'"),
+  list(c("--level", "x"), "Error: option '--level' expects an integer, not 'x'"),
+  list(c("--json", "--csv"), "Error: options '--json' and '--csv' cannot be used together"),
+  list(c("-v", "--json"), "Error: options '--json' and '-v' cannot be used together"),
+  list(c("--method", "exact", "--digits", "3", "--method", "slow"),
+       "Error: option '--method' must be one of 'fast', 'exact', not 'slow'")
+)
+
+test_that("typed values, choices and exclusive groups are checked at parse time", {
+  for (case in parse_time_errors) {
+    got <- parse_declared(case[[1]], "", declared$optional, usage = "Usage: t",
+                          defaults = declared$defaults, choices = declared$choices,
+                          exclusive = declared$exclusive)
+    label <- paste(case[[1]], collapse = " ")
+    expect_identical(got$status, 2L, label = label)
+    expect_identical(got$err, c(case[[2]], "Usage: t"), label = label)
+    expect_identical(got$out, character(0), label = label)
+    expect_false(arg_isInit(), label = label)
+  }
+  got <- parse_declared("many", "count", defaults = list(count = 1L), usage = "")
+  expect_identical(got$err, "Error: argument 'count' expects an integer, not 'many'")
+})
+
+test_that("queries return the declared type and default", {
+  defaults <- list("--digits" = 4L, "--scale" = 0.5, "--name" = "x", "--strict" = NA,
+                   "--grid" = TRUE, "--tags" = c("a", "b"), "--n" = NA_integer_)
+  optional <- "--digits:1 --scale:1 --name:1 --strict:1 --[no-]grid --tags:* --n:1"
+  expect_identical(arg_try(character(0), "", optional, "", defaults = defaults), 0L)
+  expect_identical(
+    list(arg_get("--digits"), arg_get("--scale"), arg_get("--name"), arg_get("--strict"),
+         arg_flag("--grid"), arg_values("--tags"), arg_get("--n"), arg_int("--digits"),
+         arg_num("--digits"), arg_get("--digits", default = 9L)),
+    list(4L, 0.5, "x", NA, TRUE, c("a", "b"), NA_integer_, 4L, 4, 9L))
+
+  args <- c("--digits", "7", "--scale=-1e3", "--strict", "yes", "--no-grid", "--tags", "c",
+            "--n", "+3", "--digits", "8")
+  expect_identical(arg_try(args, "", optional, "", defaults = defaults), 0L)
+  expect_identical(
+    list(arg_get("--digits"), arg_values("--digits"), arg_get("--scale"), arg_get("--strict"),
+         arg_flag("--grid"), arg_values("--tags"), arg_int("--n"), arg_list()$digits),
+    list(8L, c(7L, 8L), -1000, TRUE, FALSE, "c", 3L, c(7L, 8L)))
+})
+
+declaration_errors <- list(
+  # arguments to arg_try(), message
+  list(list(help = c("--colum" = "x")),
+       "`help` names '--colum', which is not declared. Did you mean '--column'?"),
+  list(list(defaults = list("--vebrose" = TRUE)),
+       "`defaults` names '--vebrose', which is not declared. Did you mean '--verbose'?"),
+  list(list(choices = list(nope = "a")), "`choices` names 'nope', which is not declared"),
+  list(list(exclusive = list(c("--column", "--csv"))),
+       "`exclusive` names '--csv', which is not declared"),
+  list(list(metavar = c("--out" = "FILE")), "`metavar` names '--out', which is not declared"),
+  list(list(defaults = list("--column" = list(1))),
+       "the default of '--column' must be one integer, double, character or logical value, not a list"),
+  list(list(defaults = list("--column" = 1:2)),
+       "the default of '--column' must be one integer, double, character or logical value"),
+  list(list(defaults = list("--verbose" = 1L)),
+       "the default of '--verbose' must be TRUE or FALSE: it takes no value"),
+  list(list(choices = list("--verbose" = "a")), "`choices` names '--verbose', which takes no value"),
+  list(list(defaults = list("--column" = "z"), choices = list("--column" = c("a", "b"))),
+       "the default of '--column' is not one of its choices"),
+  list(list(exclusive = list("--column")), "each group of `exclusive` must name at least two")
+)
+
+test_that("mistakes in the declarations are errors of their own class", {
+  for (case in declaration_errors) {
+    call <- c(list(character(0), "", "-c|--column:1 -v|--verbose", ""), case[[1]])
+    expect_error(do.call(arg_try, call), case[[2]], fixed = TRUE,
+                 class = "tolvexArg_declaration_error", label = case[[2]])
+  }
+  expect_error(arg_try(character(0), help = "no names"), "`help` must be a named character")
+})
+
+test_that("queries of undeclared names and before any parse are errors of their own class", {
+  arg_try(character(0), "", "-c|--column:1 -v", "")
+  expect_error(arg_get("--colunm"), "'--colunm' is not declared. Did you mean '--column'?",
+               fixed = TRUE, class = "tolvexArg_declaration_error")
+  expect_error(arg_flag("--verbose"), "'--verbose' is not declared", fixed = TRUE,
+               class = "tolvexArg_declaration_error")
+  parse_declared("--bogus", usage = "")
+  for (query in list(quote(arg_get("-v")), quote(arg_flag("-v")), quote(arg_count("-v")),
+                     quote(arg_list())))
+    expect_error(eval(query), class = "tolvexArg_not_parsed", label = deparse(query))
+})
+
+# ---- Help ----------------------------------------------------------------------
+
+help_declarations <- list(
+  colstats = c(
+    "arg_init(required = 'files:+', optional = '-c|--column:1 -d|--digits:1 -v|--verbose',",
+    "  help = c(files = 'CSV files to summarise', '--column' = 'only this column (repeat for more)',",
+    "           '--digits' = 'significant digits shown', '--verbose' = 'also report the size of each file'),",
+    "  defaults = list('--digits' = 4L), metavar = c(files = 'FILE', '--column' = 'NAME', '--digits' = 'N'),",
+    "  description = 'Summarises the numeric columns of each CSV FILE: count of values, missing values, mean, standard deviation, minimum and maximum.')"
+  ),
+  copy = c(
+    "arg_init(required = 'src:+ dest --mode|-m:1', optional = '--[no-]clobber --color:? --backup-directory-for-replaced-files:1 -n:2',",
+    "  help = c(src = 'files to copy', dest = 'where to', '--mode' = 'how to copy: a reflink where the file system allows it, else bytes',",
+    "           '--clobber' = 'replace existing files', '--color' = 'colour the report', '-n' = 'a pair of limits'),",
+    "  choices = list('--mode' = c('auto', 'reflink', 'bytes'), '--color' = c('always', 'never')),",
+    "  metavar = c('--color' = 'WHEN'), version = '2.0')"
+  ),
+  bare = c("arg_init(required = 'input', optional = '-h|--host:1 rest:...', version = '0.1')")
+)
+
+test_that("the help page is generated at widths 40, 80 and 120", {
+  update <- identical(Sys.getenv("TOLVEXARG_UPDATE_FIXTURES"), "true")
+  for (name in names(help_declarations)) {
+    script <- c("library(tolvexArg)", help_declarations[[name]])
+    for (width in c(40, 80, 120)) {
+      run <- run_rscript(script, "--help", env = paste0("COLUMNS=", width))
+      fixture <- test_path("fixtures", "help", sprintf("%s-%d.txt", name, width))
+      if (update) writeLines(run$out, fixture)
+      label <- sprintf("%s at %d columns", name, width)
+      expect_identical(run$status, 0L, label = label)
+      expect_identical(run$err, character(0), label = label)
+      expect_identical(run$out, readLines(fixture), label = label)
+    }
+  }
+})
+
+test_that("with a generated page, a mistake shows the error, usage and Try lines", {
+  script <- c("library(tolvexArg)", help_declarations$copy)
+  run <- run_rscript(script, c("a", "b", "--mode", "fast"), env = "COLUMNS=80")
+  expect_identical(run$status, 2L)
+  expect_identical(run$out, character(0))
+  expect_identical(run$err, c(
+    "Error: option '--mode' must be one of 'auto', 'reflink', 'bytes', not 'fast'",
+    "Usage: tool.R SRC... DEST --mode|-m VALUE [--[no-]clobber] [--color[=WHEN]]",
+    "              [--backup-directory-for-replaced-files VALUE] [-n VALUE VALUE]",
+    "Try 'tool.R --help' for more information."))
+  # --version and --help answer before the required entries are checked.
+  run <- run_rscript(script, "--version")
+  expect_identical(run[c("status", "out", "err")],
+                   list(status = 0L, out = "tool.R 2.0", err = character(0)))
+})
+
+test_that("a script's own usage text is shown as before, also with a version", {
+  script <- c("library(tolvexArg)",
+              "arg_init(required = 'input', usage = 'Usage: tool INPUT', version = '3')")
+  cases <- list(list("--help", 0L, "Usage: tool INPUT", character(0)),
+                list("--version", 0L, "tool.R 3", character(0)),
+                list("--bogus", 2L, character(0),
+                     c("Error: unknown option '--bogus'", "Usage: tool INPUT")))
+  for (case in cases) {
+    run <- run_rscript(script, case[[1]])
+    expect_identical(run[c("status", "out", "err")],
+                     list(status = case[[2]], out = case[[3]], err = case[[4]]),
+                     label = case[[1]])
+  }
+})
