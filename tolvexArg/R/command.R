@@ -84,7 +84,7 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
                       c(metavar, command = "COMMAND", rest = "ARGS"), description, version)
   decl$page <- TRUE
   decl$commands <- command_rows(commands)
-  decl$usage_line <- command_usage_line(decl$usage_line)
+  decl <- command_word_required(decl)
 
   status <- declared_parse(args, required, optional_all, NULL, decl)
   if (status == ARG_HELP) return(command_help_shown(parsed_help_topic()))
@@ -170,12 +170,16 @@ command_rows <- function(commands) {
 help_command_text <- "show the help of a command"
 
 # The two operands that carry the command word and what follows it are
-# declared last, so they end the generated line; the command word is not
-# optional, though the parser is told so to leave its absence to us.
-command_usage_line <- function(line) {
-  tail <- " [COMMAND] [ARGS...]"
-  if (!endsWith(line, tail)) return(line)
-  paste0(substr(line, 1L, nchar(line) - nchar(tail)), " COMMAND [ARGS...]")
+# declared last, so they end the usage line; the command word is not
+# optional there, though the parser is told so to leave its absence to us.
+command_word_required <- function(decl) {
+  pieces <- decl$usage_pieces
+  at <- length(pieces) - 1L
+  if (at >= 1L && pieces[[at]] == "[COMMAND]") {
+    decl$usage_pieces[[at]] <- "COMMAND"
+    decl$usage_line <- paste(c("Usage:", decl$prog, decl$usage_pieces), collapse = " ")
+  }
+  decl
 }
 
 global_operands_refused <- function(required, optional) {

@@ -78,7 +78,9 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
                           !vapply(decl$choices, is.null, NA))
   # What the native check takes, made once.
   decl$check_names <- decl$query[decl$checked]
-  decl$check_types <- ifelse(is.na(decl$type[decl$checked]), "character", decl$type[decl$checked])
+  # as.character(): ifelse() gives a logical(0) when nothing is checked.
+  decl$check_types <- as.character(ifelse(is.na(decl$type[decl$checked]), "character",
+                                          decl$type[decl$checked]))
   decl$check_choices <- decl$choices[decl$checked]
   decl$check_groups <- lapply(decl$exclusive, function(group) decl$query[group$ids])
   decl$usage_pieces <- usage_pieces(decl)

@@ -197,3 +197,10 @@ test_that("mistakes in what arg_command() is given are the script's", {
                  class = "tolvexArg_declaration_error")
   expect_error(arg_command(c(a = "x"), args = 1), class = "tolvexArg_arg_error")
 })
+
+test_that("declarations with nothing to check at parse time parse", {
+  # As arg_command() declares when its options have no type or choices.
+  expect_identical(arg_try("a", required = "x", help = c(x = "the x")), 0L)
+  expect_identical(arg_try("a", required = "x", description = "A tool."), 0L)
+  expect_identical(arg_get("x"), "a")
+})
