@@ -55,10 +55,13 @@ clean:
 	rm -rf $(LIB) .check .build
 	rm -f tolvexUtils/src/*.o tolvexUtils/src/core/*.o tolvexUtils/src/*.so tolvexArg/src/*.o tolvexArg/src/*.so
 
+# The completion tests run these shells.
+TEST_SHELLS := zsh=zsh fish=fish tmux=tmux
+
 # R CMD check validates the HTML manual with tidy and the top-level
-# markdown files with pandoc; the completion tests run zsh, fish and tmux.
+# markdown files with pandoc.
 check: deps build
-	bash tools/install-system.sh tidy=tidy pandoc=pandoc zsh=zsh fish=fish tmux=tmux
+	bash tools/install-system.sh tidy=tidy pandoc=pandoc $(TEST_SHELLS)
 	bash tools/check-packages.sh $(CURDIR)/.check tolvexUtils tolvexArg
 
 # ---- Memory and robustness checks -------------------------------------------
@@ -71,6 +74,7 @@ FUZZ_SECONDS ?= 60
 # Every test suite against an address- and undefined-behaviour-sanitized
 # build; any sanitizer report fails it.
 sanitize: deps
+	bash tools/install-system.sh $(TEST_SHELLS)
 	bash tools/sanitize.sh $(SANITIZE_DIR) tolvexUtils tolvexArg examples/tests
 
 # The in-process test files under memcheck: valgrind watches one process.

@@ -13,7 +13,10 @@ if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
   exit 1
 fi
 # Waits for another installation that holds the package lock, rather than
-# failing at once.
-apt=(apt-get -o DPkg::Lock::Timeout=300)
+# failing at once. A test run under the sanitizers may call this script:
+# their runtime must not be preloaded into the package tools (apt's
+# signature check hangs under it).
+apt=(env -u LD_PRELOAD -u ASAN_OPTIONS -u UBSAN_OPTIONS -u LSAN_OPTIONS
+     apt-get -o DPkg::Lock::Timeout=300)
 "${apt[@]}" update -qq
 DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
