@@ -283,49 +283,41 @@ std::string words(const std::vector<long long> &numbers) {
   return out;
 }
 
-// Bash and zsh: local arrays, declared afresh on each completion.
-std::string posixArrays(const Tables &t) {
+// The tables as shell variables, in the one order every engine expects:
+// `variable` writes one in its shell's syntax, `quote` quotes a text for it.
+template <typename Quote, typename Variable>
+std::string tableVariables(const Tables &t, Quote quote, Variable variable) {
   std::string out;
-  auto array = [&out](const char *name, const std::string &elements) {
-    out.append("  local -a ").append(name).append("=(").append(elements).append(" )\n");
-  };
-  array("cmd_name", words(t.commandNames, posixQuoted));
-  array("cmd_desc", words(t.commandDescriptions, posixQuoted));
-  array("opt_name", words(t.optionNames, posixQuoted));
-  array("opt_scope", words(t.optionScope));
-  array("opt_kind", words(t.optionKind));
-  array("opt_count", words(t.optionCount));
-  array("opt_from", words(t.optionFrom));
-  array("opt_len", words(t.optionLength));
-  array("opd_scope", words(t.operandScope));
-  array("opd_kind", words(t.operandKind));
-  array("opd_count", words(t.operandCount));
-  array("opd_from", words(t.operandFrom));
-  array("opd_len", words(t.operandLength));
-  array("choice", words(t.choices, posixQuoted));
+  variable(out, "cmd_name", words(t.commandNames, quote));
+  variable(out, "cmd_desc", words(t.commandDescriptions, quote));
+  variable(out, "opt_name", words(t.optionNames, quote));
+  variable(out, "opt_scope", words(t.optionScope));
+  variable(out, "opt_kind", words(t.optionKind));
+  variable(out, "opt_count", words(t.optionCount));
+  variable(out, "opt_from", words(t.optionFrom));
+  variable(out, "opt_len", words(t.optionLength));
+  variable(out, "opd_scope", words(t.operandScope));
+  variable(out, "opd_kind", words(t.operandKind));
+  variable(out, "opd_count", words(t.operandCount));
+  variable(out, "opd_from", words(t.operandFrom));
+  variable(out, "opd_len", words(t.operandLength));
+  variable(out, "choice", words(t.choices, quote));
   return out;
 }
 
+// Bash and zsh: local arrays, declared afresh on each completion.
+std::string posixArrays(const Tables &t) {
+  return tableVariables(t, posixQuoted, [](std::string &out, const char *name,
+                                           const std::string &elements) {
+    out.append("  local -a ").append(name).append("=(").append(elements).append(" )\n");
+  });
+}
+
 std::string fishLists(const Tables &t) {
-  std::string out;
-  auto list = [&out](const char *name, const std::string &elements) {
+  return tableVariables(t, fishQuoted, [](std::string &out, const char *name,
+                                          const std::string &elements) {
     out.append("    set -l ").append(name).append(elements).append("\n");
-  };
-  list("cmd_name", words(t.commandNames, fishQuoted));
-  list("cmd_desc", words(t.commandDescriptions, fishQuoted));
-  list("opt_name", words(t.optionNames, fishQuoted));
-  list("opt_scope", words(t.optionScope));
-  list("opt_kind", words(t.optionKind));
-  list("opt_count", words(t.optionCount));
-  list("opt_from", words(t.optionFrom));
-  list("opt_len", words(t.optionLength));
-  list("opd_scope", words(t.operandScope));
-  list("opd_kind", words(t.operandKind));
-  list("opd_count", words(t.operandCount));
-  list("opd_from", words(t.operandFrom));
-  list("opd_len", words(t.operandLength));
-  list("choice", words(t.choices, fishQuoted));
-  return out;
+  });
 }
 
 // ---- The engines ---------------------------------------------------------------------
