@@ -59,10 +59,14 @@ stop_parse_args <- function(args, required, optional, usage) {
 # spellings and come back valid and equal. Unmarked and "bytes" texts go as
 # they are: enc2native() would rewrite bytes that are invalid in the session.
 native_texts <- function(x) {
-  if (!is.character(x) || !length(x)) return(x)
+  if (!is.character(x)) return(x)
+  marks <- Encoding(x)
+  # ASCII texts, the common case, are all unmarked: done in one comparison,
+  # since this runs for every parse and query.
+  if (all(marks == "unknown")) return(x)
   locale <- l10n_info()
   foreign <- c(if (!locale[["UTF-8"]]) "UTF-8", if (!isTRUE(locale[["Latin-1"]])) "latin1")
-  convert <- Encoding(x) %in% foreign
+  convert <- marks %in% foreign
   if (any(convert)) x[convert] <- enc2native(x[convert])
   x
 }

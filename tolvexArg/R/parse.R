@@ -117,10 +117,14 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
         is.character(optional) && length(optional) == 1L && !is.na(optional) &&
         (is.null(usage) || (is.character(usage) && length(usage) == 1L && !is.na(usage)))))
     stop_parse_args(args, required, optional, usage)
-  # In the session's encoding, as the module hands values back.
-  args <- native_texts(args)
-  required <- native_texts(required)
-  optional <- native_texts(optional)
+  # In the session's encoding, as the module hands values back. ASCII texts,
+  # the common case, are unmarked: one look at all of them settles it.
+  if (!all(Encoding(c(args, required, optional, usage)) == "unknown")) {
+    args <- native_texts(args)
+    required <- native_texts(required)
+    optional <- native_texts(optional)
+    usage <- native_texts(usage)
+  }
   if (!(is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
         is.null(metavar) && is.null(description) && is.null(version)))
     return(declared_parse(args, required, optional, usage, declaration(
@@ -131,8 +135,6 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
       parsed$generated
     else
       generated_usage(required, optional)
-  } else {
-    usage <- native_texts(usage)
   }
   status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
   parsed$required <- required
