@@ -1,5 +1,5 @@
 # Fuzz target for the layer between R and the parser: random R objects
-# through tolvexArg's five .Call routines and tolvexUtils' own, and random
+# through every .Call routine of tolvexArg and tolvexUtils, and random
 # calls nested inside running ones. R code runs in the middle of a native
 # call from a warning handler (a coercion that warns), from an event loop
 # (a tcltk timer, when R has tcltk) and from an option that turns the
@@ -28,9 +28,13 @@ routines <- list(
 # Every other routine of tolvexUtils' own, by its registered arity: their
 # answers are not judged here, only that they raise an R error or answer,
 # with memory left sound.
-others <- Filter(function(r) !r$name %in% c("usage_line", "declared_entries"),
-                 getDLLRegisteredRoutines(getLoadedDLLs()[["tolvexUtils"]])$.Call)
-for (r in others) routines[[r$name]] <- utils_ns[[paste0("C_", r$name)]]
+registered <- function(pkg) getDLLRegisteredRoutines(getLoadedDLLs()[[pkg]])$.Call
+others <- c(Filter(function(r) !r$name %in% c("usage_line", "declared_entries"),
+                   registered("tolvexUtils")),
+            Filter(function(r) startsWith(r$name, "ask_") && r$name != "ask_parse",
+                   registered("tolvexArg")))
+for (r in others) routines[[r$name]] <- r
+routines$ask_parse <- arg_ns$C_ask_parse
 arity <- vapply(others, function(r) r$numParameters, 1L)
 names(arity) <- vapply(others, function(r) r$name, "")
 has_timer <- capabilities("tcltk") &&
@@ -108,6 +112,12 @@ random_call <- function() {
            if (plausible()) random_spec() else random_object(),
            if (plausible()) pick(c("", "Usage: fuzz", strrep("u", 64))) else random_object())
     },
+    # Parses into the package's own record of the latest parse.
+    ask_parse = list(routine, if (plausible()) random_texts() else random_object(),
+                     if (plausible()) random_spec() else random_object(),
+                     if (plausible()) random_spec() else random_object(),
+                     if (plausible()) pick(list(NULL, "", "Usage: fuzz")) else random_object(),
+                     if (plausible()) arg_ns$parsed else random_object()),
     isInit = list(routine),
     get = , present = list(routine, if (plausible()) pick(c(words, entries)) else random_object()),
     getPos = list(routine, if (plausible()) pick(c(words, entries)) else random_object(),
@@ -125,6 +135,7 @@ random_call <- function() {
 check_answer <- function(routine, value) {
   ok <- switch(routine,
     parse = is.integer(value) && length(value) == 1L && value %in% 0:4,
+    ask_parse = is.null(value) || (is.integer(value) && length(value) == 1L && value %in% 0:4),
     isInit = is.logical(value) && length(value) == 1L && !is.na(value),
     get = , getPos = is.null(value) || (is.character(value) && length(value) == 1L),
     present = is.null(value) || (is.logical(value) && length(value) == 1L && !is.na(value)),

@@ -110,23 +110,31 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                     choices = NULL, exclusive = NULL, metavar = NULL,
                     description = NULL, version = NULL) {
   if (!is.null(commanded$stage)) args <- command_level_args(args, missing(args))
-  # Checked inline: scripts and tests parse in loops, and a closure call
-  # costs about as much as the parse itself.
+  plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
+    is.null(metavar) && is.null(description) && is.null(version)
+  if (plain) {
+    # Scripts and tests parse in loops: texts that need no checking or
+    # converting, with the usage given or made before, are parsed and
+    # recorded in one native call, which declines anything else.
+    status <- .Call(C_ask_parse, args, required, optional, usage, parsed)
+    if (!is.null(status)) return(status)
+  }
+  checked_parse(args, required, optional, usage, plain, help, defaults, choices,
+                exclusive, metavar, description, version)
+}
+
+checked_parse <- function(args, required, optional, usage, plain, help, defaults,
+                          choices, exclusive, metavar, description, version) {
   if (!(is.character(args) && length(args) <= INT_MAX &&
         is.character(required) && length(required) == 1L && !is.na(required) &&
         is.character(optional) && length(optional) == 1L && !is.na(optional) &&
         (is.null(usage) || (is.character(usage) && length(usage) == 1L && !is.na(usage)))))
     stop_parse_args(args, required, optional, usage)
-  # In the session's encoding, as the module hands values back. ASCII texts,
-  # the common case, are unmarked: one look at all of them settles it.
-  if (!all(Encoding(c(args, required, optional, usage)) == "unknown")) {
-    args <- native_texts(args)
-    required <- native_texts(required)
-    optional <- native_texts(optional)
-    usage <- native_texts(usage)
-  }
-  if (!(is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
-        is.null(metavar) && is.null(description) && is.null(version)))
+  args <- native_texts(args)
+  required <- native_texts(required)
+  optional <- native_texts(optional)
+  usage <- native_texts(usage)
+  if (!plain)
     return(declared_parse(args, required, optional, usage, declaration(
       required, optional, help, defaults, choices, exclusive, metavar, description, version)))
   if (is.null(usage)) {

@@ -60,17 +60,22 @@ arg_isInit <- function() .Call(C_rarg_isInit)
 #' @rdname arg_isInit
 #' @export
 arg_get <- function(name, default = NA_character_) {
-  name <- native_texts(name)
-  value <- parsed_get(name)
+  value <- .Call(C_ask_get, name)
+  if (is.null(value)) {
+    name <- native_texts(name)
+    value <- parsed_get(name)
+  }
   if (is.null(value)) query_failed(name)
-  if (!is.null(parsed$decl)) return(declared_value(name, value, default, !missing(default)))
+  if (!is.null(parsed$decl))
+    return(declared_value(native_texts(name), value, default, !missing(default)))
   if (is.na(value)) default else value
 }
 
 #' @rdname arg_isInit
 #' @export
 arg_getPos <- function(name, position) {
-  # Checked inline, as in arg_try().
+  value <- .Call(C_ask_at, name, position)
+  if (!is.null(value)) return(value)
   if (!(is.numeric(position) && length(position) == 1L && !is.na(position) &&
         position == trunc(position) && abs(position) <= INT_MAX))
     stop_arg("position", "a single whole number within the integer range", position)
@@ -83,8 +88,11 @@ arg_getPos <- function(name, position) {
 #' @rdname arg_isInit
 #' @export
 arg_present <- function(name) {
-  name <- native_texts(name)
-  count <- parsed_count(name)
+  count <- .Call(C_ask_count, name)
+  if (is.null(count)) {
+    name <- native_texts(name)
+    count <- parsed_count(name)
+  }
   if (is.null(count)) query_failed(name)
   count > 0L
 }
@@ -92,18 +100,24 @@ arg_present <- function(name) {
 #' @rdname arg_isInit
 #' @export
 arg_values <- function(name) {
-  name <- native_texts(name)
-  values <- parsed_values(name)
+  values <- .Call(C_ask_values, name)
+  if (is.null(values)) {
+    name <- native_texts(name)
+    values <- parsed_values(name)
+  }
   if (is.null(values)) query_failed(name)
   if (is.null(parsed$decl)) return(values)
-  declared_values(name, values)
+  declared_values(native_texts(name), values)
 }
 
 #' @rdname arg_isInit
 #' @export
 arg_count <- function(name) {
-  name <- native_texts(name)
-  count <- parsed_count(name)
+  count <- .Call(C_ask_count, name)
+  if (is.null(count)) {
+    name <- native_texts(name)
+    count <- parsed_count(name)
+  }
   if (is.null(count)) query_failed(name)
   count
 }

@@ -63,8 +63,12 @@ arg_num <- function(name, default = NA_real_) {
 #' @rdname arg_int
 #' @export
 arg_flag <- function(name) {
-  name <- native_texts(name)
   decl <- parsed$decl
+  if (is.null(decl)) {
+    value <- .Call(C_ask_flag, name, FALSE)
+    if (!is.null(value)) return(value)
+  }
+  name <- native_texts(name)
   absent <- if (is.null(decl)) FALSE else declared_flag_default(decl, name)
   value <- parsed_flag(name, absent)
   if (is.null(value)) query_failed(name)
@@ -102,9 +106,13 @@ list_name <- function(aliases) {
 }
 
 typed_value <- function(name, default, implicit, type) {
-  name <- native_texts(name)
-  text <- parsed_get(name)
+  text <- .Call(C_ask_get, name)
+  if (is.null(text)) {
+    name <- native_texts(name)
+    text <- parsed_get(name)
+  }
   if (is.null(text)) query_failed(name)
+  name <- native_texts(name)
   if (is.na(text)) {
     decl <- parsed$decl
     if (!implicit || is.null(decl)) return(default)

@@ -4,6 +4,7 @@
 #include <R_ext/Visibility.h>
 
 #include "tolvexUtils.h"
+#include "tolvexUtilsR.h"
 
 #include "capi.h"
 #include "rcalls.h"
@@ -44,6 +45,7 @@ typedef void (*AnyFunction)(void);
 // R's registries, never by its name in the dynamic symbol table.
 extern "C" attribute_visible void R_init_tolvexUtils(DllInfo *dll) {
   TOLVEXUTILS_ROUTINES(EXPORT)
+  TOLVEXUTILS_R_ROUTINES(EXPORT)
 
   R_registerRoutines(dll, NULL, callMethods, NULL, NULL);
   R_useDynamicSymbols(dll, FALSE);

@@ -145,12 +145,22 @@ bool Specification::read(const char *required, const char *optional,
                          std::string_view &malformed) {
   std::string_view requiredText = required ? required : "";
   std::string_view optionalText = optional ? optional : "";
+  if (holds(requiredText, optionalText)) return true;
+  readWell_ = false;
   texts_.assign(requiredText);
   texts_.append(optionalText);
+  requiredSize_ = requiredText.size();
   std::string_view copies(texts_);
   clear(copies.substr(0, requiredText.size()), copies.substr(requiredText.size()));
-  return readText(copies.substr(0, requiredText.size()), true, malformed) &&
-         readText(copies.substr(requiredText.size()), false, malformed);
+  readWell_ = readText(copies.substr(0, requiredText.size()), true, malformed) &&
+              readText(copies.substr(requiredText.size()), false, malformed);
+  return readWell_;
+}
+
+bool Specification::holds(std::string_view required, std::string_view optional) const noexcept {
+  std::string_view kept(texts_);
+  return readWell_ && kept.substr(0, requiredSize_) == required &&
+         kept.substr(requiredSize_) == optional;
 }
 
 void Specification::clear(std::string_view required, std::string_view optional) {

@@ -67,6 +67,7 @@ class Specification {
   bool negativeNumbersAreOptions() const noexcept { return digitOptionDeclared_; }
 
  private:
+  bool holds(std::string_view required, std::string_view optional) const noexcept;
   void clear(std::string_view required, std::string_view optional);
   bool readText(std::string_view text, bool required, std::string_view &malformed);
   bool readEntry(std::string_view text, bool required, std::string_view &malformed);
@@ -85,6 +86,10 @@ class Specification {
   std::deque<std::string> madeNames_;
   const std::string *firstMadeOf_ = nullptr;  // while an entry is declared
   bool digitOptionDeclared_ = false;
+  // Scripts parse the same texts again and again (in loops, in tests): what
+  // was read without fault is kept until other texts come.
+  bool readWell_ = false;
+  std::size_t requiredSize_ = 0;
 };
 
 }  // namespace tolvex

@@ -621,6 +621,49 @@ void checkUsageLinePlaceholders(Report &report) {
 
 }  // namespace
 
+// The texts are kept from one parse to the next and read again only when
+// they change: after other texts, after a malformed read, after a read cut
+// short by lack of memory.
+void checkTextsKeptUntilChanged(Report &report) {
+  Check check("texts read again whenever they change");
+  struct Step {
+    const char *required;
+    const char *optional;
+    Status status;
+    const char *name;  // the operand that gets "x", or the malformed entry
+    std::size_t entries;
+  };
+  const std::vector<Step> steps = {
+      {"a", "b", OK, "a", 2},
+      {"ab", "", OK, "ab", 1},  // the same characters, split elsewhere
+      {"a", "b", OK, "a", 2},
+      {"-ab", "", BAD, "-ab", 0},
+      {"-ab", "", BAD, "-ab", 0},
+      {"a", "b", OK, "a", 2},
+  };
+  Parser parser;
+  for (const Step &step : steps) {
+    std::string label = std::string("'") + step.required + "' + '" + step.optional + "'";
+    Outcome outcome = parseCopies(parser, {"x"}, step.required, step.optional);
+    check.expect(outcome.status == step.status, label + ": wrong status");
+    if (step.status == OK)
+      check.expect(shown(parser.value(step.name, 1)) == "'x'" &&
+                       parser.specification().entryCount() == step.entries,
+                   label + ": wrong entries");
+    else
+      check.expect(parser.errorLine() ==
+                       std::string("Error: invalid argument specification: ") + step.name,
+                   label + ": got " + parser.errorLine());
+  }
+  Outcome cut = parseCopies(parser, {"x"}, "in -o:1", "-v", 0);
+  Outcome whole = parseCopies(parser, {"-v", "x"}, "in -o:1", "-v");
+  check.expect(cut.status == Status::NoMemory && whole.status == USAGE &&
+                   parser.errorLine() == "Error: missing required option '-o'",
+               "texts whose reading ran out of memory are read again; got " +
+                   parser.errorLine());
+  check.conclude(report);
+}
+
 int main() {
   Report report;
   runTable(report);
@@ -631,6 +674,7 @@ int main() {
   checkOccurrencesAndPairs(report);
   checkVersionAndHelpTopics(report);
   checkUsageLinePlaceholders(report);
+  checkTextsKeptUntilChanged(report);
   std::printf("%d passed, %d failed\n", report.passed, report.failed);
   return report.failed == 0 ? 0 : 1;
 }

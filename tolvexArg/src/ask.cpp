@@ -1,0 +1,159 @@
+// The package's R functions in one native call each on their common path:
+// a parse of plain texts and the queries that follow it run in loops and
+// tests, where a few R-level calls around each cost more than the parse
+// itself. Each routine answers NULL where it declines (a text to convert to
+// the session's encoding, declarations to apply, a name that is not
+// declared, an argument to complain about); the R function then takes its
+// general path, which explains what is wrong.
+#include <math.h>
+#include <string.h>
+
+#include <R.h>
+#include <Rinternals.h>
+#include <R_ext/Rdynload.h>
+
+#include "ask.h"
+#include "rarg.h"
+
+#define DEFINE_SLOT(name) tolvexUtils_##name##_fn name = NULL;
+
+namespace {
+
+TOLVEXUTILS_R_ROUTINES(DEFINE_SLOT)
+
+// A failed lookup at load leaves slots empty; the R functions then go
+// through tolvexUtils' R functions instead.
+bool bound(void) {
+  return parsed_get && parsed_values && parsed_count && parsed_at && parsed_flag;
+}
+
+// ---- Texts ------------------------------------------------------------------------
+
+// Marked UTF-8 or Latin-1 texts may need converting, which the R side does;
+// unmarked (ASCII among them) and "bytes" texts go as they are.
+bool asIs(SEXP text) {
+  cetype_t encoding = Rf_getCharCE(text);
+  return encoding == CE_NATIVE || encoding == CE_BYTES;
+}
+
+bool allAsIs(SEXP texts) {
+  R_xlen_t count = XLENGTH(texts);
+  for (R_xlen_t i = 0; i < count; i++)
+    if (!asIs(STRING_ELT(texts, i))) return false;
+  return true;
+}
+
+bool isText(SEXP x) {
+  return TYPEOF(x) == STRSXP && XLENGTH(x) == 1 && STRING_ELT(x, 0) != NA_STRING &&
+         asIs(STRING_ELT(x, 0));
+}
+
+bool isName(SEXP name) {
+  return bound() && TYPEOF(name) == STRSXP && XLENGTH(name) >= 1 && asIs(STRING_ELT(name, 0));
+}
+
+bool sameText(SEXP a, SEXP b) {
+  if (TYPEOF(a) != STRSXP || XLENGTH(a) != 1 || TYPEOF(b) != STRSXP || XLENGTH(b) != 1)
+    return false;
+  SEXP x = STRING_ELT(a, 0), y = STRING_ELT(b, 0);
+  return x == y || (x != NA_STRING && y != NA_STRING && asIs(x) && asIs(y) &&
+                    strcmp(R_CHAR(x), R_CHAR(y)) == 0);
+}
+
+// ---- State of the R side --------------------------------------------------------------
+
+SEXP stateOf(SEXP state, const char *field) {
+  return Rf_findVarInFrame(state, Rf_install(field));
+}
+
+void setState(SEXP state, const char *field, SEXP value) {
+  Rf_defineVar(Rf_install(field), value, state);
+}
+
+// The usage line made for the same texts before, or NULL.
+SEXP rememberedUsage(SEXP state, SEXP required, SEXP optional) {
+  SEXP line = stateOf(state, "generated");
+  if (TYPEOF(line) != STRSXP || XLENGTH(line) != 1) return NULL;
+  if (!sameText(stateOf(state, "usage_required"), required) ||
+      !sameText(stateOf(state, "usage_optional"), optional))
+    return NULL;
+  return line;
+}
+
+}  // namespace
+
+// ---- Parse ----------------------------------------------------------------------------
+
+// A parse without declarations beyond the two texts, recorded in `state` as
+// the R side records it. `usage` NULL takes the line generated before for
+// the same texts.
+SEXP ask_parse(SEXP args, SEXP required, SEXP optional, SEXP usage, SEXP state) {
+  if (!bound() || TYPEOF(state) != ENVSXP || TYPEOF(args) != STRSXP || XLENGTH(args) > INT_MAX ||
+      !isText(required) || !isText(optional) || !allAsIs(args))
+    return R_NilValue;
+  if (Rf_isNull(usage)) {
+    usage = rememberedUsage(state, required, optional);
+    if (!usage) return R_NilValue;
+  } else if (!isText(usage)) {
+    return R_NilValue;
+  }
+  SEXP count = PROTECT(Rf_ScalarInteger((int)XLENGTH(args)));
+  SEXP status = PROTECT(rarg_parse(count, args, required, optional, usage));
+  setState(state, "required", required);
+  setState(state, "optional", optional);
+  setState(state, "usage", usage);
+  setState(state, "decl", R_NilValue);
+  if (INTEGER(status)[0] != 0) setState(state, "failure", R_NilValue);
+  UNPROTECT(2);
+  return status;
+}
+
+// ---- Queries --------------------------------------------------------------------------
+
+SEXP ask_get(SEXP name) { return isName(name) ? parsed_get(name) : R_NilValue; }
+
+SEXP ask_values(SEXP name) { return isName(name) ? parsed_values(name) : R_NilValue; }
+
+SEXP ask_count(SEXP name) { return isName(name) ? parsed_count(name) : R_NilValue; }
+
+SEXP ask_flag(SEXP name, SEXP absent) {
+  if (!isName(name) || TYPEOF(absent) != LGLSXP || XLENGTH(absent) != 1) return R_NilValue;
+  return parsed_flag(name, absent);
+}
+
+// A position must be one whole number within the integer range.
+SEXP ask_at(SEXP name, SEXP position) {
+  if (!isName(name) || Rf_isObject(position)) return R_NilValue;
+  bool whole = false;
+  if (TYPEOF(position) == REALSXP && XLENGTH(position) == 1) {
+    double at = REAL(position)[0];
+    whole = !ISNAN(at) && fabs(at) <= INT_MAX && at == trunc(at);
+  } else if (TYPEOF(position) == INTSXP && XLENGTH(position) == 1) {
+    whole = INTEGER(position)[0] != NA_INTEGER;
+  }
+  return whole ? parsed_at(name, position) : R_NilValue;
+}
+
+// ---- Load -----------------------------------------------------------------------------
+
+namespace {
+
+SEXP lookUpRoutine(void *name) {
+  return R_MakeExternalPtrFn(R_GetCCallable("tolvexUtils", static_cast<const char *>(name)),
+                             R_NilValue, R_NilValue);
+}
+
+SEXP notProvided(SEXP, void *) { return R_NilValue; }
+
+// The module needs only the parser's seven routines: a provider without
+// these leaves their slots empty rather than failing the load.
+DL_FUNC optionalRoutine(const char *name) {
+  SEXP found = R_tryCatchError(lookUpRoutine, const_cast<char *>(name), notProvided, NULL);
+  return Rf_isNull(found) ? NULL : R_ExternalPtrAddrFn(found);
+}
+
+}  // namespace
+
+#define BIND(slot) slot = (decltype(slot))optionalRoutine(#slot);
+
+void bind_ask_routines(void) { TOLVEXUTILS_R_ROUTINES(BIND) }
