@@ -80,8 +80,8 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   global_operands_refused(required, optional)
 
   optional_all <- paste(optional, "command rest:...")
-  decl <- declaration(required, optional_all, help, defaults, choices, exclusive,
-                      c(metavar, command = "COMMAND", rest = "ARGS"), description, version)
+  decl <- declaration(list(required, optional_all, help, defaults, choices, exclusive,
+                           c(metavar, command = "COMMAND", rest = "ARGS"), description, version))
   decl$page <- TRUE
   decl$commands <- command_rows(commands)
   decl <- command_word_required(decl)

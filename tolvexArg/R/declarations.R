@@ -3,13 +3,10 @@
 # Read once per set of declarations (scripts and tests parse the same ones
 # in loops), then checked against the values of every parse.
 
-declaration <- function(required, optional, help, defaults, choices, exclusive,
-                        metavar, description, version) {
-  key <- list(required, optional, help, defaults, choices, exclusive, metavar,
-              description, version)
-  if (identical(parsed$decl_key, key)) return(parsed$decl_read)
-  decl <- read_declaration(required, optional, help, defaults, choices, exclusive,
-                           metavar, description, version)
+# `key`: the arguments of read_declaration() in a list, which the parse
+# compares with the last one it read.
+declaration <- function(key) {
+  decl <- do.call(read_declaration, key)
   parsed$decl_key <- key
   parsed$decl_read <- decl
   decl
@@ -74,15 +71,20 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     decl$exclusive[[length(decl$exclusive) + 1L]] <-
       list(names = group, ids = where(group, "exclusive"))
   }
+  # Queries of untyped entries answer as without declarations; only the
+  # typed ones are looked up, by any of their names.
+  decl$typed <- new.env(parent = emptyenv())
+  for (i in which(!is.na(decl$type))) for (alias in aliases[[i]]) assign(alias, i, envir = decl$typed)
   decl$checked <- which(!is.na(decl$type) & decl$type != "character" |
                           !vapply(decl$choices, is.null, NA))
-  # What the native check takes, made once.
-  decl$check_names <- decl$query[decl$checked]
-  # as.character(): ifelse() gives a logical(0) when nothing is checked.
-  decl$check_types <- as.character(ifelse(is.na(decl$type[decl$checked]), "character",
-                                          decl$type[decl$checked]))
-  decl$check_choices <- decl$choices[decl$checked]
-  decl$check_groups <- lapply(decl$exclusive, function(group) decl$query[group$ids])
+  # What the native check takes (names, types, choices, groups), made once.
+  decl$checks <- list(
+    decl$query[decl$checked],
+    # as.character(): ifelse() gives a logical(0) when nothing is checked.
+    as.character(ifelse(is.na(decl$type[decl$checked]), "character", decl$type[decl$checked])),
+    decl$choices[decl$checked],
+    lapply(decl$exclusive, function(group) decl$query[group$ids])
+  )
   decl$usage_pieces <- usage_pieces(decl)
   decl$usage_line <- paste(c("Usage:", decl$prog, decl$usage_pieces), collapse = " ")
   decl
@@ -165,9 +167,9 @@ expects <- c(integer = "an integer", double = "a number", logical = "true or fal
 # declared order, then the first exclusive group given twice; NULL when all
 # is well.
 check_values <- function(decl) {
-  found <- check_parsed(decl$check_names, decl$check_types, decl$check_choices,
-                        decl$check_groups)
-  if (is.null(found)) return(NULL)
+  found <- .Call(C_ask_check, decl$checks)
+  if (is.null(found)) found <- do.call(check_parsed, decl$checks)
+  if (!length(found)) return(NULL)
   if (found[[1L]] == 3L) {
     names <- decl$exclusive[[found[[2L]]]]$names
     return(sprintf("options '%s' and '%s' cannot be used together",

@@ -119,24 +119,25 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
     status <- .Call(C_ask_parse, args, required, optional, usage, parsed)
     if (!is.null(status)) return(status)
   }
-  checked_parse(args, required, optional, usage, plain, help, defaults, choices,
-                exclusive, metavar, description, version)
-}
-
-checked_parse <- function(args, required, optional, usage, plain, help, defaults,
-                          choices, exclusive, metavar, description, version) {
-  if (!(is.character(args) && length(args) <= INT_MAX &&
-        is.character(required) && length(required) == 1L && !is.na(required) &&
-        is.character(optional) && length(optional) == 1L && !is.na(optional) &&
-        (is.null(usage) || (is.character(usage) && length(usage) == 1L && !is.na(usage)))))
-    stop_parse_args(args, required, optional, usage)
-  args <- native_texts(args)
-  required <- native_texts(required)
-  optional <- native_texts(optional)
-  usage <- native_texts(usage)
-  if (!plain)
-    return(declared_parse(args, required, optional, usage, declaration(
-      required, optional, help, defaults, choices, exclusive, metavar, description, version)))
+  if (!.Call(C_ask_texts, args, required, optional, usage)) {
+    if (!(is.character(args) && length(args) <= INT_MAX &&
+          is.character(required) && length(required) == 1L && !is.na(required) &&
+          is.character(optional) && length(optional) == 1L && !is.na(optional) &&
+          (is.null(usage) || (is.character(usage) && length(usage) == 1L && !is.na(usage)))))
+      stop_parse_args(args, required, optional, usage)
+    # In the session's encoding, as the module hands values back.
+    args <- native_texts(args)
+    required <- native_texts(required)
+    optional <- native_texts(optional)
+    usage <- native_texts(usage)
+  }
+  if (!plain) {
+    key <- list(required, optional, help, defaults, choices, exclusive, metavar,
+                description, version)
+    # The same declarations as last time, as identical() compares them.
+    decl <- if (.Call(C_ask_same, parsed$decl_key, key)) parsed$decl_read else declaration(key)
+    return(declared_parse(args, required, optional, usage, decl))
+  }
   if (is.null(usage)) {
     usage <- if (identical(parsed$usage_required, required) &&
                  identical(parsed$usage_optional, optional))

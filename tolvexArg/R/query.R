@@ -64,10 +64,10 @@ arg_get <- function(name, default = NA_character_) {
   if (is.null(value)) {
     name <- native_texts(name)
     value <- parsed_get(name)
+    if (is.null(value)) query_failed(name)
   }
-  if (is.null(value)) query_failed(name)
-  if (!is.null(parsed$decl))
-    return(declared_value(native_texts(name), value, default, !missing(default)))
+  typed <- parsed$decl$typed[[name[[1L]]]]
+  if (!is.null(typed)) return(declared_value(typed, name, value, default, !missing(default)))
   if (is.na(value)) default else value
 }
 
@@ -104,10 +104,11 @@ arg_values <- function(name) {
   if (is.null(values)) {
     name <- native_texts(name)
     values <- parsed_values(name)
+    if (is.null(values)) query_failed(name)
   }
-  if (is.null(values)) query_failed(name)
-  if (is.null(parsed$decl)) return(values)
-  declared_values(native_texts(name), values)
+  typed <- parsed$decl$typed[[name[[1L]]]]
+  if (is.null(typed)) return(values)
+  declared_values(typed, values)
 }
 
 #' @rdname arg_isInit
@@ -126,26 +127,23 @@ arg_count <- function(name) {
 
 declared_entry <- function(name) parsed$decl$index[[name[[1L]]]]
 
-declared_value <- function(name, value, default, caller_default) {
+# The value of typed entry `i`, asked for by `name`.
+declared_value <- function(i, name, value, default, caller_default) {
   decl <- parsed$decl
-  i <- decl$index[[name[[1L]]]]
   type <- decl$type[[i]]
-  if (decl$flag[[i]] && !is.na(type)) return(arg_flag(name))
+  if (decl$flag[[i]]) return(arg_flag(name))
   if (is.na(value)) {
-    if (caller_default || is.na(type)) return(default)
+    if (caller_default) return(default)
     declared <- decl$default[[i]]
     return(if (is.null(declared)) as_type(NA, type) else declared[[1L]])
   }
-  if (is.na(type)) value else convert_text(value, type)
+  convert_text(value, type)
 }
 
-declared_values <- function(name, values) {
+declared_values <- function(i, values) {
   decl <- parsed$decl
-  i <- decl$index[[name[[1L]]]]
-  type <- decl$type[[i]]
-  if (is.na(type)) return(values)
   if (!length(values) && !is.null(decl$default[[i]])) return(decl$default[[i]])
-  convert_text(values, type)
+  convert_text(values, decl$type[[i]])
 }
 
 as_type <- function(x, type) {

@@ -110,9 +110,8 @@ typed_value <- function(name, default, implicit, type) {
   if (is.null(text)) {
     name <- native_texts(name)
     text <- parsed_get(name)
+    if (is.null(text)) query_failed(name)
   }
-  if (is.null(text)) query_failed(name)
-  name <- native_texts(name)
   if (is.na(text)) {
     decl <- parsed$decl
     if (!implicit || is.null(decl)) return(default)

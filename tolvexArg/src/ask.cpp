@@ -24,7 +24,8 @@ TOLVEXUTILS_R_ROUTINES(DEFINE_SLOT)
 // A failed lookup at load leaves slots empty; the R functions then go
 // through tolvexUtils' R functions instead.
 bool bound(void) {
-  return parsed_get && parsed_values && parsed_count && parsed_at && parsed_flag;
+  return parsed_get && parsed_values && parsed_count && parsed_at && parsed_flag &&
+         check_parsed;
 }
 
 // ---- Texts ------------------------------------------------------------------------
@@ -106,6 +107,30 @@ SEXP ask_parse(SEXP args, SEXP required, SEXP optional, SEXP usage, SEXP state) 
   if (INTEGER(status)[0] != 0) setState(state, "failure", R_NilValue);
   UNPROTECT(2);
   return status;
+}
+
+// ---- Declared parses ----------------------------------------------------------------------
+
+// TRUE when a parse's texts can go to the module as they are: of the right
+// kinds (`usage` may be NULL) and needing no conversion.
+SEXP ask_texts(SEXP args, SEXP required, SEXP optional, SEXP usage) {
+  return Rf_ScalarLogical(TYPEOF(args) == STRSXP && XLENGTH(args) <= INT_MAX &&
+                          isText(required) && isText(optional) &&
+                          (Rf_isNull(usage) || isText(usage)) && allAsIs(args));
+}
+
+// TRUE when a script declares again what it declared last time, as
+// identical() compares.
+SEXP ask_same(SEXP x, SEXP y) { return Rf_ScalarLogical(R_compute_identical(x, y, 16)); }
+
+// The checks of declared values, `checks` holding check_parsed's arguments
+// in a list: integer(0) when all is well, the problem found, or NULL when
+// tolvexUtils offers no such routine here.
+SEXP ask_check(SEXP checks) {
+  if (!bound() || TYPEOF(checks) != VECSXP || XLENGTH(checks) != 4) return R_NilValue;
+  SEXP found = check_parsed(VECTOR_ELT(checks, 0), VECTOR_ELT(checks, 1),
+                            VECTOR_ELT(checks, 2), VECTOR_ELT(checks, 3));
+  return Rf_isNull(found) ? Rf_allocVector(INTSXP, 0) : found;
 }
 
 // ---- Queries --------------------------------------------------------------------------

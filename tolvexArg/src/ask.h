@@ -6,6 +6,9 @@
 #include <tolvexUtilsR.h>
 
 SEXP ask_parse(SEXP args, SEXP required, SEXP optional, SEXP usage, SEXP state);
+SEXP ask_texts(SEXP args, SEXP required, SEXP optional, SEXP usage);
+SEXP ask_same(SEXP x, SEXP y);
+SEXP ask_check(SEXP checks);
 SEXP ask_get(SEXP name);
 SEXP ask_values(SEXP name);
 SEXP ask_count(SEXP name);

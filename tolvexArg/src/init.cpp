@@ -27,6 +27,9 @@ const R_CallMethodDef callMethods[] = {
     {"rarg_present", (DL_FUNC)&rarg_present, 1},
     // The R functions' common paths
     {"ask_parse", (DL_FUNC)&ask_parse, 5},
+    {"ask_texts", (DL_FUNC)&ask_texts, 4},
+    {"ask_same", (DL_FUNC)&ask_same, 2},
+    {"ask_check", (DL_FUNC)&ask_check, 1},
     {"ask_get", (DL_FUNC)&ask_get, 1},
     {"ask_values", (DL_FUNC)&ask_values, 1},
     {"ask_count", (DL_FUNC)&ask_count, 1},

@@ -140,6 +140,19 @@ test_that("without a usage message the generated line is shown, named after the 
   expect_identical(got$status, 3L)
 })
 
+test_that("each parse shows the usage line of its own texts", {
+  # The line of the latest texts is kept for the next parse of the same ones;
+  # "inp" + "ut" holds the same characters as "input" + "".
+  texts <- list(c("input", ""), c("", "input"), c("input", ""), c("input", ""),
+                c("inp", "ut"), c("input", ""))
+  shown <- vapply(texts, function(t) {
+    got <- parse_line("--bogus", t[[1]], t[[2]], usage = NULL)
+    # Without the script's name, which depends on how the tests run.
+    sub("^Usage: \\S+ ", "", paste(got$err[-1], collapse = "\n"))
+  }, "")
+  expect_identical(shown, c("INPUT", "[INPUT]", "INPUT", "INPUT", "INP [UT]", "INPUT"))
+})
+
 test_that("arg_list() gives every declared entry by its longest alias", {
   parse_line(c("a", "-v", "-o", "x.csv", "-n", "1", "2", "--", "b"),
              "in|input --out|-o:1", "-v -q --verbose-level|-l:1 -n:* files:*")
