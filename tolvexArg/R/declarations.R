@@ -71,10 +71,16 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     decl$exclusive[[length(decl$exclusive) + 1L]] <-
       list(names = group, ids = where(group, "exclusive"))
   }
-  # Queries of untyped entries answer as without declarations; only the
-  # typed ones are looked up, by any of their names.
+  # Queries of untyped entries answer as without declarations; the typed
+  # ones are looked up by any of their names, with what they answer when
+  # absent made once.
   decl$typed <- new.env(parent = emptyenv())
-  for (i in which(!is.na(decl$type))) for (alias in aliases[[i]]) assign(alias, i, envir = decl$typed)
+  for (i in which(!is.na(decl$type))) {
+    default <- decl$default[[i]]
+    typed <- list(type = decl$type[[i]], flag = decl$flag[[i]], default = default,
+                  absent = if (is.null(default)) as_type(NA, decl$type[[i]]) else default[[1L]])
+    for (alias in aliases[[i]]) assign(alias, typed, envir = decl$typed)
+  }
   decl$checked <- which(!is.na(decl$type) & decl$type != "character" |
                           !vapply(decl$choices, is.null, NA))
   # What the native check takes (names, types, choices, groups), made once.

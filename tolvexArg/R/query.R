@@ -66,8 +66,15 @@ arg_get <- function(name, default = NA_character_) {
     value <- parsed_get(name)
     if (is.null(value)) query_failed(name)
   }
-  typed <- parsed$decl$typed[[name[[1L]]]]
-  if (!is.null(typed)) return(declared_value(typed, name, value, default, !missing(default)))
+  decl <- parsed$decl
+  if (!is.null(decl)) {
+    typed <- decl$typed[[name[[1L]]]]
+    if (!is.null(typed)) {
+      if (typed$flag) return(arg_flag(name))
+      if (!is.na(value)) return(convert_text(value, typed$type))
+      if (missing(default)) return(typed$absent)
+    }
+  }
   if (is.na(value)) default else value
 }
 
@@ -108,7 +115,8 @@ arg_values <- function(name) {
   }
   typed <- parsed$decl$typed[[name[[1L]]]]
   if (is.null(typed)) return(values)
-  declared_values(typed, values)
+  if (!length(values) && !is.null(typed$default)) return(typed$default)
+  convert_text(values, typed$type)
 }
 
 #' @rdname arg_isInit
@@ -126,25 +134,6 @@ arg_count <- function(name) {
 # ---- With declared types and defaults -------------------------------------------
 
 declared_entry <- function(name) parsed$decl$index[[name[[1L]]]]
-
-# The value of typed entry `i`, asked for by `name`.
-declared_value <- function(i, name, value, default, caller_default) {
-  decl <- parsed$decl
-  type <- decl$type[[i]]
-  if (decl$flag[[i]]) return(arg_flag(name))
-  if (is.na(value)) {
-    if (caller_default) return(default)
-    declared <- decl$default[[i]]
-    return(if (is.null(declared)) as_type(NA, type) else declared[[1L]])
-  }
-  convert_text(value, type)
-}
-
-declared_values <- function(i, values) {
-  decl <- parsed$decl
-  if (!length(values) && !is.null(decl$default[[i]])) return(decl$default[[i]])
-  convert_text(values, decl$type[[i]])
-}
 
 as_type <- function(x, type) {
   switch(type, integer = as.integer(x), double = as.double(x),

@@ -21,7 +21,8 @@ namespace {
 
 TOLVEXUTILS_R_ROUTINES(DEFINE_SLOT)
 
-// A failed lookup at load leaves slots empty; the R functions then go
+// A failed lookup at load raises an R error, but R keeps the library loaded
+// with the slots from that lookup on still empty: the R functions then go
 // through tolvexUtils' R functions instead.
 bool bound(void) {
   return parsed_get && parsed_values && parsed_count && parsed_at && parsed_flag &&
@@ -63,20 +64,27 @@ bool sameText(SEXP a, SEXP b) {
 
 // ---- State of the R side --------------------------------------------------------------
 
-SEXP stateOf(SEXP state, const char *field) {
-  return Rf_findVarInFrame(state, Rf_install(field));
-}
+// The fields of the R side's record, installed once at load: looking a
+// symbol up costs as much as the rest of a query.
+enum Field { kRequired, kOptional, kUsage, kDecl, kFailure, kGenerated, kUsageRequired,
+             kUsageOptional, kFieldCount };
+const char *const fieldNames[kFieldCount] = {
+    "required", "optional", "usage", "decl", "failure", "generated", "usage_required",
+    "usage_optional"};
+SEXP fieldSymbols[kFieldCount];
 
-void setState(SEXP state, const char *field, SEXP value) {
-  Rf_defineVar(Rf_install(field), value, state);
+SEXP stateOf(SEXP state, Field field) { return Rf_findVarInFrame(state, fieldSymbols[field]); }
+
+void setState(SEXP state, Field field, SEXP value) {
+  Rf_defineVar(fieldSymbols[field], value, state);
 }
 
 // The usage line made for the same texts before, or NULL.
 SEXP rememberedUsage(SEXP state, SEXP required, SEXP optional) {
-  SEXP line = stateOf(state, "generated");
+  SEXP line = stateOf(state, kGenerated);
   if (TYPEOF(line) != STRSXP || XLENGTH(line) != 1) return NULL;
-  if (!sameText(stateOf(state, "usage_required"), required) ||
-      !sameText(stateOf(state, "usage_optional"), optional))
+  if (!sameText(stateOf(state, kUsageRequired), required) ||
+      !sameText(stateOf(state, kUsageOptional), optional))
     return NULL;
   return line;
 }
@@ -100,11 +108,11 @@ SEXP ask_parse(SEXP args, SEXP required, SEXP optional, SEXP usage, SEXP state) 
   }
   SEXP count = PROTECT(Rf_ScalarInteger((int)XLENGTH(args)));
   SEXP status = PROTECT(rarg_parse(count, args, required, optional, usage));
-  setState(state, "required", required);
-  setState(state, "optional", optional);
-  setState(state, "usage", usage);
-  setState(state, "decl", R_NilValue);
-  if (INTEGER(status)[0] != 0) setState(state, "failure", R_NilValue);
+  setState(state, kRequired, required);
+  setState(state, kOptional, optional);
+  setState(state, kUsage, usage);
+  setState(state, kDecl, R_NilValue);
+  if (INTEGER(status)[0] != 0) setState(state, kFailure, R_NilValue);
   UNPROTECT(2);
   return status;
 }
@@ -161,24 +169,10 @@ SEXP ask_at(SEXP name, SEXP position) {
 
 // ---- Load -----------------------------------------------------------------------------
 
-namespace {
+#define BIND(slot) slot = (decltype(slot))R_GetCCallable("tolvexUtils", #slot);
 
-SEXP lookUpRoutine(void *name) {
-  return R_MakeExternalPtrFn(R_GetCCallable("tolvexUtils", static_cast<const char *>(name)),
-                             R_NilValue, R_NilValue);
+void bind_ask_routines(void) {
+  for (int field = 0; field < kFieldCount; field++)
+    fieldSymbols[field] = Rf_install(fieldNames[field]);
+  TOLVEXUTILS_R_ROUTINES(BIND)
 }
-
-SEXP notProvided(SEXP, void *) { return R_NilValue; }
-
-// The module needs only the parser's seven routines: a provider without
-// these leaves their slots empty rather than failing the load.
-DL_FUNC optionalRoutine(const char *name) {
-  SEXP found = R_tryCatchError(lookUpRoutine, const_cast<char *>(name), notProvided, NULL);
-  return Rf_isNull(found) ? NULL : R_ExternalPtrAddrFn(found);
-}
-
-}  // namespace
-
-#define BIND(slot) slot = (decltype(slot))optionalRoutine(#slot);
-
-void bind_ask_routines(void) { TOLVEXUTILS_R_ROUTINES(BIND) }
