@@ -83,5 +83,13 @@
 #' raised there unwinds out of `arg_init` (and `usage`) as out of any R
 #' call, and leaves the parser as after a failed parse, with later usage
 #' messages on the error stream. No other R error escapes.
+#'
+#' @section Questions in R objects:
+#' For native code that answers an R caller about the latest parse, the
+#' header `tolvexUtilsR.h` declares the routines behind [parsed_get()],
+#' [parsed_values()], [parsed_count()], [parsed_at()], [parsed_flag()] and
+#' [check_parsed()], registered under those names. Each takes and returns R
+#' objects as its R function does, so a package's own `.Call` routine can
+#' answer in one native call.
 #' @useDynLib tolvexUtils, .registration = TRUE, .fixes = "C_"
 "_PACKAGE"

@@ -96,6 +96,16 @@ call, and leaves the parser as after a failed parse, with later usage
 messages on the error stream. No other R error escapes.
 }
 
+\section{Questions in R objects}{
+
+For native code that answers an R caller about the latest parse, the
+header \code{tolvexUtilsR.h} declares the routines behind \code{\link[=parsed_get]{parsed_get()}},
+\code{\link[=parsed_values]{parsed_values()}}, \code{\link[=parsed_count]{parsed_count()}}, \code{\link[=parsed_at]{parsed_at()}}, \code{\link[=parsed_flag]{parsed_flag()}} and
+\code{\link[=check_parsed]{check_parsed()}}, registered under those names. Each takes and returns R
+objects as its R function does, so a package's own \code{.Call} routine can
+answer in one native call.
+}
+
 \author{
 \strong{Maintainer}: tolvexArg authors \email{maintainers@tolvexarg.invalid}
 

@@ -67,6 +67,31 @@ test_that("queries return the declared type and default", {
     list(8L, c(7L, 8L), -1000, TRUE, FALSE, "c", 3L, c(7L, 8L)))
 })
 
+test_that("declarations changed between parses are read again", {
+  # Each parse answers by its own declarations, the same ones again by the
+  # read kept from last time: a type or default that differs only in kind
+  # (4L and 4, "4") is a change.
+  steps <- list(
+    list(defaults = list("--n" = 4L), answer = 4L),
+    list(defaults = list("--n" = 4), answer = 4),
+    list(defaults = list("--n" = 4), answer = 4),
+    list(defaults = list("--n" = "4"), answer = "4"),
+    list(defaults = list("--n" = 4L), choices = list("--n" = 4:5), answer = 4L),
+    list(defaults = list("--n" = 5L), choices = list("--n" = 4:5), answer = 5L),
+    list(defaults = list("--n" = 5L), answer = 5L)
+  )
+  answers <- lapply(steps, function(step) {
+    status <- do.call(arg_try, c(list(character(0), "", "--n:1", ""), step[names(step) != "answer"]))
+    list(status, arg_get("--n"))
+  })
+  expect_identical(answers, lapply(steps, function(step) list(0L, step$answer)))
+  # A choice taken away makes the same command line a mistake.
+  expect_identical(parse_declared(c("--n", "5"), "", "--n:1", usage = "",
+                                  choices = list("--n" = 4:5))$status, 0L)
+  expect_identical(parse_declared(c("--n", "5"), "", "--n:1", usage = "",
+                                  choices = list("--n" = 4L))$status, 2L)
+})
+
 declaration_errors <- list(
   # arguments to arg_try(), message
   list(list(help = c("--colum" = "x")),

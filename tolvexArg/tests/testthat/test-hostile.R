@@ -218,7 +218,47 @@ position_rows <- lapply(positions, function(case) {
       checked = as.character(case[[3]]), warning = if (length(case) > 3) case[[4]])
 })
 
-documented_calls <- c(count_rows, position_rows, list(
+# The R functions' shortcuts answer NULL (FALSE for the texts check) for
+# what they do not take, and the R function then takes its general path.
+declined <- list(
+  quote(.Call(A$get, NULL)), quote(.Call(A$get, 1L)), quote(.Call(A$get, character())),
+  quote(.Call(A$get, latin1("2d e9"))), quote(.Call(A$values, list("-n"))),
+  quote(.Call(A$count, factor("-n"))), quote(.Call(A$flag, "-v", "no")),
+  quote(.Call(A$flag, "-v", c(TRUE, FALSE))), quote(.Call(A$at, "-n", NULL)),
+  quote(.Call(A$at, "-n", 1.5)), quote(.Call(A$at, "-n", NA)), quote(.Call(A$at, "-n", c(1, 2))),
+  quote(.Call(A$at, "-n", 2^31)), quote(.Call(A$at, "-n", -Inf)),
+  quote(.Call(A$at, "-n", "1")), quote(.Call(A$at, latin1("2d e9"), 1L)),
+  quote(.Call(A$parse, 1, "", "", NULL, record)),
+  quote(.Call(A$parse, "x", NA_character_, "", NULL, record)),
+  quote(.Call(A$parse, "x", "", "", 1, record)),
+  quote(.Call(A$parse, latin1("2d e9"), "", "-\u00e9", NULL, record)),
+  quote(.Call(A$parse, "x", "", "", "", list())),
+  quote(.Call(A$parse, "x", "other", "", NULL, new.env())),
+  quote(.Call(A$check, list())), quote(.Call(A$check, NULL))
+)
+shortcut_rows <- c(
+  lapply(declined, function(call) {
+    row(paste(deparse(call), collapse = ""), call, check = quote(is.null(result)), checked = TRUE)
+  }),
+  lapply(list(quote(.Call(A$texts, 1, "", "", NULL)), quote(.Call(A$texts, "x", "", "", NA)),
+              quote(.Call(A$texts, "x", c("", ""), "", NULL)),
+              quote(.Call(A$texts, latin1("2d e9"), "", "", NULL))), function(call) {
+    row(paste(deparse(call), collapse = ""), call, check = quote(result), checked = FALSE)
+  }),
+  list(
+    row("the values check refuses checks of the wrong shape",
+        quote(.Call(A$check, list(1, 2, 3, 4))), error = "malformed checks"),
+    row("the shortcuts answer as the routines they stand for",
+        quote(list(.Call(A$get, "-n"), .Call(A$values, "-n"), .Call(A$count, "-n"),
+                   .Call(A$flag, "-v", FALSE), .Call(A$at, "files", 2),
+                   .Call(A$texts, "x", "", "", NULL), .Call(A$check, list(
+                     "-n", "integer", list(NULL), list(c("-v", "--ratio")))))),
+        check = quote(result),
+        checked = list("2", c("1", "2"), 2L, TRUE, "more.csv", TRUE, integer()))
+  )
+)
+
+documented_calls <- c(count_rows, position_rows, shortcut_rows, list(
   row("NA arguments reach the parser as \"NA\"",
       quote(.Call(C$parse, 3L, c(NA, "b", NA), "", "rest:*", "")),
       check = quote(values_of("rest")), checked = c("NA", "b", "NA"), state = "replaced"),
