@@ -1,10 +1,10 @@
 // The package's R functions in one native call each on their common path:
 // a parse of plain texts and the queries that follow it run in loops and
 // tests, where a few R-level calls around each cost more than the parse
-// itself. Each routine answers NULL where it declines (a text to convert to
-// the session's encoding, declarations to apply, a name that is not
-// declared, an argument to complain about); the R function then takes its
-// general path, which explains what is wrong.
+// itself. The parse and query routines answer NULL where they decline (a
+// text to convert to the session's encoding, declarations to apply, a name
+// that is not declared, an argument to complain about); the R function then
+// takes its general path, which explains what is wrong.
 #include <math.h>
 #include <string.h>
 
