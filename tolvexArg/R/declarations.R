@@ -3,9 +3,11 @@
 # Read once per set of declarations (scripts and tests parse the same ones
 # in loops), then checked against the values of every parse.
 
-# `key`: the arguments of read_declaration() in a list, which the parse
-# compares with the last one it read.
+# `key`: the arguments of read_declaration() in a list. The same
+# declarations as last time, as identical() compares them, are not read
+# again.
 declaration <- function(key) {
+  if (.Call(C_ask_same, parsed$decl_key, key)) return(parsed$decl_read)
   decl <- do.call(read_declaration, key)
   parsed$decl_key <- key
   parsed$decl_read <- decl

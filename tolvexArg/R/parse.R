@@ -132,10 +132,8 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
     usage <- native_texts(usage)
   }
   if (!plain) {
-    key <- list(required, optional, help, defaults, choices, exclusive, metavar,
-                description, version)
-    # The same declarations as last time, as identical() compares them.
-    decl <- if (.Call(C_ask_same, parsed$decl_key, key)) parsed$decl_read else declaration(key)
+    decl <- declaration(list(required, optional, help, defaults, choices, exclusive, metavar,
+                             description, version))
     return(declared_parse(args, required, optional, usage, decl))
   }
   if (is.null(usage)) {

@@ -133,8 +133,6 @@ arg_count <- function(name) {
 
 # ---- With declared types and defaults -------------------------------------------
 
-declared_entry <- function(name) parsed$decl$index[[name[[1L]]]]
-
 as_type <- function(x, type) {
   switch(type, integer = as.integer(x), double = as.double(x),
          logical = as.logical(x), as.character(x))

@@ -76,9 +76,8 @@ arg_flag <- function(name) {
 }
 
 declared_flag_default <- function(decl, name) {
-  i <- if (is.character(name) && length(name) && !is.na(name[[1L]]) && nzchar(name[[1L]]))
-    decl$index[[name[[1L]]]]
-  default <- if (!is.null(i)) decl$default[[i]]
+  default <- if (is.character(name) && length(name) && !is.na(name[[1L]]) && nzchar(name[[1L]]))
+    decl$typed[[name[[1L]]]]$default
   if (is.logical(default) && length(default) == 1L) default else FALSE
 }
 
@@ -115,7 +114,7 @@ typed_value <- function(name, default, implicit, type) {
   if (is.na(text)) {
     decl <- parsed$decl
     if (!implicit || is.null(decl)) return(default)
-    declared <- decl$default[[declared_entry(name)]]
+    declared <- decl$typed[[name[[1L]]]]$default
     return(if (is.null(declared)) default else as_type(declared[[1L]], type))
   }
   value <- convert_text(text, type)

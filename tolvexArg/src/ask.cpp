@@ -14,16 +14,16 @@
 
 #include "ask.h"
 #include "rarg.h"
-
-#define DEFINE_SLOT(name) tolvexUtils_##name##_fn name = NULL;
+#include "slots.h"
 
 namespace {
 
-TOLVEXUTILS_R_ROUTINES(DEFINE_SLOT)
+TOLVEXUTILS_R_ROUTINES(TOLVEXARG_DEFINE_SLOT)
 
 // A failed lookup at load raises an R error, but R keeps the library loaded
-// with the slots from that lookup on still empty: the R functions then go
-// through tolvexUtils' R functions instead.
+// with the slots from that lookup on still empty, these and the record's
+// field names (installed just before them) alike: every routine here then
+// declines, and the R functions go through tolvexUtils' R functions.
 bool bound(void) {
   return parsed_get && parsed_values && parsed_count && parsed_at && parsed_flag &&
          check_parsed;
@@ -169,10 +169,8 @@ SEXP ask_at(SEXP name, SEXP position) {
 
 // ---- Load -----------------------------------------------------------------------------
 
-#define BIND(slot) slot = (decltype(slot))R_GetCCallable("tolvexUtils", #slot);
-
 void bind_ask_routines(void) {
   for (int field = 0; field < kFieldCount; field++)
     fieldSymbols[field] = Rf_install(fieldNames[field]);
-  TOLVEXUTILS_R_ROUTINES(BIND)
+  TOLVEXUTILS_R_ROUTINES(TOLVEXARG_BIND_SLOT)
 }

@@ -8,10 +8,8 @@
 
 // ---- Function slots ---------------------------------------------------------
 
-#define DEFINE_SLOT(name) tolvexUtils_##name##_fn name = NULL;
-
 extern "C" {
-TOLVEXUTILS_ROUTINES(DEFINE_SLOT)
+TOLVEXUTILS_ROUTINES(TOLVEXARG_DEFINE_SLOT)
 }
 
 // ---- Routine table ----------------------------------------------------------
@@ -41,15 +39,11 @@ const R_CallMethodDef callMethods[] = {
 
 // ---- Load -------------------------------------------------------------------
 
-// Binds a slot to the routine tolvexUtils registered under the slot's own
-// name, so the two names cannot drift apart.
-#define BIND(slot) slot = (decltype(slot))R_GetCCallable("tolvexUtils", #slot);
-
 extern "C" attribute_visible void R_init_tolvexArg(DllInfo *dll) {
   R_registerRoutines(dll, NULL, callMethods, NULL, NULL);
   R_useDynamicSymbols(dll, FALSE);
   R_forceSymbols(dll, TRUE);
 
-  TOLVEXUTILS_ROUTINES(BIND)
+  TOLVEXUTILS_ROUTINES(TOLVEXARG_BIND_SLOT)
   bind_ask_routines();
 }
