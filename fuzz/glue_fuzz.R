@@ -29,12 +29,9 @@ routines <- list(
 # answers are not judged here, only that they raise an R error or answer,
 # with memory left sound.
 registered <- function(pkg) getDLLRegisteredRoutines(getLoadedDLLs()[[pkg]])$.Call
-others <- c(Filter(function(r) !r$name %in% c("usage_line", "declared_entries"),
-                   registered("tolvexUtils")),
-            Filter(function(r) startsWith(r$name, "ask_") && r$name != "ask_parse",
-                   registered("tolvexArg")))
+others <- Filter(function(r) !r$name %in% c("usage_line", "declared_entries"),
+                 registered("tolvexUtils"))
 for (r in others) routines[[r$name]] <- r
-routines$ask_parse <- arg_ns$C_ask_parse
 arity <- vapply(others, function(r) r$numParameters, 1L)
 names(arity) <- vapply(others, function(r) r$name, "")
 has_timer <- capabilities("tcltk") &&
@@ -112,12 +109,6 @@ random_call <- function() {
            if (plausible()) random_spec() else random_object(),
            if (plausible()) pick(c("", "Usage: fuzz", strrep("u", 64))) else random_object())
     },
-    # Parses into the package's own record of the latest parse.
-    ask_parse = list(routine, if (plausible()) random_texts() else random_object(),
-                     if (plausible()) random_spec() else random_object(),
-                     if (plausible()) random_spec() else random_object(),
-                     if (plausible()) pick(list(NULL, "", "Usage: fuzz")) else random_object(),
-                     if (plausible()) arg_ns$parsed else random_object()),
     isInit = list(routine),
     get = , present = list(routine, if (plausible()) pick(c(words, entries)) else random_object()),
     getPos = list(routine, if (plausible()) pick(c(words, entries)) else random_object(),
@@ -135,7 +126,6 @@ random_call <- function() {
 check_answer <- function(routine, value) {
   ok <- switch(routine,
     parse = is.integer(value) && length(value) == 1L && value %in% 0:4,
-    ask_parse = is.null(value) || (is.integer(value) && length(value) == 1L && value %in% 0:4),
     isInit = is.logical(value) && length(value) == 1L && !is.na(value),
     get = , getPos = is.null(value) || (is.character(value) && length(value) == 1L),
     present = is.null(value) || (is.logical(value) && length(value) == 1L && !is.na(value)),

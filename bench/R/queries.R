@@ -88,7 +88,8 @@ section_queries <- function(rounds = 3) {
 
 # The same parse and five queries when the script also declares help lines,
 # typed defaults, choices and an exclusive group, built inline as a script
-# writes them.
+# writes them; timed in alternating rounds with the plain cycle, so that
+# their ratio compares figures taken side by side.
 section_declared <- function() {
   say("parse and five queries with declarations")
   ns <- asNamespace("tolvexArg")
@@ -111,7 +112,15 @@ section_declared <- function() {
   answer <- parse_and_ask(args)
   if (!identical(answer$digits, 4L) || !identical(answer$out, "x.csv"))
     stop("tolvexArg answered wrongly with declarations", call. = FALSE)
-  m <- bench::mark(parse_and_ask(args), min_time = 0.5, min_iterations = 100,
-                   check = FALSE, filter_gc = FALSE)
-  as.numeric(m$median)
+  plain <- bind_to_namespace(parsers$tolvexArg, "tolvexArg")
+  times <- list(declared = numeric(), plain = numeric())
+  for (round in 1:3) {
+    m <- bench::mark(parse_and_ask(args), min_time = 0.2, min_iterations = 100,
+                     check = FALSE, filter_gc = FALSE)
+    times$declared <- c(times$declared, as.numeric(m$time[[1]]))
+    m <- bench::mark(plain$query(plain$parse(bench_args)), min_time = 0.2,
+                     min_iterations = 100, check = FALSE, filter_gc = FALSE)
+    times$plain <- c(times$plain, as.numeric(m$time[[1]]))
+  }
+  list(declared = stats::median(times$declared), plain = stats::median(times$plain))
 }

@@ -7,7 +7,7 @@
 # declarations as last time, as identical() compares them, are not read
 # again.
 declaration <- function(key) {
-  if (.Call(C_ask_same, parsed$decl_key, key)) return(parsed$decl_read)
+  if (identical(parsed$decl_key, key)) return(parsed$decl_read)
   decl <- do.call(read_declaration, key)
   parsed$decl_key <- key
   parsed$decl_read <- decl
@@ -175,9 +175,9 @@ expects <- c(integer = "an integer", double = "a number", logical = "true or fal
 # declared order, then the first exclusive group given twice; NULL when all
 # is well.
 check_values <- function(decl) {
-  found <- .Call(C_ask_check, decl$checks)
-  if (is.null(found)) found <- do.call(check_parsed, decl$checks)
-  if (!length(found)) return(NULL)
+  checks <- decl$checks
+  found <- check_parsed(checks[[1L]], checks[[2L]], checks[[3L]], checks[[4L]])
+  if (is.null(found)) return(NULL)
   if (found[[1L]] == 3L) {
     names <- decl$exclusive[[found[[2L]]]]$names
     return(sprintf("options '%s' and '%s' cannot be used together",

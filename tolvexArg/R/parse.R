@@ -112,14 +112,9 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   if (!is.null(commanded$stage)) args <- command_level_args(args, missing(args))
   plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
     is.null(metavar) && is.null(description) && is.null(version)
-  if (plain) {
-    # Scripts and tests parse in loops: texts that need no checking or
-    # converting, with the usage given or made before, are parsed and
-    # recorded in one native call, which declines anything else.
-    status <- .Call(C_ask_parse, args, required, optional, usage, parsed)
-    if (!is.null(status)) return(status)
-  }
-  if (!.Call(C_ask_texts, args, required, optional, usage)) {
+  # Scripts and tests parse in loops: texts that need no checking or
+  # converting are told in one native call.
+  if (!ask_texts(args, required, optional, usage)) {
     if (!(is.character(args) && length(args) <= INT_MAX &&
           is.character(required) && length(required) == 1L && !is.na(required) &&
           is.character(optional) && length(optional) == 1L && !is.na(optional) &&

@@ -20,7 +20,9 @@
 #'   `arg_get()`: the value of `name` as a string; `default` (`NA` unless
 #'   given) when it has no value (absent, a flag). When an option of fixed
 #'   arity is repeated, the last occurrence wins (`-o a.png --out=b.png`
-#'   gives `"b.png"`), as an alias plus an override expects; for other
+#'   gives `"b.png"`), as an alias plus an override expects (the native
+#'   routine `rarg_get` answers position 1, `"a.png"`: see
+#'   [tolvexArg-package]); for other
 #'   entries the first value. An entry with a declared default or type (see
 #'   `defaults` in [arg_init()]) gives a value of that type, and its
 #'   declared default when absent unless `default` is given.
@@ -60,7 +62,7 @@ arg_isInit <- function() .Call(C_rarg_isInit)
 #' @rdname arg_isInit
 #' @export
 arg_get <- function(name, default = NA_character_) {
-  value <- .Call(C_ask_get, name)
+  value <- ask_get(name)
   if (is.null(value)) {
     name <- native_texts(name)
     value <- parsed_get(name)
@@ -81,7 +83,7 @@ arg_get <- function(name, default = NA_character_) {
 #' @rdname arg_isInit
 #' @export
 arg_getPos <- function(name, position) {
-  value <- .Call(C_ask_at, name, position)
+  value <- ask_at(name, position)
   if (!is.null(value)) return(value)
   if (!(is.numeric(position) && length(position) == 1L && !is.na(position) &&
         position == trunc(position) && abs(position) <= INT_MAX))
@@ -95,7 +97,7 @@ arg_getPos <- function(name, position) {
 #' @rdname arg_isInit
 #' @export
 arg_present <- function(name) {
-  count <- .Call(C_ask_count, name)
+  count <- ask_count(name)
   if (is.null(count)) {
     name <- native_texts(name)
     count <- parsed_count(name)
@@ -107,7 +109,7 @@ arg_present <- function(name) {
 #' @rdname arg_isInit
 #' @export
 arg_values <- function(name) {
-  values <- .Call(C_ask_values, name)
+  values <- ask_values(name)
   if (is.null(values)) {
     name <- native_texts(name)
     values <- parsed_values(name)
@@ -122,7 +124,7 @@ arg_values <- function(name) {
 #' @rdname arg_isInit
 #' @export
 arg_count <- function(name) {
-  count <- .Call(C_ask_count, name)
+  count <- ask_count(name)
   if (is.null(count)) {
     name <- native_texts(name)
     count <- parsed_count(name)

@@ -104,6 +104,23 @@
 #' are converted before they reach the parser, so values come back as valid
 #' text, equal to what was given.
 #'
+#' @section The package's native routines:
+#' The R functions above parse through the package's own native library,
+#' which registers five `.Call` routines and nothing else: `rarg_parse`
+#' (count, arguments, the two texts, the usage message; the parser's
+#' status), `rarg_isInit`, `rarg_get` (name), `rarg_getPos` (name,
+#' position) and `rarg_present` (name). They are reached only through the
+#' symbol objects of the namespace (`tolvexArg:::C_rarg_get`), never by a
+#' name string. The routines answer as the parser does and no more:
+#' `rarg_get` gives the value at position 1, the first value given, where
+#' [arg_get()] gives the last occurrence of a repeated option of fixed
+#' arity (`-o a.png --out=b.png`: `"a.png"` from the routine, `"b.png"`
+#' from [arg_get()]); both are kept, the routine for code that speaks to
+#' the parser directly, [arg_get()] for scripts. A value query of a routine
+#' while nothing is parsed writes
+#' `Error: arg_init()/arg_try() has not been called` on the error stream
+#' and returns `NULL`, where the R functions raise `tolvexArg_not_parsed`.
+#'
 #' @section Commands:
 #' A tool with commands (`tool.R summary ...`, `tool.R head ...`) calls
 #' [arg_command()] for the options before the command word, then its

@@ -65,7 +65,7 @@ arg_num <- function(name, default = NA_real_) {
 arg_flag <- function(name) {
   decl <- parsed$decl
   if (is.null(decl)) {
-    value <- .Call(C_ask_flag, name, FALSE)
+    value <- ask_flag(name, FALSE)
     if (!is.null(value)) return(value)
   }
   name <- native_texts(name)
@@ -105,7 +105,7 @@ list_name <- function(aliases) {
 }
 
 typed_value <- function(name, default, implicit, type) {
-  text <- .Call(C_ask_get, name)
+  text <- ask_get(name)
   if (is.null(text)) {
     name <- native_texts(name)
     text <- parsed_get(name)

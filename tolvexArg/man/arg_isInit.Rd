@@ -39,7 +39,9 @@ across every occurrence of a repeated option.}
 \code{arg_get()}: the value of \code{name} as a string; \code{default} (\code{NA} unless
 given) when it has no value (absent, a flag). When an option of fixed
 arity is repeated, the last occurrence wins (\verb{-o a.png --out=b.png}
-gives \code{"b.png"}), as an alias plus an override expects; for other
+gives \code{"b.png"}), as an alias plus an override expects (the native
+routine \code{rarg_get} answers position 1, \code{"a.png"}: see
+\link{tolvexArg-package}); for other
 entries the first value. An entry with a declared default or type (see
 \code{defaults} in \code{\link[=arg_init]{arg_init()}}) gives a value of that type, and its
 declared default when absent unless \code{default} is given.

@@ -122,6 +122,25 @@ are converted before they reach the parser, so values come back as valid
 text, equal to what was given.
 }
 
+\section{The package's native routines}{
+
+The R functions above parse through the package's own native library,
+which registers five \code{.Call} routines and nothing else: \code{rarg_parse}
+(count, arguments, the two texts, the usage message; the parser's
+status), \code{rarg_isInit}, \code{rarg_get} (name), \code{rarg_getPos} (name,
+position) and \code{rarg_present} (name). They are reached only through the
+symbol objects of the namespace (\code{tolvexArg:::C_rarg_get}), never by a
+name string. The routines answer as the parser does and no more:
+\code{rarg_get} gives the value at position 1, the first value given, where
+\code{\link[=arg_get]{arg_get()}} gives the last occurrence of a repeated option of fixed
+arity (\verb{-o a.png --out=b.png}: \code{"a.png"} from the routine, \code{"b.png"}
+from \code{\link[=arg_get]{arg_get()}}); both are kept, the routine for code that speaks to
+the parser directly, \code{\link[=arg_get]{arg_get()}} for scripts. A value query of a routine
+while nothing is parsed writes
+\verb{Error: arg_init()/arg_try() has not been called} on the error stream
+and returns \code{NULL}, where the R functions raise \code{tolvexArg_not_parsed}.
+}
+
 \section{Commands}{
 
 A tool with commands (\verb{tool.R summary ...}, \verb{tool.R head ...}) calls

@@ -30,6 +30,12 @@ const R_CallMethodDef callMethods[] = {
     {"suggest_name", (DL_FUNC)&suggest_name, 3},
     {"parsed_suggestion", (DL_FUNC)&parsed_suggestion, 1},
     {"answer_version_once", (DL_FUNC)&answer_version_once, 0},
+    {"ask_texts", (DL_FUNC)&ask_texts, 4},
+    {"ask_get", (DL_FUNC)&ask_get, 1},
+    {"ask_values", (DL_FUNC)&ask_values, 1},
+    {"ask_count", (DL_FUNC)&ask_count, 1},
+    {"ask_flag", (DL_FUNC)&ask_flag, 2},
+    {"ask_at", (DL_FUNC)&ask_at, 2},
     {NULL, NULL, 0}};
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "rcalls.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include <R_ext/Utils.h>
@@ -466,4 +467,70 @@ SEXP parsed_suggestion(SEXP name) {
   if (!suggestFor(parsed().specification(), R_CHAR(STRING_ELT(name, 0))))
     Rf_error("out of memory");
   return suggestion.empty() ? Rf_ScalarString(NA_STRING) : Rf_mkString(suggestion.c_str());
+}
+
+// ---- Shortcuts for R callers --------------------------------------------------------
+//
+// A package's R functions ask in loops and tests, where a few R-level calls
+// around each question cost more than the answer. These answer in one call
+// when the question needs nothing else, and decline with NULL otherwise
+// (a text that needs converting to the session's encoding, an undeclared
+// name, an argument of the wrong kind, no parse): the caller then takes its
+// general path, which converts, complains or looks elsewhere.
+
+namespace {
+
+// Marked UTF-8 or Latin-1 texts may need converting first; unmarked (ASCII
+// among them) and "bytes" texts go as they are.
+bool asIs(SEXP text) {
+  cetype_t encoding = Rf_getCharCE(text);
+  return encoding == CE_NATIVE || encoding == CE_BYTES;
+}
+
+bool allAsIs(SEXP texts) {
+  R_xlen_t count = XLENGTH(texts);
+  for (R_xlen_t i = 0; i < count; i++)
+    if (!asIs(STRING_ELT(texts, i))) return false;
+  return true;
+}
+
+bool isText(SEXP x) {
+  return TYPEOF(x) == STRSXP && XLENGTH(x) == 1 && STRING_ELT(x, 0) != NA_STRING &&
+         asIs(STRING_ELT(x, 0));
+}
+
+bool isName(SEXP name) {
+  return TYPEOF(name) == STRSXP && XLENGTH(name) >= 1 && asIs(STRING_ELT(name, 0));
+}
+
+}  // namespace
+
+SEXP ask_texts(SEXP args, SEXP required, SEXP optional, SEXP usage) {
+  return Rf_ScalarLogical(TYPEOF(args) == STRSXP && XLENGTH(args) <= INT_MAX &&
+                          isText(required) && isText(optional) &&
+                          (Rf_isNull(usage) || isText(usage)) && allAsIs(args));
+}
+
+SEXP ask_get(SEXP name) { return isName(name) ? parsed_get(name) : R_NilValue; }
+
+SEXP ask_values(SEXP name) { return isName(name) ? parsed_values(name) : R_NilValue; }
+
+SEXP ask_count(SEXP name) { return isName(name) ? parsed_count(name) : R_NilValue; }
+
+SEXP ask_flag(SEXP name, SEXP absent) {
+  if (!isName(name) || TYPEOF(absent) != LGLSXP || XLENGTH(absent) != 1) return R_NilValue;
+  return parsed_flag(name, absent);
+}
+
+// A position must be one whole number within the integer range.
+SEXP ask_at(SEXP name, SEXP position) {
+  if (!isName(name) || Rf_isObject(position)) return R_NilValue;
+  bool whole = false;
+  if (TYPEOF(position) == REALSXP && XLENGTH(position) == 1) {
+    double at = REAL(position)[0];
+    whole = !ISNAN(at) && std::fabs(at) <= INT_MAX && at == std::trunc(at);
+  } else if (TYPEOF(position) == INTSXP && XLENGTH(position) == 1) {
+    whole = INTEGER(position)[0] != NA_INTEGER;
+  }
+  return whole ? parsed_at(name, position) : R_NilValue;
 }

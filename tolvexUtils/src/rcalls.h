@@ -26,6 +26,15 @@ SEXP parsed_at(SEXP name, SEXP position);
 SEXP parsed_suggestion(SEXP name);
 SEXP suggest_name(SEXP name, SEXP required, SEXP optional);
 SEXP answer_version_once(void);
+
+// The same questions in one call for R callers, declining with NULL where
+// the caller's general path must answer.
+SEXP ask_texts(SEXP args, SEXP required, SEXP optional, SEXP usage);
+SEXP ask_get(SEXP name);
+SEXP ask_values(SEXP name);
+SEXP ask_count(SEXP name);
+SEXP ask_flag(SEXP name, SEXP absent);
+SEXP ask_at(SEXP name, SEXP position);
 }
 
 #endif

@@ -227,14 +227,7 @@ declined <- list(
   quote(.Call(A$flag, "-v", c(TRUE, FALSE))), quote(.Call(A$at, "-n", NULL)),
   quote(.Call(A$at, "-n", 1.5)), quote(.Call(A$at, "-n", NA)), quote(.Call(A$at, "-n", c(1, 2))),
   quote(.Call(A$at, "-n", 2^31)), quote(.Call(A$at, "-n", -Inf)),
-  quote(.Call(A$at, "-n", "1")), quote(.Call(A$at, latin1("2d e9"), 1L)),
-  quote(.Call(A$parse, 1, "", "", NULL, record)),
-  quote(.Call(A$parse, "x", NA_character_, "", NULL, record)),
-  quote(.Call(A$parse, "x", "", "", 1, record)),
-  quote(.Call(A$parse, latin1("2d e9"), "", "-\u00e9", NULL, record)),
-  quote(.Call(A$parse, "x", "", "", "", list())),
-  quote(.Call(A$parse, "x", "other", "", NULL, new.env())),
-  quote(.Call(A$check, list())), quote(.Call(A$check, NULL))
+  quote(.Call(A$at, "-n", "1")), quote(.Call(A$at, latin1("2d e9"), 1L))
 )
 shortcut_rows <- c(
   lapply(declined, function(call) {
@@ -246,15 +239,12 @@ shortcut_rows <- c(
     row(paste(deparse(call), collapse = ""), call, check = quote(result), checked = FALSE)
   }),
   list(
-    row("the values check refuses checks of the wrong shape",
-        quote(.Call(A$check, list(1, 2, 3, 4))), error = "malformed checks"),
     row("the shortcuts answer as the routines they stand for",
         quote(list(.Call(A$get, "-n"), .Call(A$values, "-n"), .Call(A$count, "-n"),
                    .Call(A$flag, "-v", FALSE), .Call(A$at, "files", 2),
-                   .Call(A$texts, "x", "", "", NULL), .Call(A$check, list(
-                     "-n", "integer", list(NULL), list(c("-v", "--ratio")))))),
+                   .Call(A$texts, "x", "", "", NULL))),
         check = quote(result),
-        checked = list("2", c("1", "2"), 2L, TRUE, "more.csv", TRUE, integer()))
+        checked = list("2", c("1", "2"), 2L, TRUE, "more.csv", TRUE))
   )
 )
 

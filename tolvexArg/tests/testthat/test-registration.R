@@ -54,3 +54,26 @@ test_that("the shared library exports its init routine and keeps the parse state
   for (private in c("argTable", "firstSpec", "secondSpec", "callMethods"))
     expect_false(any(grepl(paste0("(^|::)", private, "$"), symbols)), label = private)
 })
+
+test_that("against a provider of the seven routines only, the module registers its five and exports its own names", {
+  got <- in_module(function() {
+    dll <- getLoadedDLLs()[["tolvexArg"]]
+    registered <- getDLLRegisteredRoutines(dll)
+    list(calls = vapply(registered$.Call, function(r) r$numParameters, 1L),
+         others = lengths(registered[c(".C", ".Fortran", ".External")]),
+         path = dll[["path"]])
+  })
+  expect_identical(got$calls, routines)
+  expect_identical(unname(got$others), c(0L, 0L, 0L))
+
+  skip_on_os(c("windows", "mac"))
+  if (!nzchar(Sys.which("nm"))) skip("nm is not available")
+  out <- suppressWarnings(system2("nm", c("-D", "--defined-only", shQuote(got$path)),
+                                  stdout = TRUE, stderr = TRUE))
+  if (!is.null(attr(out, "status"))) skip("nm does not list dynamic symbols here")
+  fields <- strsplit(trimws(out), "\\s+")
+  exported <- vapply(Filter(function(f) length(f) == 3L && f[[2]] != "A", fields), `[[`, "", 3L)
+  module <- c("R_init_tolvexArg", "usage", "strReplace", "arg_init", "arg_isInit",
+              "arg_getPos", "arg_present", "vop_callocs", "usagef", "msg", "vop_allocCnt")
+  expect_setequal(exported[!startsWith(exported, "__")], module)
+})

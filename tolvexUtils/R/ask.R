@@ -1,0 +1,50 @@
+#' Quick questions for R callers
+#'
+#' The questions of [parsed_get()] and its siblings, answered in one native
+#' call when nothing else is needed, and declined with `NULL` otherwise: a
+#' package's R functions ask in loops and tests, and take their own general
+#' path (converting texts, explaining what is wrong) only when these
+#' decline.
+#'
+#' @param name A character vector; its first element is looked up as it
+#'   is, so a text marked in another encoding than the session's is
+#'   declined.
+#' @param absent,position As for [parsed_flag()] and [parsed_at()];
+#'   `position` must be one whole number within the integer range.
+#' @param args,required,optional,usage The arguments of a parse.
+#'
+#' @return `ask_texts()`: `TRUE` when `args` is a character vector of at
+#'   most `.Machine$integer.max` elements and `required`, `optional` and
+#'   `usage` (which may also be `NULL`) single non-`NA` strings, none of them
+#'   needing conversion to the session's encoding; else `FALSE`.
+#'
+#'   The others: what [parsed_get()], [parsed_values()], [parsed_count()],
+#'   [parsed_flag()] and [parsed_at()] answer, or `NULL` where they decline
+#'   (no parse, an undeclared name, a name or argument they do not take).
+#' @export
+#' @examples
+#' ask_texts(c("-v", "x"), "in", "-v", NULL)
+#' ask_get("--not-declared")
+ask_texts <- function(args, required, optional, usage) {
+  .Call(C_ask_texts, args, required, optional, usage)
+}
+
+#' @rdname ask_texts
+#' @export
+ask_get <- function(name) .Call(C_ask_get, name)
+
+#' @rdname ask_texts
+#' @export
+ask_values <- function(name) .Call(C_ask_values, name)
+
+#' @rdname ask_texts
+#' @export
+ask_count <- function(name) .Call(C_ask_count, name)
+
+#' @rdname ask_texts
+#' @export
+ask_flag <- function(name, absent) .Call(C_ask_flag, name, absent)
+
+#' @rdname ask_texts
+#' @export
+ask_at <- function(name, position) .Call(C_ask_at, name, position)
