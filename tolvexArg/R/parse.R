@@ -142,7 +142,8 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   parsed$required <- required
   parsed$optional <- optional
   parsed$usage <- usage
-  parsed$decl <- NULL
+  # Writing NULL costs more than reading it: plain parses follow each other.
+  if (!is.null(parsed$decl)) parsed$decl <- NULL
   if (status != ARG_OK) parsed$failure <- NULL
   status
 }

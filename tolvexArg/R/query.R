@@ -115,7 +115,9 @@ arg_values <- function(name) {
     values <- parsed_values(name)
     if (is.null(values)) query_failed(name)
   }
-  typed <- parsed$decl$typed[[name[[1L]]]]
+  decl <- parsed$decl
+  if (is.null(decl)) return(values)
+  typed <- decl$typed[[name[[1L]]]]
   if (is.null(typed)) return(values)
   if (!length(values) && !is.null(typed$default)) return(typed$default)
   convert_text(values, typed$type)
