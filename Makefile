@@ -61,9 +61,10 @@ TEST_SHELLS := zsh=zsh fish=fish tmux=tmux
 TEST_TOOLCHAINS := clang++=clang ld.lld=lld
 
 # R CMD check validates the HTML manual with tidy and the top-level
-# markdown files with pandoc.
+# markdown files with pandoc, and reads the configure and cleanup scripts
+# with checkbashisms.
 check: deps build
-	bash tools/install-system.sh tidy=tidy pandoc=pandoc $(TEST_SHELLS) $(TEST_TOOLCHAINS)
+	bash tools/install-system.sh tidy=tidy pandoc=pandoc checkbashisms=devscripts $(TEST_SHELLS) $(TEST_TOOLCHAINS)
 	bash tools/check-packages.sh $(CURDIR)/.check tolvexUtils tolvexArg
 
 # ---- Memory and robustness checks -------------------------------------------
