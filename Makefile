@@ -57,11 +57,14 @@ clean:
 
 # The completion tests run these shells.
 TEST_SHELLS := zsh=zsh fish=fish tmux=tmux
+# tests/test-toolchains.R builds both packages with these too.
+TEST_TOOLCHAINS := clang++=clang ld.lld=lld
 
 # R CMD check validates the HTML manual with tidy and the top-level
-# markdown files with pandoc.
+# markdown files with pandoc, and reads the configure and cleanup scripts
+# with checkbashisms.
 check: deps build
-	bash tools/install-system.sh tidy=tidy pandoc=pandoc $(TEST_SHELLS)
+	bash tools/install-system.sh tidy=tidy pandoc=pandoc checkbashisms=devscripts $(TEST_SHELLS) $(TEST_TOOLCHAINS)
 	bash tools/check-packages.sh $(CURDIR)/.check tolvexUtils tolvexArg
 
 # ---- Memory and robustness checks -------------------------------------------

@@ -364,19 +364,13 @@ const char *const kBashEngine = R"BASH(
 # Offers the choices in slice from/len that start with `value`, or file
 # names when there are none, each after `prefix`.
 @FN@_offer() {
-  local from=$1 len=$2 value=$3 prefix=$4 c quoted
+  local from=$1 len=$2 value=$3 prefix=$4 c
   if ((len > 0)); then
     for c in "${choice[@]:from:len}"; do
       [[ $c == "$value"* ]] || continue
       found+=("$prefix$c")
-      # Readline inserts replies as they are: a choice holding a space, ';'
-      # or a quote would become several words or another command. It
-      # quotes only file names, so the choices are declared to be some.
-      printf -v quoted %q "$c"
-      [[ $quoted == "$c" ]] || compopt -o filenames 2>/dev/null
     done
   else
-    compopt -o filenames 2>/dev/null
     while IFS= read -r c; do found+=("$prefix$c"); done < <(compgen -f -- "$value")
   fi
 }
@@ -766,7 +760,11 @@ std::string bashScript(const CompletionModel &model) {
   replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 0)));
   replaceAll(engine, "@FN@", fn);
   script += engine;
-  script += "\ncomplete -F " + fn + " -- " + posixQuoted(model.program) + "\n";
+  // Readline quotes only what it takes for file names: a choice holding a
+  // space, ';' or a quote would otherwise become several words or another
+  // command. Registered so rather than switched on per reply, which bash
+  // 3.2, still the one macOS ships, cannot do.
+  script += "\ncomplete -o filenames -F " + fn + " -- " + posixQuoted(model.program) + "\n";
   return script;
 }
 

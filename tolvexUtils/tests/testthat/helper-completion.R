@@ -85,3 +85,44 @@ in_shell <- function(shell, script, code, arg, dir) {
   on.exit(setwd(old), add = TRUE)
   suppressWarnings(system2(path, c(args, shQuote(arg)), stdout = TRUE, stderr = TRUE))
 }
+
+# What bash 4 and later added, which bash 3.2 (the one macOS ships) reads as
+# an error or, worse, as something else. Each line of the script is
+# searched with its single-quoted strings taken out, so that the data (names
+# and choices) cannot match, and without its comments.
+bash4_constructs <- c(
+  "associative array or attribute newer than 3.2" =
+    "\\b(declare|local|typeset|readonly)\\s+(-[a-zA-Z]*[Anlugc]|-[a-zA-Z]*\\s+-[a-zA-Z]*[Anlugc])\\b",
+  "mapfile/readarray" = "\\b(mapfile|readarray)\\b",
+  "compopt" = "\\bcompopt\\b",
+  "coproc" = "\\bcoproc\\b",
+  "case modification" = "\\$\\{[#!]?[A-Za-z_][A-Za-z0-9_]*(\\[[^]]*\\])?(\\^|,)",
+  "parameter transformation" = "\\$\\{[^}]*@[QEPAaKkUuL]\\}",
+  "negative array index" = "\\[\\s*-\\s*[0-9]+\\s*\\]",
+  "negative substring length" = "\\$\\{[A-Za-z_][A-Za-z0-9_]*(\\[[^]]*\\])?:[^:}]+:\\s*-",
+  "case fall-through" = ";;?&",
+  "|&" = "\\|&",
+  "&>>" = "&>>",
+  "test -v" = "(\\[\\[|\\btest|\\[)\\s+-v\\s",
+  "automatic file descriptor" = "(?<!\\$)\\{[A-Za-z_][A-Za-z0-9_]*\\}[<>]",
+  "wait -n" = "\\bwait\\s+-n\\b",
+  "printf %(...)T" = "%\\([^)]*\\)T",
+  "newer shell option" = "\\bshopt\\s+-[su]\\s+.*\\b(globstar|lastpipe|autocd|dirspell|checkjobs|direxpand|globasciiranges|inherit_errexit|localvar_inherit|assoc_expand_once)\\b",
+  "newer variable" = "\\$\\{?(BASHPID|EPOCHSECONDS|EPOCHREALTIME|SRANDOM|BASH_ARGV0|READLINE_LINE|READLINE_POINT)\\b"
+)
+
+# The lines of a bash script that use any of those, each after the name of
+# what it uses.
+bash4_uses <- function(script) {
+  lines <- strsplit(script, "\n", fixed = TRUE)[[1]]
+  # Escaped characters and double-quoted strings are kept whole, so that
+  # a quote among them opens no single-quoted string.
+  code <- gsub("(\\\\.|\"(?:\\\\.|[^\"\\\\])*\")|'[^']*'", "\\1", lines, perl = TRUE)
+  code <- sub("^\\s*#.*", "", code)
+  found <- character()
+  for (what in names(bash4_constructs)) {
+    hit <- grepl(bash4_constructs[[what]], code, perl = TRUE)
+    found <- c(found, sprintf("%s: %s", what, trimws(lines[hit])))
+  }
+  found
+}

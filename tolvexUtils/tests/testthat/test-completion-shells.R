@@ -137,3 +137,29 @@ test_that("bash quotes the choices it inserts into the command line", {
   }
   expect_true(grepl(expected, screen, fixed = TRUE), label = screen)
 })
+
+test_that("the bash scripts use nothing that bash 3.2 lacks", {
+  # The check itself, first: what it must refuse, and what 3.2 has.
+  refused <- c("declare -A seen", "local -A map=()", "local -n ref=x", "declare -g x=1",
+               "typeset -l low", "local -x -A env", "mapfile -t lines < f",
+               "readarray lines", "compopt -o filenames 2>/dev/null", "coproc cat",
+               "echo ${name,,}", "x=${name^}", "echo ${words[-1]}", "words[-1]=x",
+               "echo ${name:1:-2}", "echo ${name@Q}", "a) x ;& b) y ;;", "a) x ;;& *) y ;;",
+               "ls |& cat", "ls &>> log", "[[ -v name ]]", "exec {fd}>log", "wait -n",
+               "printf '%s' \"%(%H)T\"", "shopt -s globstar", "echo $BASHPID")
+  allowed <- c("for r in \"${!opt_name[@]}\"; do :; done", "printf -v q %q \"$c\"",
+               "words[${#words[@]} - 1]+=$w", "local x=${y:-z} n=${#w}",
+               "[[ $a =~ $re ]]", "COMPREPLY+=(\"${w:cut}\")", "echo \"${a[@]:1:2}\"",
+               "local -a found=() -i n=0", "echo ${x}>file",
+               "found+=('a;&b' '${x,,}' 'mapfile')", "# compopt is bash 4 only",
+               "complete -o filenames -F f -- 'p'")
+  for (line in refused) expect_length(bash4_uses(line), 1L)
+  for (line in allowed) expect_identical(bash4_uses(line), character(), label = line)
+
+  hostile <- c("$(touch pwned1)", "it's", "semi;colon&", "a;;&b", "${HOME,,}", "x[-1]")
+  scripts <- c(tool_script("bash"), operand_script("bash"),
+               completion_script("bash", "it's ;& x.R", optional = "--x:1",
+                                 choices = list("--x" = hostile),
+                                 commands = list("a|&b" = list(description = "runs ${x^^}"))))
+  for (script in scripts) expect_identical(bash4_uses(script), character())
+})
