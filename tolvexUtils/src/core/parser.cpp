@@ -50,6 +50,7 @@ class CommandLineReader {
   Status readLongOption(const Token &token);
   Status readShortCluster(std::string_view cluster);
   Status takeValues(EntryId entry, std::string_view typedName, const char *attached);
+  bool namesDeclaredOption(std::string_view argument) const noexcept;
   void takeOperand(const char *argument);
   bool remainderOpen() const noexcept;
   void takeRemainder(const char *first);
@@ -164,8 +165,30 @@ Status CommandLineReader::readShortCluster(std::string_view cluster) {
   return Status::Ok;
 }
 
-// A fixed arity takes its arguments whatever they look like; an unbounded
-// one stops at the first argument that looks like an option (or "--").
+// True when the parser would read `argument` as options the script
+// declared: "--name", "--name=x", or a cluster whose letters are declared up
+// to the first that takes a value. Such a word is never another option's
+// value: "--out -v" most likely lost the file name, and writing to a file
+// named "-v" would hide that. "--out=-v" still says it.
+bool CommandLineReader::namesDeclaredOption(std::string_view argument) const noexcept {
+  Token token = classifyArgument(argument, spec_.negativeNumbersAreOptions());
+  if (token.kind == ArgumentKind::LongOption) return spec_.match(token.name).entry != kNoEntry;
+  if (token.kind != ArgumentKind::ShortCluster) return false;
+  std::string_view cluster = token.cluster;
+  for (std::size_t at = 0; at < cluster.size();) {
+    std::size_t length = characterLength(cluster, at);
+    EntryId entry = spec_.find(ShortName(cluster.substr(at, length)).view());
+    if (entry == kNoEntry) return false;
+    const Arity &arity = spec_.entry(entry).arity;
+    if (arity.takesValues() || arity.attachedOnly) return true;
+    at += length;
+  }
+  return true;
+}
+
+// A fixed arity takes its arguments whatever they look like, unless one
+// names a declared option; an unbounded one stops at the first argument
+// that looks like an option (or "--").
 Status CommandLineReader::takeValues(EntryId entry, std::string_view typedName,
                                      const char *attached) {
   const Arity &arity = spec_.entry(entry).arity;
@@ -178,7 +201,10 @@ Status CommandLineReader::takeValues(EntryId entry, std::string_view typedName,
   if (!arity.unbounded) {
     if (store_.argumentCount() - next_ < least - taken)
       return rejectTooFewValues(typedName, arity);
-    for (; taken < least; ++taken) store_.addValue(entry, store_.argument(next_++).data());
+    for (; taken < least; ++taken) {
+      if (namesDeclaredOption(peek())) return rejectTooFewValues(typedName, arity);
+      store_.addValue(entry, store_.argument(next_++).data());
+    }
     return Status::Ok;
   }
   for (; hasNext() && !looksLikeOption(peek(), spec_.negativeNumbersAreOptions()); ++taken)
