@@ -14,6 +14,8 @@ complete_if_asked <- function(required, optional, choices, version, commands = l
   if (!shell %in% completion_shells)
     arg_error(sprintf("%s must be one of %s, not '%s'", completion_variable,
                       paste0("'", completion_shells, "'", collapse = ", "), shell))
+  # The script's mistakes get the same error as when it parses.
+  read_declaration(required, optional, NULL, NULL, choices, NULL, NULL, NULL, version)
   if (!is.null(version) && !declares(required, optional, "--version"))
     optional <- paste(optional, "--version")
   cat(completion_script(shell, script_prog(), required, optional,

@@ -52,7 +52,14 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     page = !is.null(help) || !is.null(description) || !is.null(version),
     prog = script_prog()
   )
-  where <- function(keys, what) entry_ids(decl, keys, what)
+  where <- function(keys, what) {
+    ids <- entry_ids(decl, keys, what)
+    twice <- anyDuplicated(ids)
+    if (twice)
+      stop_declaration(sprintf("`%s` names one entry twice: '%s' and '%s'", what,
+                               keys[[match(ids[[twice]], ids)]], keys[[twice]]))
+    ids
+  }
 
   ids <- where(names(help), "help")
   decl$help[ids] <- unname(help)
@@ -61,8 +68,12 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   ids <- where(names(defaults), "defaults")
   for (k in seq_along(ids)) {
     i <- ids[[k]]
-    decl$type[[i]] <- default_type(defaults[[k]], names(defaults)[[k]], decl, i)
-    if (!all(is.na(defaults[[k]]))) decl$default[[i]] <- unname(defaults[[k]])
+    key <- names(defaults)[[k]]
+    decl$type[[i]] <- default_type(defaults[[k]], key, decl, i)
+    default <- unname(defaults[[k]])
+    # A pair's default is that of its positive name.
+    if (negated_key(decl, i, key)) default <- !default
+    if (!all(is.na(default))) decl$default[[i]] <- default
   }
   ids <- where(names(choices), "choices")
   for (k in seq_along(ids))
@@ -106,6 +117,12 @@ check_named <- function(x, arg, expected, is_kind) {
     stop_arg(arg, expected, x)
   if (anyDuplicated(names))
     stop_declaration(sprintf("`%s` names '%s' twice", arg, names[anyDuplicated(names)]))
+}
+
+# The "--no-" name of a "--[no-]word" pair, as opposed to a declared name.
+negated_key <- function(decl, i, key) {
+  startsWith(key, "--no-") && decl$entries$negatable[[i]] &&
+    !key %in% strsplit(decl$entries$names[[i]], "|", fixed = TRUE)[[1L]]
 }
 
 # "--[no-]grid" answers to "--grid" and "--no-grid".

@@ -32,10 +32,11 @@ named <- function(x, names) {
   x
 }
 
-# COLUMNS as shells export it, else 80.
+# COLUMNS as shells export it, else 80; no page is wider than a thousand
+# columns, so that the arithmetic of the layout stays in range.
 help_width <- function() {
   width <- suppressWarnings(as.integer(Sys.getenv("COLUMNS")))
-  if (is.na(width) || width < 1L) 80L else width
+  if (is.na(width) || width < 1L) 80L else min(width, 1000L)
 }
 
 text_width <- function(x) nchar(x, type = "width")
@@ -98,9 +99,12 @@ help_row <- function(decl, i) {
   c(entry_label(decl, i), paste(c(if (nzchar(text)) text, notes), collapse = " "))
 }
 
+# As R prints each value: 1e-120, TRUE, "a text" (quoted, so that "" and
+# " " show).
 shown_values <- function(x) {
-  if (is.logical(x)) x <- ifelse(x, "true", "false")
-  paste(format(x, trim = TRUE, scientific = FALSE), collapse = ", ")
+  shown <- if (is.character(x)) encodeString(x, quote = "\"") else
+    vapply(x, format, "", USE.NAMES = FALSE)
+  paste(shown, collapse = ", ")
 }
 
 entry_label <- function(decl, i) {

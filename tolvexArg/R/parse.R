@@ -165,7 +165,12 @@ declared_parse <- function(args, required, optional, usage, decl) {
   parsed$page <- page
   parsed$failure <- NULL
   if (status == ARG_OK) {
+    # Values the checks have not passed must never answer queries, even
+    # when composing a complaint fails on the way.
+    checked <- FALSE
+    on.exit(if (!checked) parsed_drop())
     problem <- check_values(decl)
+    checked <- TRUE
     if (is.null(problem)) return(status)
     parsed_drop()
     cat("Error: ", problem, "\n", sep = "", file = stderr())

@@ -74,7 +74,8 @@ arg_get <- function(name, default = NA_character_) {
     if (!is.null(typed)) {
       if (typed$flag) return(arg_flag(name))
       if (!is.na(value)) return(convert_text(value, typed$type))
-      if (missing(default)) return(typed$absent)
+      # Given with no value is not absent: the declared default is not its answer.
+      if (missing(default)) return(if (arg_present(name)) as_type(NA, typed$type) else typed$absent)
     }
   }
   if (is.na(value)) default else value
@@ -119,7 +120,7 @@ arg_values <- function(name) {
   if (is.null(decl)) return(values)
   typed <- decl$typed[[name[[1L]]]]
   if (is.null(typed)) return(values)
-  if (!length(values) && !is.null(typed$default)) return(typed$default)
+  if (!length(values) && !is.null(typed$default) && !arg_present(name)) return(typed$default)
   convert_text(values, typed$type)
 }
 

@@ -45,7 +45,11 @@
 #' @section The command line:
 #' `--out=x.csv` and `--out x.csv` give a value; `-ox.csv` too, and `-abc`
 #' is `-a -b -c`. An option of fixed arity takes the next arguments whatever
-#' they look like; `+` and `*` take arguments up to the next option or `--`.
+#' they look like (`--offset -3`, `--pattern -x` when `-x` is not declared),
+#' except a word that names a declared option: `--out -v` is
+#' `Error: option '--out' needs 1 value` rather than a file named `-v`, and
+#' `--out=-v` says that one is meant. `+` and `*` take arguments up to the
+#' next option or `--`.
 #' `--` ends the options, `-` alone is an operand, and negative numbers
 #' such as `-3` or `-2.5e3` are values, not options (unless the script
 #' declares a digit as a short option). Repeated options accumulate

@@ -27,8 +27,11 @@
 #'   `arg_list()`: a named list with one element per declared entry, named
 #'   by its longest alias without leading dashes (`--out|-o` gives `out`,
 #'   `--[no-]grid` gives `grid`): `TRUE`/`FALSE` for a flag, as
-#'   `arg_flag()` answers, the values as [arg_values()] gives them for any
-#'   other entry (`character(0)` when absent and nothing is declared).
+#'   `arg_flag()` answers; for a repeated option of fixed arity the values of
+#'   its last occurrence (as [arg_get()] takes them), for an option whose
+#'   value is optional its last value; the values as [arg_values()] gives
+#'   them for any other entry (`character(0)` when absent and nothing is
+#'   declared, and when given with no values).
 #'
 #'   Before any successful parse, each is an error of class
 #'   `tolvexArg_not_parsed`; a name that is not declared, an error of class
@@ -90,8 +93,16 @@ arg_list <- function() {
   first <- vapply(aliases, `[[`, "", 1L)
   flag <- !entries$operand & entries$least == 0L & !entries$unbounded &
     !entries$optional_value
+  # As arg_get() takes them: the last occurrence of a repeated option of
+  # fixed arity, the last value of an optional one.
+  keep <- ifelse(entries$optional_value, 1L, entries$least)
+  fixed <- !entries$operand & !entries$unbounded & !entries$remainder
   values <- lapply(seq_along(first), function(i) {
-    if (flag[[i]]) arg_flag(first[[i]]) else arg_values(first[[i]])
+    if (flag[[i]]) return(arg_flag(first[[i]]))
+    values <- arg_values(first[[i]])
+    if (fixed[[i]] && length(values) > keep[[i]])
+      values <- values[seq.int(length(values) - keep[[i]] + 1L, length(values))]
+    values
   })
   names(values) <- vapply(strsplit(entries$names, "|", fixed = TRUE), list_name, "")
   with_global_entries(values)
@@ -113,7 +124,7 @@ typed_value <- function(name, default, implicit, type) {
   }
   if (is.na(text)) {
     decl <- parsed$decl
-    if (!implicit || is.null(decl)) return(default)
+    if (!implicit || is.null(decl) || arg_present(name)) return(default)
     declared <- decl$typed[[name[[1L]]]]$default
     return(if (is.null(declared)) default else as_type(declared[[1L]], type))
   }

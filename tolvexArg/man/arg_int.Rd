@@ -43,8 +43,11 @@ its opposite for the \verb{--no-} name.
 \code{arg_list()}: a named list with one element per declared entry, named
 by its longest alias without leading dashes (\code{--out|-o} gives \code{out},
 \verb{--[no-]grid} gives \code{grid}): \code{TRUE}/\code{FALSE} for a flag, as
-\code{arg_flag()} answers, the values as \code{\link[=arg_values]{arg_values()}} gives them for any
-other entry (\code{character(0)} when absent and nothing is declared).
+\code{arg_flag()} answers; for a repeated option of fixed arity the values of
+its last occurrence (as \code{\link[=arg_get]{arg_get()}} takes them), for an option whose
+value is optional its last value; the values as \code{\link[=arg_values]{arg_values()}} gives
+them for any other entry (\code{character(0)} when absent and nothing is
+declared, and when given with no values).
 
 Before any successful parse, each is an error of class
 \code{tolvexArg_not_parsed}; a name that is not declared, an error of class

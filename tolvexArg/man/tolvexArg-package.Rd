@@ -54,7 +54,11 @@ operand after a remainder, an option with \code{...}, or a pair with values.
 
 \code{--out=x.csv} and \verb{--out x.csv} give a value; \code{-ox.csv} too, and \code{-abc}
 is \code{-a -b -c}. An option of fixed arity takes the next arguments whatever
-they look like; \code{+} and \code{*} take arguments up to the next option or \verb{--}.
+they look like (\code{--offset -3}, \code{--pattern -x} when \code{-x} is not declared),
+except a word that names a declared option: \code{--out -v} is
+\verb{Error: option '--out' needs 1 value} rather than a file named \code{-v}, and
+\code{--out=-v} says that one is meant. \code{+} and \code{*} take arguments up to the
+next option or \verb{--}.
 \verb{--} ends the options, \code{-} alone is an operand, and negative numbers
 such as \code{-3} or \code{-2.5e3} are values, not options (unless the script
 declares a digit as a short option). Repeated options accumulate

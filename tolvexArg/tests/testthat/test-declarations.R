@@ -64,7 +64,7 @@ test_that("queries return the declared type and default", {
   expect_identical(
     list(arg_get("--digits"), arg_values("--digits"), arg_get("--scale"), arg_get("--strict"),
          arg_flag("--grid"), arg_values("--tags"), arg_int("--n"), arg_list()$digits),
-    list(8L, c(7L, 8L), -1000, TRUE, FALSE, "c", 3L, c(7L, 8L)))
+    list(8L, c(7L, 8L), -1000, TRUE, FALSE, "c", 3L, 8L))
 })
 
 test_that("declarations changed between parses are read again", {
@@ -204,4 +204,116 @@ test_that("a script's own usage text is shown as before, also with a version", {
                      list(status = case[[2]], out = case[[3]], err = case[[4]]),
                      label = case[[1]])
   }
+})
+
+# ---- Declarations that must agree with the parse -----------------------------------
+
+test_that("a key naming one entry twice, through aliases or in a group, is a declaration error", {
+  cases <- list(
+    list(list(defaults = list("-m" = "a", "--method" = "b")),
+         "`defaults` names one entry twice: '-m' and '--method'"),
+    list(list(choices = list("--method" = "a", "-m" = c("a", "b"))),
+         "`choices` names one entry twice: '--method' and '-m'"),
+    list(list(help = c("-m" = "how", "--method" = "how")),
+         "`help` names one entry twice: '-m' and '--method'"),
+    list(list(metavar = c("--method" = "HOW", "-m" = "M")),
+         "`metavar` names one entry twice: '--method' and '-m'"),
+    list(list(defaults = list("--color" = TRUE, "--no-color" = FALSE)),
+         "`defaults` names one entry twice: '--color' and '--no-color'"),
+    list(list(exclusive = list(c("-v", "--verbose"))),
+         "`exclusive` names one entry twice: '-v' and '--verbose'")
+  )
+  for (case in cases) {
+    call <- c(list(character(0), "", "-m|--method:1 -v|--verbose --[no-]color", ""), case[[1]])
+    expect_error(do.call(arg_try, call), case[[2]], fixed = TRUE,
+                 class = "tolvexArg_declaration_error", label = case[[2]])
+  }
+})
+
+test_that("a default keyed by a pair's --no- name is the default of that name", {
+  declared <- function(args) {
+    arg_try(args, "", "--[no-]color -v", "", defaults = list("--no-color" = TRUE))
+    c(color = arg_flag("--color"), no_color = arg_flag("--no-color"))
+  }
+  expect_identical(declared(character(0)), c(color = FALSE, no_color = TRUE))
+  expect_identical(declared("--color"), c(color = TRUE, no_color = FALSE))
+  got <- parse_declared("--help", "", "--[no-]color", help = c("--color" = "colour it"),
+                        defaults = list("--no-color" = TRUE))
+  expect_true(any(grepl("colour it (default: FALSE)", got$out, fixed = TRUE)))
+})
+
+test_that("a parse whose checks fail to finish is dropped", {
+  odd <- "fa\xe7on"
+  Encoding(odd) <- "bytes"
+  got <- tryCatch(parse_declared(c("-m", "slow"), "", "-m:1", choices = list("-m" = c("fast", odd))),
+                  error = function(e) "refused")
+  # However the complaint comes out, the refused value never answers.
+  if (identical(got, "refused") || !identical(got$status, 0L)) expect_false(arg_isInit())
+  expect_error(arg_get("-m"), class = "tolvexArg_not_parsed")
+})
+
+test_that("an option given with no values answers none, not its default", {
+  cases <- list(
+    # arguments, values, arg_get(), arg_list()$y
+    list("-y", character(0), NA_character_, character(0)),
+    list(character(0), "spam", "spam", "spam"),
+    list(c("-y", "a", "b"), c("a", "b"), "a", c("a", "b"))
+  )
+  for (case in cases) {
+    label <- paste(c("args:", case[[1]]), collapse = " ")
+    arg_try(case[[1]], "", "-y:*", "", defaults = list("-y" = "spam"))
+    expect_identical(arg_values("-y"), case[[2]], label = label)
+    expect_identical(arg_get("-y"), case[[3]], label = label)
+    expect_identical(arg_list()$y, case[[4]], label = label)
+  }
+  arg_try("--level", "", "--level:?", "", defaults = list("--level" = 3L))
+  expect_identical(arg_int("--level"), NA_integer_)
+  expect_true(arg_present("--level"))
+})
+
+test_that("arg_list() answers a repeated option as the getters do", {
+  args <- c("-c", "a", "--column", "b", "--pair", "1", "2", "--pair=3", "4",
+            "--color=x", "--color=y", "f1", "-n", "5", "-n", "6", "--", "f2")
+  arg_try(args, "", "-c|--column:1 --pair:2 --color:? -n:+ files:*", "")
+  listed <- arg_list()
+  expect_identical(listed$column, arg_get("--column"))
+  expect_identical(listed$column, "b")
+  expect_identical(listed$pair, c("3", "4"))
+  expect_identical(listed$color, "y")
+  expect_identical(listed$n, c("5", "6"))
+  expect_identical(listed$files, c("f1", "f2"))
+  arg_try(c("-d", "2", "-d", "7"), "", "-d|--digits:1", "", defaults = list("-d" = 4L))
+  expect_identical(arg_list()$digits, 7L)
+  expect_identical(arg_list()$digits, arg_get("-d"))
+})
+
+test_that("help shows defaults as R prints them, texts quoted, at any width", {
+  defaults <- list("--tiny" = 1e-120, "--empty" = "", "--tab" = "\t", "--space" = " ",
+                   "--strict" = TRUE, "--count" = 3L, "--level" = 0.95)
+  shown <- c("--tiny" = "(default: 1e-120)", "--empty" = '(default: "")',
+             "--tab" = '(default: "\\t")', "--space" = '(default: " ")',
+             "--strict" = "(default: TRUE)", "--count" = "(default: 3)",
+             "--level" = "(default: 0.95)")
+  optional <- "--tiny:1 --empty:1 --tab:1 --space:1 --strict --count:1 --level:1"
+  help <- stats::setNames(rep("x", length(defaults)), names(defaults))
+  got <- parse_declared("--help", "", optional, help = help, defaults = defaults)
+  for (name in names(shown)) {
+    row <- grep(paste0("^  ", name, " "), got$out, value = TRUE)
+    expect_true(endsWith(row, paste("x", shown[[name]])), label = row)
+  }
+  old <- Sys.getenv("COLUMNS", unset = NA)
+  on.exit(if (is.na(old)) Sys.unsetenv("COLUMNS") else Sys.setenv(COLUMNS = old))
+  Sys.setenv(COLUMNS = "2147483647")
+  wide <- parse_declared("--help", "", optional, help = help, defaults = defaults)
+  expect_identical(wide$status, 1L)
+  expect_true(all(nchar(wide$out) <= 1000L))
+})
+
+test_that("with TOLVEXARG_COMPLETE set, a mistake in the declarations gets its usual error", {
+  script <- c("library(tolvexArg)",
+              "r <- tryCatch(arg_init(optional = '-v', choices = list('-v' = 'a')),",
+              "  tolvexArg_declaration_error = function(e) conditionMessage(e))",
+              "cat(r, '\\n')")
+  run <- run_rscript(script, env = "TOLVEXARG_COMPLETE=bash")
+  expect_identical(run$out, "`choices` names '-v', which takes no value ")
 })
