@@ -155,7 +155,12 @@ declared_parse <- function(args, required, optional, usage, decl) {
   page <- is.null(usage) && decl$page
   printed_here <- page || !is.null(decl$version)
   if (is.null(usage)) usage <- decl$usage_line
-  if (!is.null(decl$version)) answer_version_once()
+  if (!is.null(decl$version)) {
+    # The request belongs to this parse alone: a parse refused before it
+    # starts must not leave it for the next one.
+    answer_version_once()
+    on.exit(answer_version_once(FALSE))
+  }
   status <- .Call(C_rarg_parse, length(args), args, required, optional,
                   if (printed_here) "" else usage)
   parsed$required <- required
@@ -168,7 +173,7 @@ declared_parse <- function(args, required, optional, usage, decl) {
     # Values the checks have not passed must never answer queries, even
     # when composing a complaint fails on the way.
     checked <- FALSE
-    on.exit(if (!checked) parsed_drop())
+    on.exit(if (!checked) parsed_drop(), add = TRUE)
     problem <- check_values(decl)
     checked <- TRUE
     if (is.null(problem)) return(status)

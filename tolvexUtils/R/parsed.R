@@ -44,7 +44,8 @@
 #'   `parsed_drop()` ends the current parse as a failed one would, for
 #'   checks made on the values after the parser accepted them;
 #'   `answer_version_once()` makes the next parse (only that one) answer an
-#'   undeclared `--version` like help. Both return `NULL` invisibly.
+#'   undeclared `--version` like help; `answer_version_once(FALSE)` takes
+#'   back a request that no parse has consumed. Both return `NULL` invisibly.
 #'
 #'   `suggest_name()`: the name declared in `required` and `optional`
 #'   nearest to `name` (a unique prefix, else within two edits), `NA` when
@@ -104,8 +105,12 @@ parsed_help_topic <- function() .Call(C_parsed_help_topic)
 parsed_drop <- function() invisible(.Call(C_parsed_drop))
 
 #' @rdname parsed_get
+#' @param answer For `answer_version_once()`: `TRUE` to ask, `FALSE` to take
+#'   the request back.
 #' @export
-answer_version_once <- function() invisible(.Call(C_answer_version_once))
+answer_version_once <- function(answer = TRUE) {
+  invisible(.Call(C_answer_version_once, answer))
+}
 
 #' @rdname parsed_get
 #' @export

@@ -39,7 +39,7 @@ parsed_help_topic()
 
 parsed_drop()
 
-answer_version_once()
+answer_version_once(answer = TRUE)
 
 suggest_name(name, required = "", optional = "")
 
@@ -64,6 +64,9 @@ allowed texts (or \code{NULL}) per name, and a list of character vectors of
 names of which at most one may have been given.}
 
 \item{position}{A whole number: a 1-based position among the values.}
+
+\item{answer}{For \code{answer_version_once()}: \code{TRUE} to ask, \code{FALSE} to take
+the request back.}
 
 \item{required, optional}{Single strings: specification texts.}
 }
@@ -99,7 +102,8 @@ a parse that returned 1, else \code{""}.
 \code{parsed_drop()} ends the current parse as a failed one would, for
 checks made on the values after the parser accepted them;
 \code{answer_version_once()} makes the next parse (only that one) answer an
-undeclared \code{--version} like help. Both return \code{NULL} invisibly.
+undeclared \code{--version} like help; \code{answer_version_once(FALSE)} takes
+back a request that no parse has consumed. Both return \code{NULL} invisibly.
 
 \code{suggest_name()}: the name declared in \code{required} and \code{optional}
 nearest to \code{name} (a unique prefix, else within two edits), \code{NA} when

@@ -419,8 +419,8 @@ SEXP parsed_drop(void) {
   return R_NilValue;
 }
 
-SEXP answer_version_once(void) {
-  sharedParser().answerVersionOnce();
+SEXP answer_version_once(SEXP answer) {
+  sharedParser().answerVersionOnce(Rf_asLogical(answer) == 1);
   return R_NilValue;
 }
 

@@ -25,7 +25,7 @@ SEXP parsed_drop(void);
 SEXP parsed_at(SEXP name, SEXP position);
 SEXP parsed_suggestion(SEXP name);
 SEXP suggest_name(SEXP name, SEXP required, SEXP optional);
-SEXP answer_version_once(void);
+SEXP answer_version_once(SEXP answer);
 
 // The same questions in one call for R callers, declining with NULL where
 // the caller's general path must answer.

@@ -317,3 +317,13 @@ test_that("with TOLVEXARG_COMPLETE set, a mistake in the declarations gets its u
   run <- run_rscript(script, env = "TOLVEXARG_COMPLETE=bash")
   expect_identical(run$out, "`choices` names '-v', which takes no value ")
 })
+
+test_that("a version request travels with its parse, even one refused before it starts", {
+  ns <- asNamespace("tolvexArg")
+  decl <- ns$declaration(list("", "-v", NULL, NULL, NULL, NULL, NULL, NULL, "1.0"))
+  # The module refuses this parse after the version was asked for.
+  expect_error(ns$declared_parse(1L, "", "-v", NULL, decl), class = "tolvexArg_arg_error")
+  got <- parse_line("--version", "", "-v")
+  expect_identical(got$status, 2L)
+  expect_identical(got$err[[1]], "Error: unknown option '--version'")
+})

@@ -49,8 +49,9 @@ class Parser {
   bool present(std::string_view name) const noexcept;
 
   // The next parse (only that one) answers "--version", when the script
-  // does not declare it, like help: status Help, topic Version.
-  void answerVersionOnce() noexcept { answerVersion_ = true; }
+  // does not declare it, like help: status Help, topic Version. False
+  // takes back a request that no parse has consumed.
+  void answerVersionOnce(bool answer = true) noexcept { answerVersion_ = answer; }
   HelpTopic helpTopic() const noexcept { return helpTopic_; }
 
   // The error lines of the latest parse; empty after Ok and Help.
