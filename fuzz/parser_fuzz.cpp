@@ -146,10 +146,31 @@ void checkOutcome(const Outcome &outcome, const Parser &parser, const std::strin
       std::size_t second = line.rfind("\nDid you mean '");
       if (second != std::string::npos && startsWith(line, "Error: unknown option '") &&
           line.size() >= 2 && line.substr(line.size() - 2) == "'?") {
-        // What is suggested is declared (or the built-in help).
-        std::string suggested = line.substr(second + 15, line.size() - second - 17);
-        require(suggested == "--help" || parser.specification().find(suggested) != tolvex::kNoEntry,
-                "a suggestion that is not declared", suggested);
+        // What is suggested is declared (or built in): quoted names joined
+        // by ", " and " or ". Names may hold quotes themselves, so each is
+        // matched against the declared ones rather than cut at a quote.
+        std::string listed = line.substr(second + 14, line.size() - second - 15);
+        std::vector<std::string> known = {"--help", "--version"};
+        const tolvex::Specification &spec = parser.specification();
+        for (tolvex::EntryId id = 0; id < spec.entryCount(); ++id)
+          for (std::string &name : spec.namesOfEntry(id)) known.push_back(std::move(name));
+        for (std::size_t at = 0; at < listed.size();) {
+          std::size_t next = std::string::npos;
+          for (const std::string &name : known) {
+            std::size_t end = at + 1 + name.size();
+            if (listed.compare(at, 1, "'") != 0 || listed.compare(at + 1, name.size(), name) != 0 ||
+                listed.compare(end, 1, "'") != 0)
+              continue;
+            std::size_t after = end + 1;
+            if (after == listed.size()) next = after;
+            else if (listed.compare(after, 2, ", ") == 0) next = after + 2;
+            else if (listed.compare(after, 4, " or ") == 0) next = after + 4;
+            if (next != std::string::npos) break;
+          }
+          require(next != std::string::npos, "a suggestion that is not declared",
+                  listed.substr(at));
+          at = next;
+        }
         line.resize(second);
       }
       bool known = false;

@@ -194,7 +194,7 @@ command_suggestion <- function(word, commands) {
   words <- names(commands)
   if (is.null(commands[["help"]])) words <- c(words, "help")
   nearest <- suggest_name(word, "", paste(words, collapse = " "))
-  if (is.na(nearest)) NULL else sprintf("Did you mean '%s'?", nearest)
+  if (anyNA(nearest)) NULL else suggestion_text(nearest)
 }
 
 # As the parser reports a mistake of the global level: the error line, a

@@ -59,10 +59,19 @@ query_failed <- function(name) {
     stop_arg("name", "a single string", name)
   nearest <- parsed_suggestion(name)
   stop_declaration(paste0("'", name[[1L]], "' is not declared",
-                          if (!is.na(nearest)) paste0(". Did you mean '", nearest, "'?")))
+                          if (!anyNA(nearest)) paste0(". ", suggestion_text(nearest))))
 }
 
 did_you_mean <- function(name, required, optional) {
   nearest <- suggest_name(name, required, optional)
-  if (is.na(nearest)) "" else paste0(". Did you mean '", nearest, "'?")
+  if (anyNA(nearest)) "" else paste0(". ", suggestion_text(nearest))
+}
+
+# As the parser words it: "Did you mean 'a', 'b' or 'c'?".
+suggestion_text <- function(names) {
+  quoted <- paste0("'", names, "'")
+  last <- length(quoted)
+  listed <- if (last == 1L) quoted else
+    paste(paste(quoted[-last], collapse = ", "), "or", quoted[[last]])
+  paste0("Did you mean ", listed, "?")
 }

@@ -58,8 +58,9 @@
 #' (`-o a.png --out=b.png` gives `b.png`); [arg_count()] counts
 #' occurrences (`3` for `-vvv`). `-h` and `--help` ask for help unless the
 #' script declares them, and never fail on missing required entries. An
-#' unknown option close to a declared one (a unique prefix, or at most two
-#' edits) gets a second line: `Did you mean '--column'?`.
+#' unknown option close to a declared one (a prefix of it, or at most two
+#' edits away) gets a second line naming every one equally close:
+#' `Did you mean '--column'?`, `Did you mean '--omega-a' or '--omega-c'?`.
 #'
 #' @section Declarations beyond the texts:
 #' [arg_init()] and [arg_try()] also take `help` (a line per entry),

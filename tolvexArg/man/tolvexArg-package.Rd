@@ -67,8 +67,9 @@ typed getters take the last occurrence of an option of fixed arity
 (\verb{-o a.png --out=b.png} gives \code{b.png}); \code{\link[=arg_count]{arg_count()}} counts
 occurrences (\code{3} for \code{-vvv}). \code{-h} and \code{--help} ask for help unless the
 script declares them, and never fail on missing required entries. An
-unknown option close to a declared one (a unique prefix, or at most two
-edits) gets a second line: \verb{Did you mean '--column'?}.
+unknown option close to a declared one (a prefix of it, or at most two
+edits away) gets a second line naming every one equally close:
+\verb{Did you mean '--column'?}, \verb{Did you mean '--omega-a' or '--omega-c'?}.
 }
 
 \section{Declarations beyond the texts}{

@@ -47,9 +47,11 @@
 #'   undeclared `--version` like help; `answer_version_once(FALSE)` takes
 #'   back a request that no parse has consumed. Both return `NULL` invisibly.
 #'
-#'   `suggest_name()`: the name declared in `required` and `optional`
-#'   nearest to `name` (a unique prefix, else within two edits), `NA` when
-#'   none is near. `parsed_suggestion()` the same against the latest parse.
+#'   `suggest_name()`: the names declared in `required` and `optional`
+#'   nearest to `name`, in declared order: those `name` is a prefix of,
+#'   else every one equally few edits away (at most two); `NA` when none is
+#'   near, or when more than five are equally near. `parsed_suggestion()`
+#'   the same against the latest parse.
 #' @export
 #' @examples
 #' suggest_name("--colum", "", "-c|--column:1 -v")

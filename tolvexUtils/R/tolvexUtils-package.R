@@ -48,9 +48,10 @@
 #' (`ARG_HELP`) unless the script declares them. A remainder starts right
 #' after the operands before it are filled (at the first operand when
 #' there are none) and takes the rest as it is, options and `--` included.
-#' An unknown long option close to a declared one (a unique prefix, or at
-#' most two edits) gets a second line after the `Error:` line:
-#' `Did you mean '--column'?`. Every entry counts its occurrences.
+#' An unknown long option close to a declared one (a prefix of it, or at
+#' most two edits away) gets a second line after the `Error:` line, naming
+#' every one equally close (up to five):
+#' `Did you mean '--column'?`, `Did you mean '--omega-a' or '--omega-c'?`. Every entry counts its occurrences.
 #'
 #' @section Routines:
 #' The header `tolvexUtils.h` (in the installed package's `include`

@@ -105,9 +105,11 @@ checks made on the values after the parser accepted them;
 undeclared \code{--version} like help; \code{answer_version_once(FALSE)} takes
 back a request that no parse has consumed. Both return \code{NULL} invisibly.
 
-\code{suggest_name()}: the name declared in \code{required} and \code{optional}
-nearest to \code{name} (a unique prefix, else within two edits), \code{NA} when
-none is near. \code{parsed_suggestion()} the same against the latest parse.
+\code{suggest_name()}: the names declared in \code{required} and \code{optional}
+nearest to \code{name}, in declared order: those \code{name} is a prefix of,
+else every one equally few edits away (at most two); \code{NA} when none is
+near, or when more than five are equally near. \code{parsed_suggestion()}
+the same against the latest parse.
 }
 \description{
 The parser behind the C routines is one per process: whatever parsed last

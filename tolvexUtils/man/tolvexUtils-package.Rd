@@ -57,9 +57,10 @@ declared as a short option. \code{-h} and \code{--help} ask for help
 (\code{ARG_HELP}) unless the script declares them. A remainder starts right
 after the operands before it are filled (at the first operand when
 there are none) and takes the rest as it is, options and \verb{--} included.
-An unknown long option close to a declared one (a unique prefix, or at
-most two edits) gets a second line after the \verb{Error:} line:
-\verb{Did you mean '--column'?}. Every entry counts its occurrences.
+An unknown long option close to a declared one (a prefix of it, or at
+most two edits away) gets a second line after the \verb{Error:} line, naming
+every one equally close (up to five):
+\verb{Did you mean '--column'?}, \verb{Did you mean '--omega-a' or '--omega-c'?}. Every entry counts its occurrences.
 }
 
 \section{Routines}{

@@ -30,7 +30,7 @@ tolvex::Specification declared;
 std::string_view malformedEntry;
 std::string generatedLine;
 std::vector<std::string> placeholders;
-std::string suggestion;
+std::vector<std::string> suggestions;
 
 void requireString(SEXP x, const char *what) {
   if (TYPEOF(x) != STRSXP || XLENGTH(x) != 1 || STRING_ELT(x, 0) == NA_STRING)
@@ -437,16 +437,26 @@ namespace {
 
 bool suggestFor(const tolvex::Specification &specification, const char *name) noexcept {
   try {
-    suggestion = tolvex::suggestName(specification, name);
+    suggestions = tolvex::suggestNames(specification, name);
     return true;
   } catch (...) {
     return false;
   }
 }
 
+// Every equally near name, or NA.
+SEXP suggested() {
+  if (suggestions.empty()) return Rf_ScalarString(NA_STRING);
+  SEXP names = PROTECT(Rf_allocVector(STRSXP, static_cast<R_xlen_t>(suggestions.size())));
+  for (std::size_t i = 0; i < suggestions.size(); ++i)
+    SET_STRING_ELT(names, static_cast<R_xlen_t>(i), text(suggestions[i]));
+  UNPROTECT(1);
+  return names;
+}
+
 }  // namespace
 
-// The name declared in the texts nearest to `name`, NA when none is near
+// The names declared in the texts nearest to `name`, NA when none is near
 // (or the texts do not read).
 SEXP suggest_name(SEXP name, SEXP required, SEXP optional) {
   requireString(name, "name");
@@ -456,7 +466,7 @@ SEXP suggest_name(SEXP name, SEXP required, SEXP optional) {
   if (reading == Reading::NoMemory) Rf_error("out of memory");
   if (reading == Reading::Malformed) return Rf_ScalarString(NA_STRING);
   if (!suggestFor(declared, R_CHAR(STRING_ELT(name, 0)))) Rf_error("out of memory");
-  return suggestion.empty() ? Rf_ScalarString(NA_STRING) : Rf_mkString(suggestion.c_str());
+  return suggested();
 }
 
 // The same against the latest parse; NA while none is in effect. An NA
@@ -466,7 +476,7 @@ SEXP parsed_suggestion(SEXP name) {
   if (!parsed().ready()) return Rf_ScalarString(NA_STRING);
   if (!suggestFor(parsed().specification(), R_CHAR(STRING_ELT(name, 0))))
     Rf_error("out of memory");
-  return suggestion.empty() ? Rf_ScalarString(NA_STRING) : Rf_mkString(suggestion.c_str());
+  return suggested();
 }
 
 // ---- Shortcuts for R callers --------------------------------------------------------

@@ -131,6 +131,9 @@ test_that("queries of undeclared names and before any parse are errors of their 
   arg_try(character(0), "", "-c|--column:1 -v", "")
   expect_error(arg_get("--colunm"), "'--colunm' is not declared. Did you mean '--column'?",
                fixed = TRUE, class = "tolvexArg_declaration_error")
+  arg_try(character(0), "", "--omega-a --omega-c", "")
+  expect_error(arg_get("--omega"), "'--omega' is not declared. Did you mean '--omega-a' or '--omega-c'?",
+               fixed = TRUE, class = "tolvexArg_declaration_error")
   expect_error(arg_flag("--verbose"), "'--verbose' is not declared", fixed = TRUE,
                class = "tolvexArg_declaration_error")
   parse_declared("--bogus", usage = "")

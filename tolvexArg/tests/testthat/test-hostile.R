@@ -463,7 +463,7 @@ sizes <- list(
                          tryCatch(arg_get("--o100001"), tolvexArg_declaration_error =
                                     conditionMessage))),
       checked = list(0L, "77777", "100000",
-                     "'--o100001' is not declared. Did you mean '--o10000'?"),
+                     "'--o100001' is not declared. Did you mean '--o10000', '--o10001' or '--o100000'?"),
       state = "replaced"),
   row("one option repeated 5 * 10^4 times",
       quote(arg_try(rep(c("-n", "7"), 5e4), "", "-n:1", "")),

@@ -321,8 +321,8 @@ Status CommandLineReader::rejectUnknown(std::string_view typedName) {
   if (spec_.find(kLongHelpOption) == kNoEntry) builtIn.push_back(kLongHelpOption);
   if (answerVersion_ && spec_.find(kVersionOption) == kNoEntry)
     builtIn.push_back(kVersionOption);
-  std::string nearest = suggestName(spec_, typedName, builtIn);
-  if (!nearest.empty()) errorLine_.append("\nDid you mean '").append(nearest).append("'?");
+  std::string suggestion = didYouMean(suggestNames(spec_, typedName, builtIn));
+  if (!suggestion.empty()) errorLine_.append("\n").append(suggestion);
   return Status::Usage;
 }
 

@@ -40,8 +40,9 @@ std::size_t editDistance(std::string_view a, std::string_view b, std::size_t lim
   return std::min(previous[b.size()], limit + 1);
 }
 
-std::string suggestName(const Specification &specification, std::string_view typed,
-                        const std::vector<std::string_view> &extra) {
+std::vector<std::string> suggestNames(const Specification &specification,
+                                      std::string_view typed,
+                                      const std::vector<std::string_view> &extra) {
   std::vector<std::string> candidates;
   for (EntryId id = 0; id < specification.entryCount(); ++id)
     for (std::string &name : specification.namesOfEntry(id))
@@ -54,27 +55,34 @@ std::string suggestName(const Specification &specification, std::string_view typ
   std::string_view word = bare(typed);
   if (word.size() < 2) return {};
 
-  const std::string *prefixOf = nullptr;
-  std::size_t prefixes = 0;
-  for (const std::string &name : candidates) {
-    if (name.size() > typed.size() && name.compare(0, typed.size(), typed) == 0) {
-      prefixOf = &name;
-      ++prefixes;
+  std::vector<std::string> found;
+  for (const std::string &name : candidates)
+    if (name.size() > typed.size() && name.compare(0, typed.size(), typed) == 0)
+      found.push_back(name);
+  if (found.empty()) {
+    std::size_t limit = std::min(kMostEdits, (word.size() - 1) / 2 + 1);
+    std::size_t fewest = limit + 1;
+    for (const std::string &name : candidates) {
+      if (bare(name).size() < 2) continue;
+      std::size_t edits = editDistance(word, bare(name), limit);
+      if (edits > limit || edits > fewest) continue;
+      if (edits < fewest) found.clear();
+      fewest = edits;
+      found.push_back(name);
     }
   }
-  if (prefixes == 1) return *prefixOf;
+  if (found.size() > kMostSuggestions) found.clear();
+  return found;
+}
 
-  const std::string *nearest = nullptr;
-  std::size_t fewest = std::min(kMostEdits, (word.size() - 1) / 2 + 1);
-  for (const std::string &name : candidates) {
-    if (bare(name).size() < 2) continue;
-    std::size_t edits = editDistance(word, bare(name), fewest);
-    if (edits <= fewest && (!nearest || edits < editDistance(word, bare(*nearest), fewest))) {
-      nearest = &name;
-      if (edits == 0) break;
-    }
+std::string didYouMean(const std::vector<std::string> &names) {
+  if (names.empty()) return {};
+  std::string text = "Did you mean ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text.append("'").append(names[i]).append("'");
   }
-  return nearest ? *nearest : std::string();
+  return text + "?";
 }
 
 }  // namespace tolvex

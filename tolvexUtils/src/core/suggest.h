@@ -11,12 +11,20 @@
 
 namespace tolvex {
 
-// A declared name of the same kind as `typed` (options for "-...", operands
-// otherwise), or one of `extra` (built-in options such as "--help"): the one
-// `typed` is a prefix of when it is unique, else the nearest within two
-// edits (and closer than half the name). Empty when nothing is that close.
-std::string suggestName(const Specification &specification, std::string_view typed,
-                        const std::vector<std::string_view> &extra = {});
+// Declared names of the same kind as `typed` (options for "-...", operands
+// otherwise), or of `extra` (built-in options such as "--help"), in declared
+// order: those `typed` is a prefix of, else the nearest within two edits
+// (and closer than half the name), every equally near one. Empty when
+// nothing is that close, or when more than kMostSuggestions are, which
+// would guess rather than help.
+constexpr std::size_t kMostSuggestions = 5;
+std::vector<std::string> suggestNames(const Specification &specification,
+                                      std::string_view typed,
+                                      const std::vector<std::string_view> &extra = {});
+
+// "Did you mean 'a'?", "Did you mean 'a' or 'b'?", "... 'a', 'b' or 'c'?";
+// empty for no names.
+std::string didYouMean(const std::vector<std::string> &names);
 
 // Edits (insertion, deletion, substitution, swap of neighbours) that turn
 // `a` into `b`, counted up to `limit`; anything beyond gives limit + 1.

@@ -21,15 +21,15 @@ test_that("texts convert as R reads them, NA where they do not", {
   expect_error(convert_values("1", "complex"), "`type`")
 })
 
-test_that("the nearest declared name is suggested, or none", {
+test_that("the nearest declared names are suggested, or none", {
   spec <- "-c|--column:1 --colour --verbose --[no-]grid input"
   cases <- list(
-    c("--colum", "--column"), c("--verb", "--verbose"), c("--vrebose", "--verbose"),
-    c("--col", NA), c("--no-gird", "--no-grid"), c("inptu", "input"), c("-q", NA),
-    c("--xyz", NA)
+    list("--colum", "--column"), list("--verb", "--verbose"), list("--vrebose", "--verbose"),
+    list("--col", c("--column", "--colour")), list("--no-gird", "--no-grid"),
+    list("inptu", "input"), list("-q", NA_character_), list("--xyz", NA_character_)
   )
   for (case in cases)
-    expect_identical(suggest_name(case[[1]], "", spec), unname(case[2]), label = case[[1]])
+    expect_identical(suggest_name(case[[1]], "", spec), case[[2]], label = case[[1]])
   expect_identical(suggest_name("--x", "a:*", "b:+"), NA_character_)
 })
 
