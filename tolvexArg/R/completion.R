@@ -25,7 +25,7 @@ complete_if_asked <- function(required, optional, choices, version, commands = l
 
 declares <- function(required, optional, name) {
   entries <- tryCatch(declared_entries(required, optional), error = function(e) NULL)
-  !is.null(entries) && name %in% unlist(strsplit(entries$names, "|", fixed = TRUE))
+  !is.null(entries) && name %in% unlist(entry_names(entries$names))
 }
 
 # The commands as the completion generator takes them; the built-in `help`

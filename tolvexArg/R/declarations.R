@@ -34,7 +34,7 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     help <- defaults <- choices <- exclusive <- metavar <- NULL
   }
   count <- length(entries$names)
-  aliases <- lapply(strsplit(entries$names, "|", fixed = TRUE), expand_pair)
+  aliases <- lapply(entry_names(entries$names), expand_pair)
   index <- new.env(parent = emptyenv(), size = 2L * count)
   for (i in seq_len(count)) for (alias in aliases[[i]]) assign(alias, i, envir = index)
   flag <- !entries$operand & entries$least == 0L & !entries$unbounded & !entries$optional_value
@@ -122,14 +122,19 @@ check_named <- function(x, arg, expected, is_kind) {
 # The "--no-" name of a "--[no-]word" pair, as opposed to a declared name.
 negated_key <- function(decl, i, key) {
   startsWith(key, "--no-") && decl$entries$negatable[[i]] &&
-    !key %in% strsplit(decl$entries$names[[i]], "|", fixed = TRUE)[[1L]]
+    !key %in% entry_names(decl$entries$names[[i]])[[1L]]
 }
+
+# The names of each entry ("-o|--out" gives "-o", "--out"). Names are
+# split and measured as bytes: the parser takes any bytes, text in the
+# session's encoding or not.
+entry_names <- function(names) strsplit(names, "|", fixed = TRUE, useBytes = TRUE)
 
 # "--[no-]grid" answers to "--grid" and "--no-grid".
 expand_pair <- function(aliases) {
   pair <- startsWith(aliases, "--[no-]")
   if (!any(pair)) return(aliases)
-  word <- substring(aliases[pair], 8L)
+  word <- sub("^--\\[no-\\]", "", aliases[pair], useBytes = TRUE)
   c(aliases[!pair], paste0("--", word), paste0("--no-", word))
 }
 
@@ -137,7 +142,7 @@ expand_pair <- function(aliases) {
 # equals ("--digits" of "-d|--digits").
 shown_name <- function(aliases) {
   aliases <- aliases[!startsWith(aliases, "--no-") | length(aliases) == 1L]
-  aliases[[which.max(nchar(aliases, type = "chars"))]]
+  aliases[[which.max(nchar(aliases, type = "bytes"))]]
 }
 
 entry_ids <- function(decl, keys, what) {

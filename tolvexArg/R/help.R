@@ -15,7 +15,7 @@ usage_pieces <- function(decl) {
       named(decl$metavar[[i]], decl$query[[i]])
     line <- usage_line(if (decl$entries$required[[i]]) text else "",
                        if (decl$entries$required[[i]]) "" else text, "", metavar)
-    sub("^Usage: +", "", line)
+    sub("^Usage: +", "", line, useBytes = TRUE)
   }, "")
 }
 
@@ -39,7 +39,11 @@ help_width <- function() {
   if (is.na(width) || width < 1L) 80L else min(width, 1000L)
 }
 
-text_width <- function(x) nchar(x, type = "width")
+# Columns on a terminal; bytes for text that is not valid in the session.
+text_width <- function(x) {
+  width <- nchar(x, type = "width", allowNA = TRUE)
+  ifelse(is.na(width), nchar(x, type = "bytes"), width)
+}
 
 # Breaks only between entries, never inside one ("[--out VALUE]" stays whole);
 # continuation lines are indented under the first entry.
@@ -108,10 +112,10 @@ shown_values <- function(x) {
 }
 
 entry_label <- function(decl, i) {
-  names <- strsplit(decl$entries$names[[i]], "|", fixed = TRUE)[[1L]]
+  names <- entry_names(decl$entries$names[[i]])[[1L]]
   word <- if (is.na(decl$metavar[[i]])) NA_character_ else decl$metavar[[i]]
   if (decl$operand[[i]]) {
-    if (is.na(word)) word <- toupper(paste(names, collapse = "|"))
+    if (is.na(word)) word <- upper_case(paste(names, collapse = "|"))
     return(paste0(word, repeated_suffix(decl, i)))
   }
   if (is.na(word)) word <- "VALUE"
@@ -125,6 +129,10 @@ entry_label <- function(decl, i) {
     values <- if (least > 0L) paste0(values, "...") else paste0("[", word, "...]")
   if (nzchar(values)) paste(label, values) else label
 }
+
+# toupper() refuses text that is not valid in the session; such a name
+# stays as it is.
+upper_case <- function(x) tryCatch(toupper(x), error = function(e) x)
 
 repeated_suffix <- function(decl, i) {
   least <- decl$entries$least[[i]]

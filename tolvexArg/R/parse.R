@@ -251,5 +251,5 @@ arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
 failure_message <- function() {
   if (!is.null(parsed$failure)) return(parsed$failure)
   line <- parsed_error()
-  sub("^Error: ", "", sub("\n.*", "", line))
+  sub("^Error: ", "", sub("\n.*", "", line, useBytes = TRUE), useBytes = TRUE)
 }

@@ -89,7 +89,7 @@ declared_flag_default <- function(decl, name) {
 arg_list <- function() {
   if (!.Call(C_rarg_isInit)) stop_not_parsed()
   entries <- declared_entries(parsed$required, parsed$optional)
-  aliases <- lapply(strsplit(entries$names, "|", fixed = TRUE), expand_pair)
+  aliases <- lapply(entry_names(entries$names), expand_pair)
   first <- vapply(aliases, `[[`, "", 1L)
   flag <- !entries$operand & entries$least == 0L & !entries$unbounded &
     !entries$optional_value
@@ -104,14 +104,14 @@ arg_list <- function() {
       values <- values[seq.int(length(values) - keep[[i]] + 1L, length(values))]
     values
   })
-  names(values) <- vapply(strsplit(entries$names, "|", fixed = TRUE), list_name, "")
+  names(values) <- vapply(entry_names(entries$names), list_name, "")
   with_global_entries(values)
 }
 
 # The longest alias without its dashes (and without a pair's "[no-]"); the
 # first declared among equals.
 list_name <- function(aliases) {
-  bare <- sub("^\\[no-\\]", "", sub("^-+", "", aliases))
+  bare <- sub("^\\[no-\\]", "", sub("^-+", "", aliases, useBytes = TRUE), useBytes = TRUE)
   bare[[which.max(nchar(bare, type = "bytes"))]]
 }
 

@@ -330,3 +330,26 @@ test_that("a version request travels with its parse, even one refused before it 
   expect_identical(got$status, 2L)
   expect_identical(got$err[[1]], "Error: unknown option '--version'")
 })
+
+test_that("names that are not valid text in the session are handled as bytes throughout", {
+  # Unmarked, as a command line gives them; "\xe9" in a test file would be
+  # marked by the file's encoding.
+  text <- function(...) rawToChar(as.raw(c(...)))
+  name <- text(0x2d, 0x2d, 0x63, 0x61, 0x66, 0xe9)
+  operand <- text(0x6f, 0x70, 0xe9)
+  bad <- text(0x2d, 0x2d, 0x62, 0x61, 0x64, 0xff)
+  expect_identical(arg_try(name, "", paste(name, "-v"), ""), 0L)
+  expect_identical(unname(unlist(arg_list())), c(TRUE, FALSE))
+  got <- parse_declared(c(name, "7"), "", paste0(name, ":1 -v"), help = c("-v" = "say more"),
+                        defaults = stats::setNames(list(2L), name))
+  expect_identical(got$status, 0L)
+  expect_identical(arg_get(name), 7L)
+  page <- parse_declared("--help", "", paste(paste0(name, ":1"), "-v", operand),
+                         help = c("-v" = "say more"))
+  expect_identical(page$status, 1L)
+  # Captured output may come back marked UTF-8: compared as bytes.
+  expect_true(any(grepl(paste0("  ", name, " VALUE"), page$out, fixed = TRUE, useBytes = TRUE)))
+  mistake <- tryCatch(arg_init(bad, optional = "-v", usage = ""),
+                      tolvexArg_usage_error = conditionMessage)
+  expect_identical(mistake, paste0("unknown option '", bad, "'"))
+})
