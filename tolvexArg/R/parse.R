@@ -253,3 +253,12 @@ failure_message <- function() {
   line <- parsed_error()
   sub("^Error: ", "", sub("\n.*", "", line, useBytes = TRUE), useBytes = TRUE)
 }
+
+# A namespace loaded again starts with an empty record while the parser,
+# which outlives it, may still hold the previous instance's parse: that
+# parse is dropped, so that every query agrees nothing is parsed.
+.onLoad <- function(libname, pkgname) {
+  # A stand-in for the parser package may offer its C routines alone.
+  drop <- get0("parsed_drop", envir = parent.env(topenv()), inherits = FALSE)
+  if (is.function(drop)) drop()
+}

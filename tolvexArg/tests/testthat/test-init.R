@@ -29,3 +29,21 @@ test_that("a malformed declaration is the script's fault: always an R error", {
   )
   expect_false(arg_isInit())
 })
+
+test_that("a namespace loaded again starts with nothing parsed, whatever it asks", {
+  skip_if_not_installed("callr")
+  got <- callr::r(function() {
+    suppressPackageStartupMessages(library(tolvexArg))
+    arg_try(c("-v", "x"), "in", "-v", "")
+    unloadNamespace("tolvexArg")
+    suppressPackageStartupMessages(library(tolvexArg))
+    classes <- vapply(list(quote(arg_get("-v")), quote(arg_list()), quote(arg_flag("-v"))),
+                      function(call) tryCatch({ eval(call); "answered" },
+                                              error = function(e) class(e)[[1L]]), "")
+    list(ready = arg_isInit(), classes = classes,
+         again = arg_try(c("-v", "y"), "in", "-v", ""), value = arg_get("in"))
+  }, libpath = .libPaths())
+  expect_false(got$ready)
+  expect_identical(got$classes, rep("tolvexArg_not_parsed", 3))
+  expect_identical(got[c("again", "value")], list(again = 0L, value = "y"))
+})
