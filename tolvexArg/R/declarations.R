@@ -201,9 +201,11 @@ check_values <- function(decl) {
   found <- check_parsed(checks[[1L]], checks[[2L]], checks[[3L]], checks[[4L]])
   if (is.null(found)) return(NULL)
   if (found[[1L]] == 3L) {
-    names <- decl$exclusive[[found[[2L]]]]$names
-    return(sprintf("options '%s' and '%s' cannot be used together",
-                   names[[found[[3L]]]], names[[found[[4L]]]]))
+    group <- decl$exclusive[[found[[2L]]]]
+    given <- vapply(found[3:4], function(k) {
+      given_form(decl, group$ids[[k]], group$names[[k]])
+    }, "")
+    return(sprintf("options '%s' and '%s' cannot be used together", given[[1L]], given[[2L]]))
   }
   i <- decl$checked[[found[[2L]]]]
   value <- parsed_at(decl$query[[i]], found[[3L]])
@@ -212,6 +214,16 @@ check_values <- function(decl) {
                    expects[[decl$type[[i]]]], value))
   sprintf("%s '%s' must be one of %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
           paste0("'", decl$choices[[i]], "'", collapse = ", "), value)
+}
+
+# A pair as the user gave it last ("--no-color" for a group that names
+# "--color"); any other entry as the group names it.
+given_form <- function(decl, i, name) {
+  if (!decl$entries$negatable[[i]]) return(name)
+  pair <- grep("^--\\[no-\\]", entry_names(decl$entries$names[[i]])[[1L]], value = TRUE,
+               useBytes = TRUE)[[1L]]
+  word <- sub("^--\\[no-\\]", "", pair, useBytes = TRUE)
+  if (parsed_flag(paste0("--", word), FALSE)) paste0("--", word) else paste0("--no-", word)
 }
 
 # Text to a value of a declared type, NA where it does not convert (NaN

@@ -353,3 +353,19 @@ test_that("names that are not valid text in the session are handled as bytes thr
                       tolvexArg_usage_error = conditionMessage)
   expect_identical(mistake, paste0("unknown option '", bad, "'"))
 })
+
+test_that("a pair in an exclusive group counts in either form and is named as given", {
+  cases <- list(
+    # arguments, the group, the error line
+    list(c("--no-color", "--json"), c("--color", "--json"),
+         "Error: options '--no-color' and '--json' cannot be used together"),
+    list(c("--json", "--color"), c("--no-color", "--json"),
+         "Error: options '--color' and '--json' cannot be used together"),
+    list(c("--color", "--no-color", "--json"), c("--json", "--color"),
+         "Error: options '--json' and '--no-color' cannot be used together")
+  )
+  for (case in cases) {
+    got <- parse_declared(case[[1]], "", "--[no-]color --json", exclusive = list(case[[2]]))
+    expect_identical(got$err[[1]], case[[3]], label = paste(case[[1]], collapse = " "))
+  }
+})
