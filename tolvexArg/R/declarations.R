@@ -209,10 +209,14 @@ check_values <- function(decl) {
   }
   i <- decl$checked[[found[[2L]]]]
   value <- parsed_at(decl$query[[i]], found[[3L]])
+  # Named as the parser names it: as the user typed it, or an operand by
+  # its first declared name.
+  shown <- parsed_typed_name(decl$query[[i]], found[[3L]])
+  if (is.na(shown)) shown <- decl$query[[i]]
   if (found[[1L]] == 1L)
-    return(sprintf("%s '%s' expects %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
+    return(sprintf("%s '%s' expects %s, not '%s'", decl$kind[[i]], shown,
                    expects[[decl$type[[i]]]], value))
-  sprintf("%s '%s' must be one of %s, not '%s'", decl$kind[[i]], decl$shown[[i]],
+  sprintf("%s '%s' must be one of %s, not '%s'", decl$kind[[i]], shown,
           paste0("'", decl$choices[[i]], "'", collapse = ", "), value)
 }
 

@@ -23,7 +23,9 @@
 #'   whether the entry occurred, for a pair whether its last form was the
 #'   one named. `parsed_count()` how often an option occurred, or how many
 #'   values an operand took. `parsed_at()` the value at `position`, `NA`
-#'   when there is none.
+#'   when there is none. `parsed_typed_name()` the name the value at
+#'   `position` was given by, as the user typed it (`"-i"` of `-vi 3`), `NA`
+#'   for an operand's value or when there is none.
 #'
 #'   `parsed_counts()`: the count of each name, `0` for undeclared ones.
 #'   `convert_values()`: the texts as integers (whole numbers within the
@@ -93,6 +95,10 @@ check_parsed <- function(names, types, choices, groups) {
 #' @rdname parsed_get
 #' @export
 parsed_at <- function(name, position) .Call(C_parsed_at, name, position)
+
+#' @rdname parsed_get
+#' @export
+parsed_typed_name <- function(name, position) .Call(C_parsed_typed_name, name, position)
 
 #' @rdname parsed_get
 #' @export

@@ -9,6 +9,7 @@
 \alias{convert_values}
 \alias{check_parsed}
 \alias{parsed_at}
+\alias{parsed_typed_name}
 \alias{parsed_error}
 \alias{parsed_help_topic}
 \alias{parsed_drop}
@@ -32,6 +33,8 @@ convert_values(text, type)
 check_parsed(names, types, choices, groups)
 
 parsed_at(name, position)
+
+parsed_typed_name(name, position)
 
 parsed_error()
 
@@ -81,7 +84,9 @@ option of fixed arity repeated, the first value of its last occurrence
 whether the entry occurred, for a pair whether its last form was the
 one named. \code{parsed_count()} how often an option occurred, or how many
 values an operand took. \code{parsed_at()} the value at \code{position}, \code{NA}
-when there is none.
+when there is none. \code{parsed_typed_name()} the name the value at
+\code{position} was given by, as the user typed it (\code{"-i"} of \verb{-vi 3}), \code{NA}
+for an operand's value or when there is none.
 
 \code{parsed_counts()}: the count of each name, \code{0} for undeclared ones.
 \code{convert_values()}: the texts as integers (whole numbers within the

@@ -27,6 +27,7 @@ const R_CallMethodDef callMethods[] = {
     {"parsed_help_topic", (DL_FUNC)&parsed_help_topic, 0},
     {"parsed_drop", (DL_FUNC)&parsed_drop, 0},
     {"parsed_at", (DL_FUNC)&parsed_at, 2},
+    {"parsed_typed_name", (DL_FUNC)&parsed_typed_name, 2},
     {"suggest_name", (DL_FUNC)&suggest_name, 3},
     {"parsed_suggestion", (DL_FUNC)&parsed_suggestion, 1},
     {"answer_version_once", (DL_FUNC)&answer_version_once, 1},

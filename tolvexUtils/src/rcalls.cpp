@@ -433,6 +433,17 @@ SEXP parsed_at(SEXP name, SEXP position) {
   return valueOrNA(parsed().store().value(match.entry, at));
 }
 
+// The name the value at `position` was given by, as the user typed it; NA
+// for an operand's value, or when there is no such value.
+SEXP parsed_typed_name(SEXP name, SEXP position) {
+  tolvex::NameMatch match = lookUp(name);
+  if (match.entry == tolvex::kNoEntry) return R_NilValue;
+  int at = Rf_asInteger(position);
+  std::string_view typed =
+      at == NA_INTEGER ? std::string_view() : parsed().store().typedName(match.entry, at);
+  return typed.empty() ? Rf_ScalarString(NA_STRING) : Rf_ScalarString(text(typed));
+}
+
 namespace {
 
 bool suggestFor(const tolvex::Specification &specification, const char *name) noexcept {

@@ -23,6 +23,7 @@ SEXP parsed_error(void);
 SEXP parsed_help_topic(void);
 SEXP parsed_drop(void);
 SEXP parsed_at(SEXP name, SEXP position);
+SEXP parsed_typed_name(SEXP name, SEXP position);
 SEXP parsed_suggestion(SEXP name);
 SEXP suggest_name(SEXP name, SEXP required, SEXP optional);
 SEXP answer_version_once(SEXP answer);

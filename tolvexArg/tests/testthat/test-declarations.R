@@ -20,7 +20,7 @@ declared <- list(
 parse_time_errors <- list(
   # arguments, error line
   list(c("--digits", "abc"), "Error: option '--digits' expects an integer, not 'abc'"),
-  list(c("-d", "2.5"), "Error: option '--digits' expects an integer, not '2.5'"),
+  list(c("-d", "2.5"), "Error: option '-d' expects an integer, not '2.5'"),
   list(c("--scale", "1,5"), "Error: option '--scale' expects a number, not '1,5'"),
   list(c("--strict=maybe"), "Error: option '--strict' takes no value"),
   list(c("--method", "slow"), "Error: option '--method' must be one of 'fast', 'exact', not 'slow'"),
@@ -367,5 +367,23 @@ test_that("a pair in an exclusive group counts in either form and is named as gi
   for (case in cases) {
     got <- parse_declared(case[[1]], "", "--[no-]color --json", exclusive = list(case[[2]]))
     expect_identical(got$err[[1]], case[[3]], label = paste(case[[1]], collapse = " "))
+  }
+})
+
+test_that("parse-time checks name an entry as the parser does: as typed, else by its first name", {
+  cases <- list(
+    # arguments, error line
+    list(c("-i", "x"), "Error: option '-i' expects an integer, not 'x'"),
+    list(c("--count_file=x"), "Error: option '--count_file' expects an integer, not 'x'"),
+    list(c("-vix"), "Error: option '-i' expects an integer, not 'x'"),
+    list(c("--count_file", "1", "-i", "y"), "Error: option '-i' expects an integer, not 'y'"),
+    list(c("-m", "slow"), "Error: option '-m' must be one of 'fast', 'exact', not 'slow'"),
+    list(c("zz"), "Error: argument 'in' must be one of 'a', 'b', not 'zz'")
+  )
+  for (case in cases) {
+    got <- parse_declared(case[[1]], "", "-v -i|--count_file:1 -m|--method:1 in|input",
+                          defaults = list("--count_file" = 1L),
+                          choices = list("--method" = c("fast", "exact"), input = c("a", "b")))
+    expect_identical(got$err[[1]], case[[2]], label = paste(case[[1]], collapse = " "))
   }
 })

@@ -49,7 +49,8 @@ class CommandLineReader {
  private:
   Status readLongOption(const Token &token);
   Status readShortCluster(std::string_view cluster);
-  Status takeValues(EntryId entry, std::string_view typedName, const char *attached);
+  Status takeValues(EntryId entry, std::string_view typedName, const char *attached,
+                    std::uint32_t typed);
   bool namesDeclaredOption(std::string_view argument) const noexcept;
   void takeOperand(const char *argument);
   bool remainderOpen() const noexcept;
@@ -133,13 +134,13 @@ Status CommandLineReader::readLongOption(const Token &token) {
   EntryId entry = match.entry;
   store_.markPresent(entry, match.negated);
   const Arity &arity = spec_.entry(entry).arity;
-  if (arity.takesValues()) return takeValues(entry, token.name, token.inlineValue);
-  if (token.inlineValue && arity.attachedOnly) {
-    store_.addValue(entry, token.inlineValue);
+  if (!arity.takesValues() && !(token.inlineValue && arity.attachedOnly)) {
+    if (token.inlineValue) return reject({"option '", token.name, "' takes no value"});
     return Status::Ok;
   }
-  if (token.inlineValue)
-    return reject({"option '", token.name, "' takes no value"});
+  std::uint32_t typed = store_.noteTypedName(token.name);
+  if (arity.takesValues()) return takeValues(entry, token.name, token.inlineValue, typed);
+  store_.addValue(entry, token.inlineValue, typed);
   return Status::Ok;
 }
 
@@ -156,9 +157,10 @@ Status CommandLineReader::readShortCluster(std::string_view cluster) {
     store_.markPresent(entry);
     const Arity &arity = spec_.entry(entry).arity;
     const char *rest = at < cluster.size() ? cluster.data() + at : nullptr;
-    if (arity.takesValues()) return takeValues(entry, name.view(), rest);
+    if (arity.takesValues())
+      return takeValues(entry, name.view(), rest, store_.noteTypedName(name.view()));
     if (arity.attachedOnly && rest) {
-      store_.addValue(entry, rest);
+      store_.addValue(entry, rest, store_.noteTypedName(name.view()));
       return Status::Ok;
     }
   }
@@ -190,11 +192,11 @@ bool CommandLineReader::namesDeclaredOption(std::string_view argument) const noe
 // names a declared option; an unbounded one stops at the first argument
 // that looks like an option (or "--").
 Status CommandLineReader::takeValues(EntryId entry, std::string_view typedName,
-                                     const char *attached) {
+                                     const char *attached, std::uint32_t typed) {
   const Arity &arity = spec_.entry(entry).arity;
   std::size_t taken = 0;
   if (attached) {
-    store_.addValue(entry, attached);
+    store_.addValue(entry, attached, typed);
     ++taken;
   }
   std::size_t least = static_cast<std::size_t>(arity.least);
@@ -203,12 +205,12 @@ Status CommandLineReader::takeValues(EntryId entry, std::string_view typedName,
       return rejectTooFewValues(typedName, arity);
     for (; taken < least; ++taken) {
       if (namesDeclaredOption(peek())) return rejectTooFewValues(typedName, arity);
-      store_.addValue(entry, store_.argument(next_++).data());
+      store_.addValue(entry, store_.argument(next_++).data(), typed);
     }
     return Status::Ok;
   }
   for (; hasNext() && !looksLikeOption(peek(), spec_.negativeNumbersAreOptions()); ++taken)
-    store_.addValue(entry, store_.argument(next_++).data());
+    store_.addValue(entry, store_.argument(next_++).data(), typed);
   return taken < least ? rejectTooFewValues(typedName, arity) : Status::Ok;
 }
 

@@ -4,6 +4,8 @@
 #define TOLVEXUTILS_RESULT_STORE_H
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -27,8 +29,14 @@ class ResultStore {
     ++occurrences_[entry];
     negated_[entry] = negated;
   }
-  // `value` must point into one of the copied arguments.
-  void addValue(EntryId entry, const char *value);
+  // Keeps the name an occurrence was given by, as typed ("-i" of
+  // "-vi"), for the values it takes; the result goes to addValue().
+  std::uint32_t noteTypedName(std::string_view typed);
+  static constexpr std::uint32_t kUntyped = UINT32_MAX;
+
+  // `value` must point into one of the copied arguments; `typed` names the
+  // occurrence it belongs to (kUntyped for an operand).
+  void addValue(EntryId entry, const char *value, std::uint32_t typed = kUntyped);
 
   // Groups the values by entry. Queries need it; nothing may be added after.
   void seal();
@@ -43,6 +51,9 @@ class ResultStore {
   }
   // 1-based; null when the entry has no value at `position`.
   const char *value(EntryId entry, int position) const noexcept;
+  // The name the value at `position` was given by, as typed; empty for an
+  // operand's value or no value.
+  std::string_view typedName(EntryId entry, int position) const noexcept;
 
  private:
   void copyArguments(int argc, const char *const *argv);
@@ -54,8 +65,11 @@ class ResultStore {
   // Values as they arrive, before seal() groups them into values_, where
   // entry e owns values_[firstValue_[e] .. firstValue_[e + 1]).
   std::vector<std::pair<EntryId, const char *>> arrivals_;
+  std::vector<std::uint32_t> arrivalTyped_;  // beside arrivals_
   std::vector<std::size_t> firstValue_;
   std::vector<const char *> values_;
+  std::vector<std::uint32_t> valueTyped_;  // beside values_
+  std::vector<std::string> typedNames_;
 };
 
 }  // namespace tolvex

@@ -604,6 +604,23 @@ void checkOccurrencesAndPairs(Report &report) {
   check.conclude(report);
 }
 
+void checkTypedNames(Report &report) {
+  Parser parser;
+  Check check("each value knows the name it was given by, as typed");
+  parseCopies(parser, {"-i", "1", "--count_file=2", "-vi3", "--level", "x", "in.csv"}, "",
+              "-v -i|--count_file:1 --level:? -l|--lev:1 files:*");
+  const tolvex::ResultStore &store = parser.store();
+  tolvex::EntryId count = parser.specification().find("-i");
+  check.expect(store.typedName(count, 1) == "-i", "a short name");
+  check.expect(store.typedName(count, 2) == "--count_file", "a long one with = ");
+  check.expect(store.typedName(count, 3) == "-i", "a short one inside a cluster");
+  check.expect(store.typedName(count, 4).empty(), "no name past the last value");
+  tolvex::EntryId files = parser.specification().find("files");
+  check.expect(store.typedName(files, 1).empty() && store.typedName(files, 2).empty(),
+               "operands have no typed name");
+  check.conclude(report);
+}
+
 void checkVersionAndHelpTopics(Report &report) {
   Parser parser;
   Check check("--version is answered for the one parse that asks for it");
@@ -701,6 +718,7 @@ int main() {
   checkFailedParseDropsPrevious(report);
   checkOutOfMemory(report);
   checkOccurrencesAndPairs(report);
+  checkTypedNames(report);
   checkVersionAndHelpTopics(report);
   checkUsageLinePlaceholders(report);
   checkTextsKeptUntilChanged(report);
