@@ -757,8 +757,10 @@ std::string bashScript(const CompletionModel &model) {
                        "# Source it, or save it in "
                        "~/.local/share/bash-completion/completions/ under the program's name.\n";
   std::string engine = kBashEngine;
-  replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 0)));
+  // The name first: the data holds the script's own texts, which may
+  // spell a placeholder themselves.
   replaceAll(engine, "@FN@", fn);
+  replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 0)));
   script += engine;
   // Readline quotes only what it takes for file names: a choice holding a
   // space, ';' or a quote would otherwise become several words or another
@@ -776,8 +778,10 @@ std::string zshScript(const CompletionModel &model) {
             ", generated from its declarations.\n"
             "# Source it after compinit, or save it as _NAME in a folder of $fpath.\n";
   std::string engine = kZshEngine;
-  replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 1)));
+  // The name first: the data holds the script's own texts, which may
+  // spell a placeholder themselves.
   replaceAll(engine, "@FN@", fn);
+  replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 1)));
   script += engine;
   script += "\nif [[ ${zsh_eval_context[-1]} == loadautofunc ]]; then\n  " + fn +
             " \"$@\"\nelse\n  compdef " + fn + " " + posixQuoted(model.program) + "\nfi\n";
@@ -791,8 +795,10 @@ std::string fishScript(const CompletionModel &model) {
                        ", generated from its declarations.\n"
                        "# Source it, or save it as ~/.config/fish/completions/NAME.fish.\n";
   std::string engine = kFishEngine;
-  replaceAll(engine, "@DATA@", fishLists(tablesOf(model, 1)));
+  // The name first: the data holds the script's own texts, which may
+  // spell a placeholder themselves.
   replaceAll(engine, "@FN@", fn);
+  replaceAll(engine, "@DATA@", fishLists(tablesOf(model, 1)));
   script += engine;
   // The function name is letters, digits and underscores: safe inside the
   // argument that fish evaluates.

@@ -48,3 +48,12 @@ test_that("each shell gets a script for itself, ending in a line feed", {
   # zsh reads the names of a #compdef line as patterns: only plain ones go there.
   expect_false(startsWith(completion_script("zsh", "my tool*.R"), "#compdef"))
 })
+
+test_that("a choice that spells a placeholder of the template comes out as written", {
+  for (shell in c("bash", "zsh", "fish")) {
+    script <- completion_script(shell, "tool.R", "", "-m:1",
+                                choices = list("-m" = c("@FN@", "@DATA@")))
+    expect_true(grepl("@FN@", script, fixed = TRUE) && grepl("@DATA@", script, fixed = TRUE),
+                label = shell)
+  }
+})
