@@ -75,7 +75,8 @@ arg_get <- function(name, default = NA_character_) {
       if (typed$flag) return(arg_flag(name))
       if (!is.na(value)) return(convert_text(value, typed$type))
       # Given with no value is not absent: the declared default is not its answer.
-      if (missing(default)) return(if (arg_present(name)) as_type(NA, typed$type) else typed$absent)
+      if (missing(default))
+        return(if (arg_present(name)) as_type(NA, typed$type) else typed$absent)
     }
   }
   if (is.na(value)) default else value
