@@ -42,7 +42,6 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   decl <- list(
     required = required, optional = optional, entries = entries, aliases = aliases,
     index = index, flag = flag, operand = entries$operand,
-    shown = vapply(aliases, shown_name, ""),
     query = vapply(aliases, `[[`, "", 1L),
     kind = ifelse(entries$operand, "argument", "option"),
     type = rep(NA_character_, count), default = vector("list", count),
@@ -136,13 +135,6 @@ expand_pair <- function(aliases) {
   if (!any(pair)) return(aliases)
   word <- sub("^--\\[no-\\]", "", aliases[pair], useBytes = TRUE)
   c(aliases[!pair], paste0("--", word), paste0("--no-", word))
-}
-
-# How messages name an entry: its longest name, the first declared among
-# equals ("--digits" of "-d|--digits").
-shown_name <- function(aliases) {
-  aliases <- aliases[!startsWith(aliases, "--no-") | length(aliases) == 1L]
-  aliases[[which.max(nchar(aliases, type = "bytes"))]]
 }
 
 entry_ids <- function(decl, keys, what) {
