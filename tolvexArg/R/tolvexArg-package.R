@@ -17,6 +17,7 @@
 #'   `-v` \tab a short option; with no arity, a flag taking no value \cr
 #'   `--verbose` \tab a long option \cr
 #'   `-o|--out:1` \tab aliases: one option answering to either name, with one value \cr
+#'   `-pc:1` \tab a single-dash name of several characters, given as `-pc 1000` or `-pc=1000` \cr
 #'   `--pair:2` \tab exactly two values per occurrence \cr
 #'   `-n:+` \tab one or more values \cr
 #'   `--tag:*` \tab any number of values \cr
@@ -28,7 +29,11 @@
 #'   `rest:...` \tab a remainder: every argument from where it starts, verbatim \cr
 #' }
 #'
-#' A short name is one character; long names are matched whole. Operands
+#' Long names, and single-dash names of several characters, are matched
+#' whole; any other word after one dash is a cluster of one-character names
+#' (`-abc` is `-a -b -c`). A declared `-pc` is matched before a cluster is
+#' split, so beside `-p` and `-c` the word `-pc` is always that one option:
+#' the two flags are then given as `-p -c` or `-cp`. Operands
 #' take the arguments that are not options, in declared order (required
 #' ones first). At most one operand may take `+` or `*`; operands of fixed
 #' arity after it take their values from the end, as `cp` does. A

@@ -24,6 +24,7 @@ and an arity:
 \code{-v} \tab a short option; with no arity, a flag taking no value \cr
 \code{--verbose} \tab a long option \cr
 \code{-o|--out:1} \tab aliases: one option answering to either name, with one value \cr
+\code{-pc:1} \tab a single-dash name of several characters, given as \verb{-pc 1000} or \code{-pc=1000} \cr
 \code{--pair:2} \tab exactly two values per occurrence \cr
 \verb{-n:+} \tab one or more values \cr
 \verb{--tag:*} \tab any number of values \cr
@@ -35,7 +36,11 @@ and an arity:
 \code{rest:...} \tab a remainder: every argument from where it starts, verbatim \cr
 }
 
-A short name is one character; long names are matched whole. Operands
+Long names, and single-dash names of several characters, are matched
+whole; any other word after one dash is a cluster of one-character names
+(\code{-abc} is \code{-a -b -c}). A declared \code{-pc} is matched before a cluster is
+split, so beside \code{-p} and \code{-c} the word \code{-pc} is always that one option:
+the two flags are then given as \code{-p -c} or \code{-cp}. Operands
 take the arguments that are not options, in declared order (required
 ones first). At most one operand may take \code{+} or \code{*}; operands of fixed
 arity after it take their values from the end, as \code{cp} does. A

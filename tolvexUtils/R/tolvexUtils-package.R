@@ -30,6 +30,7 @@
 #'
 #' \tabular{ll}{
 #'   `-x` \tab a short option (one character); a flag unless an arity follows \cr
+#'   `-pc` \tab a single-dash name of several characters, matched whole \cr
 #'   `--word` \tab a long option, matched whole \cr
 #'   `--out|-o:1` \tab aliases of one option, with exactly one value \cr
 #'   `-n:+`, `--tag:*` \tab one or more values, any number of values \cr
@@ -42,7 +43,9 @@
 #' }
 #'
 #' On the command line, `--name=value` gives a long option a value inline,
-#' `-ofile` a short one; `-abc` is `-a -b -c`; `--` ends the options and `-`
+#' `-ofile` a short one; `-abc` is `-a -b -c`, unless `-abc` is itself
+#' declared (a declared name is matched whole before a cluster is split, and
+#' `-abc=x` then gives it a value inline); `--` ends the options and `-`
 #' alone is an operand; negative numbers are values unless a digit is
 #' declared as a short option. `-h` and `--help` ask for help
 #' (`ARG_HELP`) unless the script declares them. A remainder starts right

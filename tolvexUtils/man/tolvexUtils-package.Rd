@@ -39,6 +39,7 @@ more names joined by \code{|}, optionally followed by \code{:} and an arity:
 
 \tabular{ll}{
 \code{-x} \tab a short option (one character); a flag unless an arity follows \cr
+\code{-pc} \tab a single-dash name of several characters, matched whole \cr
 \code{--word} \tab a long option, matched whole \cr
 \code{--out|-o:1} \tab aliases of one option, with exactly one value \cr
 \verb{-n:+}, \verb{--tag:*} \tab one or more values, any number of values \cr
@@ -51,7 +52,9 @@ more names joined by \code{|}, optionally followed by \code{:} and an arity:
 }
 
 On the command line, \code{--name=value} gives a long option a value inline,
-\code{-ofile} a short one; \code{-abc} is \code{-a -b -c}; \verb{--} ends the options and \code{-}
+\code{-ofile} a short one; \code{-abc} is \code{-a -b -c}, unless \code{-abc} is itself
+declared (a declared name is matched whole before a cluster is split, and
+\code{-abc=x} then gives it a value inline); \verb{--} ends the options and \code{-}
 alone is an operand; negative numbers are values unless a digit is
 declared as a short option. \code{-h} and \code{--help} ask for help
 (\code{ARG_HELP}) unless the script declares them. A remainder starts right

@@ -122,9 +122,9 @@ test_that("mistakes in the declarations are errors of their own class", {
   }
   expect_error(arg_try(character(0), help = "no names"), "`help` must be a named character")
   # A malformed text is the parser's to report, whatever the keys name.
-  got <- parse_declared(character(0), "-ab", help = c("-ab" = "x"), defaults = list("-ab" = 1L))
+  got <- parse_declared(character(0), "-a=b", help = c("-a=b" = "x"), defaults = list("-a=b" = 1L))
   expect_identical(got$status, 3L)
-  expect_identical(got$err, "Error: invalid argument specification: -ab")
+  expect_identical(got$err, "Error: invalid argument specification: -a=b")
 })
 
 test_that("queries of undeclared names and before any parse are errors of their own class", {

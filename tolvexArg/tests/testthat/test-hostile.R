@@ -388,9 +388,10 @@ encodings <- list(
   row("an unknown UTF-8 option is reported whole",
       quote(stderr_of(arg_try("-v\u00e9", "", "-v", ""))), check = quote(result),
       checked = "Error: unknown option '-\u00e9'", state = "dropped"),
-  row("a short name of two UTF-8 characters is malformed",
-      quote(stderr_of(arg_try(character(), "", "-\u00e9\u00e9", ""))), check = quote(result),
-      checked = "Error: invalid argument specification: -\u00e9\u00e9", state = "dropped"),
+  row("a single-dash name of two UTF-8 characters matches whole",
+      quote(arg_try("-\u00e9\u00e9", "", "-\u00e9\u00e9 -\u00e9", "")),
+      check = quote(list(result, arg_present("-\u00e9\u00e9"), arg_present("-\u00e9"))),
+      checked = list(0L, TRUE, FALSE), state = "replaced"),
   row("a Latin-1 usage message is written in the session's encoding",
       quote(stderr_of(arg_try("--bogus", "", "", latin1("63 61 66 e9")))), check = quote(result),
       checked = c("Error: unknown option '--bogus'", "caf\u00e9"), state = "dropped"),
@@ -506,7 +507,7 @@ malformed <- list(
   list("an operand of arity 0", "", "in:0"),
   list("two unbounded operands", "a:+ b:*", "", "a:+"),
   list("an operand after a remainder", "a:...", "b", "a:..."),
-  list("a short name of two characters", "", "-ab"),
+  list("an equals sign in a short name", "", "-a=b"),
   list("an equals sign in a name", "--a=b", ""),
   list("option and operand names mixed", "", "in|--in")
 )

@@ -24,7 +24,7 @@ test_that("in a script, arg_init() exits 0 after help and 2 after a mistake", {
 
 test_that("a malformed declaration is the script's fault: always an R error", {
   expect_error(
-    utils::capture.output(arg_init(character(0), required = "-ab"), type = "message"),
+    utils::capture.output(arg_init(character(0), required = "-a=b"), type = "message"),
     "invalid argument specification"
   )
   expect_false(arg_isInit())

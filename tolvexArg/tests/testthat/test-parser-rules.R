@@ -225,7 +225,7 @@ malformed <- list(
   list("operand of arity 0", "in:0", "", "in:0"),
   list("two unbounded operands", "a:+ b:*", "", "a:+"),
   list("an operand after a remainder", "a:...", "b", "a:..."),
-  list("a short name of two characters", "-ab", "", "-ab"),
+  list("an equals sign in a short name", "-a=b", "", "-a=b"),
   list("an equals sign in a name", "--a=b", "", "--a=b"),
   list("option and operand names mixed", "in|--in", "", "in|--in")
 )

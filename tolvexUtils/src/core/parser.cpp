@@ -49,6 +49,7 @@ class CommandLineReader {
  private:
   Status readLongOption(const Token &token);
   Status readShortCluster(std::string_view cluster);
+  Token severalLetterOption(std::string_view cluster) const noexcept;
   Status takeValues(EntryId entry, std::string_view typedName, const char *attached,
                     std::uint32_t typed);
   bool namesDeclaredOption(std::string_view argument) const noexcept;
@@ -144,9 +145,30 @@ Status CommandLineReader::readLongOption(const Token &token) {
   return Status::Ok;
 }
 
+// "-pc" or "-pc=1000" naming a declared single-dash name of several
+// characters, read as a long option would be; otherwise an operand token.
+Token CommandLineReader::severalLetterOption(std::string_view cluster) const noexcept {
+  Token token;
+  if (!spec_.declaresSeveralLetterShorts()) return token;
+  // The cluster is the argument after its '-', which is just before it.
+  std::string_view word(cluster.data() - 1, cluster.size() + 1);
+  std::size_t equals = word.find('=');
+  std::string_view name = word.substr(0, equals);
+  if (name.size() < 3 || characterLength(name, 1) == name.size() - 1 ||
+      spec_.find(name) == kNoEntry)
+    return token;
+  token.kind = ArgumentKind::LongOption;
+  token.name = name;
+  if (equals != std::string_view::npos) token.inlineValue = word.data() + equals + 1;
+  return token;
+}
+
 // "-vofile": flags up to the first option that takes values, which gets
-// the rest of the cluster as its first value.
+// the rest of the cluster as its first value. A declared name of several
+// characters ("-pc") is matched whole first.
 Status CommandLineReader::readShortCluster(std::string_view cluster) {
+  Token whole = severalLetterOption(cluster);
+  if (whole.kind == ArgumentKind::LongOption) return readLongOption(whole);
   for (std::size_t at = 0; at < cluster.size();) {
     std::size_t length = characterLength(cluster, at);
     ShortName name(cluster.substr(at, length));
@@ -177,6 +199,7 @@ bool CommandLineReader::namesDeclaredOption(std::string_view argument) const noe
   if (token.kind == ArgumentKind::LongOption) return spec_.match(token.name).entry != kNoEntry;
   if (token.kind != ArgumentKind::ShortCluster) return false;
   std::string_view cluster = token.cluster;
+  if (severalLetterOption(cluster).kind == ArgumentKind::LongOption) return true;
   for (std::size_t at = 0; at < cluster.size();) {
     std::size_t length = characterLength(cluster, at);
     EntryId entry = spec_.find(ShortName(cluster.substr(at, length)).view());

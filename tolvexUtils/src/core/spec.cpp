@@ -34,14 +34,20 @@ NameKind kindOf(std::string_view name) noexcept {
   if (name[0] != '-') return NameKind::Operand;
   if (name.size() >= 2 && name[1] == '-')
     return name.size() > 2 ? NameKind::Option : NameKind::Invalid;
-  std::string_view character = name.substr(1);
-  if (character.empty() || characterLength(character, 0) != character.size())
-    return NameKind::Invalid;
-  return NameKind::Option;
+  // "-x", or a single-dash name of several characters ("-pc"), which the
+  // parser matches whole before it splits a cluster.
+  return name.size() > 1 ? NameKind::Option : NameKind::Invalid;
 }
 
+// "-3", or "-12" of several characters: either makes "-3" on the command
+// line an option rather than a negative number.
 bool isDigitOption(std::string_view name) noexcept {
-  return name.size() == 2 && name[0] == '-' && isDigit(name[1]);
+  return name.size() >= 2 && name[0] == '-' && isDigit(name[1]);
+}
+
+bool isSeveralLetterShort(std::string_view name) noexcept {
+  return name.size() > 2 && name[0] == '-' && name[1] != '-' &&
+         characterLength(name.substr(1), 0) != name.size() - 1;
 }
 
 bool readArity(std::string_view text, Arity &arity) noexcept {
@@ -168,6 +174,7 @@ void Specification::clear(std::string_view required, std::string_view optional) 
   operands_.clear();
   madeNames_.clear();
   digitOptionDeclared_ = false;
+  severalLetterShortDeclared_ = false;
   std::size_t names = mostNamesIn(required) + mostNamesIn(optional);
   index_.reset(names);
   negatedIndex_.reset(declaresPairs(required, optional) ? names : 0);
@@ -243,6 +250,7 @@ bool Specification::declareNames(std::string_view names, EntryId id) {
 bool Specification::declareName(std::string_view name, EntryId id) {
   if (negatedIndex_.find(name) != kNoEntry || !index_.insert(name, id)) return false;
   if (isDigitOption(name)) digitOptionDeclared_ = true;
+  if (isSeveralLetterShort(name)) severalLetterShortDeclared_ = true;
   return true;
 }
 

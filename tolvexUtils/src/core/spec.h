@@ -66,6 +66,10 @@ class Specification {
   // a negative number but that option.
   bool negativeNumbersAreOptions() const noexcept { return digitOptionDeclared_; }
 
+  // True when a single-dash name of several characters ("-pc") is declared:
+  // the parser then looks a cluster up whole before splitting it.
+  bool declaresSeveralLetterShorts() const noexcept { return severalLetterShortDeclared_; }
+
  private:
   bool holds(std::string_view required, std::string_view optional) const noexcept;
   void clear(std::string_view required, std::string_view optional);
@@ -86,6 +90,7 @@ class Specification {
   std::deque<std::string> madeNames_;
   const std::string *firstMadeOf_ = nullptr;  // while an entry is declared
   bool digitOptionDeclared_ = false;
+  bool severalLetterShortDeclared_ = false;
   // Scripts parse the same texts again and again (in loops, in tests): what
   // was read without fault is kept until other texts come.
   bool readWell_ = false;

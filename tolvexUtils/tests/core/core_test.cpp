@@ -125,16 +125,15 @@ const std::vector<Case> &cases() {
        badSpec("--no-grid"), {}},
       {"a pair declaring its positive name twice", "", "--grid|--[no-]grid", {}, BAD,
        badSpec("--grid|--[no-]grid"), {}},
-      {"a short name of two characters", "-ab", "", {}, BAD, badSpec("-ab"), {}},
       {"an equals sign in a long name", "--a=b", "", {}, BAD, badSpec("--a=b"), {}},
       {"an equals sign in an operand name", "a=b", "", {}, BAD, badSpec("a=b"), {}},
       {"an equals sign as a short name", "-=", "", {}, BAD, badSpec("-="), {}},
       {"option and operand names mixed", "", "-i|in", {}, BAD, badSpec("-i|in"), {}},
-      {"the first malformed entry is reported", "-ab --x:q", "", {}, BAD, badSpec("-ab"),
+      {"the first malformed entry is reported", "-a=b --x:q", "", {}, BAD, badSpec("-a=b"),
        {}},
-      {"the required text is read first", "--x:q", "-ab", {}, BAD, badSpec("--x:q"), {}},
-      {"a malformed text beats a help request", "-ab", "", {"--help"}, BAD,
-       badSpec("-ab"), {}},
+      {"the required text is read first", "--x:q", "-a=b", {}, BAD, badSpec("--x:q"), {}},
+      {"a malformed text beats a help request", "-a=b", "", {"--help"}, BAD,
+       badSpec("-a=b"), {}},
 
       // Long options.
       {"inline value", "", "--out:1", {"--out=x.csv"}, OK, "", {has("--out", {"x.csv"})}},
@@ -323,6 +322,27 @@ const std::vector<Case> &cases() {
        "Error: unknown option '-q'", {}},
       {"an unknown UTF-8 character in a cluster is reported whole", "", "-v",
        {"-v\xc3\xa9"}, USAGE, "Error: unknown option '-\xc3\xa9'", {}},
+
+      // Single-dash names of several characters: matched whole, before any
+      // cluster is split; a word that is not one splits as before.
+      {"a single-dash name of several letters takes its value", "", "-pc:1 -p -c",
+       {"-pc", "1000"}, OK, "", {has("-pc", {"1000"}), absent("-p"), absent("-c")}},
+      {"it takes an inline value after '='", "", "-pc:1", {"-pc=1000"}, OK, "",
+       {has("-pc", {"1000"})}},
+      {"other clusters of its letters still split", "", "-pc -p -c", {"-cp"}, OK, "",
+       {flag("-p"), flag("-c"), absent("-pc")}},
+      {"a longer cluster is no prefix match", "", "-pc -p -c", {"-pcp"}, OK, "",
+       {flag("-p"), flag("-c"), absent("-pc")}},
+      {"a flag of several letters takes no value", "", "-pc", {"-pc=1"}, USAGE,
+       "Error: option '-pc' takes no value", {}},
+      {"it is named as typed when short of values", "", "-pc|--pieces:1", {"-pc"}, USAGE,
+       "Error: option '-pc' needs 1 value", {}},
+      {"it is never another option's value", "", "--out:1 -pc", {"--out", "-pc"}, USAGE,
+       "Error: option '--out' needs 1 value", {}},
+      {"a digit name of several characters makes -12 that option", "", "-12 x:*",
+       {"-12"}, OK, "", {flag("-12"), absent("x")}},
+      {"an undeclared cluster is reported by its first letter", "", "-pc:1", {"-px"}, USAGE,
+       "Error: unknown option '-p'", {}},
 
       // --, - and the order of arguments.
       {"-- ends the options", "", "-v rest:*", {"--", "-v", "--out", "--"}, OK, "",
@@ -533,7 +553,7 @@ void checkFailedParseDropsPrevious(Report &report) {
   const std::vector<std::pair<std::vector<const char *>, const char *>> failures = {
       {{"--bogus"}, "--out:1"},  // a command-line error
       {{"--help"}, "--out:1"},   // help
-      {{"--out", "x"}, "-ab"},   // a malformed specification text
+      {{"--out", "x"}, "-a=b"},  // a malformed specification text
   };
   for (const auto &failure : failures) {
     parseCopies(parser, {"--out", "x"}, "--out:1", "");
@@ -642,7 +662,7 @@ void checkVersionAndHelpTopics(Report &report) {
   check.expect(declared.status == OK && parser.present("--version"),
                "a declared --version is the script's own");
   parser.answerVersionOnce();
-  Outcome malformed = parseCopies(parser, {}, "-ab", "");
+  Outcome malformed = parseCopies(parser, {}, "-a=b", "");
   Outcome after = parseCopies(parser, {"--version"}, "", "");
   check.expect(malformed.status == BAD && after.status == USAGE,
                "a malformed parse uses up the request too");
@@ -683,8 +703,8 @@ void checkTextsKeptUntilChanged(Report &report) {
       {"a", "b", OK, "a", 2},
       {"ab", "", OK, "ab", 1},  // the same characters, split elsewhere
       {"a", "b", OK, "a", 2},
-      {"-ab", "", BAD, "-ab", 0},
-      {"-ab", "", BAD, "-ab", 0},
+      {"-a=b", "", BAD, "-a=b", 0},
+      {"-a=b", "", BAD, "-a=b", 0},
       {"a", "b", OK, "a", 2},
   };
   Parser parser;

@@ -11,8 +11,8 @@ test_that("each status prints on its own stream", {
     list(args = "--help", status = 1L, out = "Usage: shim", err = character(0)),
     list(args = "--bogus", status = 2L, out = character(0),
          err = c("Error: unknown option '--bogus'", "Usage: shim")),
-    list(args = "-v", optional = "-ab", status = 3L, out = character(0),
-         err = "Error: invalid argument specification: -ab")
+    list(args = "-v", optional = "-a=b", status = 3L, out = character(0),
+         err = "Error: invalid argument specification: -a=b")
   )
   for (case in cases) {
     got <- shim_parse(case$args, optional = if (is.null(case$optional)) "-v" else case$optional)
