@@ -213,6 +213,7 @@ struct Tables {
   std::vector<long long> optionScope, optionKind, optionCount, optionFrom, optionLength;
   std::vector<long long> operandScope, operandKind, operandCount, operandFrom, operandLength;
   std::vector<std::string> choices;
+  std::vector<long long> digitOptions;  // per scope: 1 when "-3" is an option
 };
 
 // Kinds as numbers in the scripts: 0 flag, 1 fixed count, 2 unbounded,
@@ -261,11 +262,13 @@ void addScope(Tables &tables, const CompletionScope &scope, long long number,
 Tables tablesOf(const CompletionModel &model, long long firstIndex) {
   Tables tables;
   addScope(tables, model.top, 0, model.commands.empty(), firstIndex);
+  tables.digitOptions.push_back(model.top.negativeNumbersAreOptions);
   for (std::size_t i = 0; i < model.commands.size(); ++i) {
     const CompletionScope &command = model.commands[i];
     tables.commandNames.push_back(command.name);
     tables.commandDescriptions.push_back(displayable(command.description));
     addScope(tables, command, static_cast<long long>(i) + 1, true, firstIndex);
+    tables.digitOptions.push_back(command.negativeNumbersAreOptions);
   }
   return tables;
 }
@@ -302,6 +305,7 @@ std::string tableVariables(const Tables &t, Quote quote, Variable variable) {
   variable(out, "opd_from", words(t.operandFrom));
   variable(out, "opd_len", words(t.operandLength));
   variable(out, "choice", words(t.choices, quote));
+  variable(out, "digit_opt", words(t.digitOptions));
   return out;
 }
 
@@ -328,9 +332,11 @@ std::string fishLists(const Tables &t) {
 // fills. "@FN@" stands for the function name, "@DATA@" for the arrays.
 
 const char *const kBashEngine = R"BASH(
+# A negative number is a value unless the scope declares a digit option.
 @FN@_optionlike() {
   local number='^-([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$'
-  [[ $1 == -?* && ! $1 =~ $number ]]
+  [[ $1 == -?* ]] || return 1
+  ((scope >= 0 && digit_opt[scope])) || [[ ! $1 =~ $number ]]
 }
 
 # Sets o to the row of an option of the current scope, or -1.
@@ -371,13 +377,40 @@ const char *const kBashEngine = R"BASH(
       found+=("$prefix$c")
     done
   else
-    while IFS= read -r c; do found+=("$prefix$c"); done < <(compgen -f -- "$value")
+    while IFS= read -r c; do files+=("$prefix$c"); done < <(compgen -f -- "$value")
   fi
+}
+
+# Every reply quoted as the shell reads it back: readline's own file-name
+# quoting leaves '$' and a leading '~' alone, which would expand. A file
+# name keeps a leading "~/" (the user typed it), a directory gets its '/'
+# and stays open; a single word otherwise gets its closing space.
+@FN@_reply() {
+  local w q path
+  COMPREPLY=()
+  for w in "${found[@]}"; do
+    printf -v q %q "${w:cut}"
+    COMPREPLY+=("$q")
+  done
+  for w in "${files[@]}"; do
+    w=${w:cut}
+    path=$w
+    [[ $path == '~/'* ]] && path=$HOME/${path:2}
+    [[ -d $path ]] && w+=/
+    if [[ $w == '~/'* ]]; then
+      printf -v q %q "${w:2}"
+      q="~/$q"
+    else
+      printf -v q %q "$w"
+    fi
+    COMPREPLY+=("$q")
+  done
+  if ((${#COMPREPLY[@]} == 1)) && [[ ${COMPREPLY[0]} != */ ]]; then COMPREPLY[0]+=' '; fi
 }
 
 @FN@() {
 @DATA@
-  local -a words=() found=()
+  local -a words=() found=() files=()
   local piece=${COMP_WORDS[COMP_CWORD]} w i
   # Bash also splits words at '=' and ':'; rejoin what the line shows
   # unseparated, so that --name=value is one word.
@@ -466,14 +499,16 @@ const char *const kBashEngine = R"BASH(
       done
     fi
   fi
-  COMPREPLY=()
-  for w in "${found[@]}"; do COMPREPLY+=("${w:cut}"); done
+  @FN@_reply
 }
 )BASH";
 
 const char *const kZshEngine = R"ZSH(
+# A negative number is a value unless the scope declares a digit option.
 @FN@_optionlike() {
-  [[ $1 == -?* && ! $1 =~ '^-([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$' ]]
+  [[ $1 == -?* ]] || return 1
+  ((scope >= 0 && digit_opt[scope + 1])) ||
+    [[ ! $1 =~ '^-([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$' ]]
 }
 
 # Sets o to the row of an option of the current scope, or 0.
@@ -592,9 +627,11 @@ const char *const kZshEngine = R"ZSH(
 )ZSH";
 
 const char *const kFishEngine = R"FISH(
-function @FN@_optionlike
-    string match -q -- '-?*' $argv[1]
-    and not string match -qr -- '^-([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$' $argv[1]
+# A negative number is a value unless the scope declares a digit option.
+function @FN@_optionlike --no-scope-shadowing
+    string match -q -- '-?*' $argv[1]; or return 1
+    test $scope -ge 0; and test $digit_opt[(math $scope + 1)] = 1; and return 0
+    not string match -qr -- '^-([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$' $argv[1]
 end
 
 # Sets o to the row of an option of the current scope, or 0.
@@ -762,11 +799,11 @@ std::string bashScript(const CompletionModel &model) {
   replaceAll(engine, "@FN@", fn);
   replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 0)));
   script += engine;
-  // Readline quotes only what it takes for file names: a choice holding a
-  // space, ';' or a quote would otherwise become several words or another
-  // command. Registered so rather than switched on per reply, which bash
-  // 3.2, still the one macOS ships, cannot do.
-  script += "\ncomplete -o filenames -F " + fn + " -- " + posixQuoted(model.program) + "\n";
+  // The replies come quoted and spaced by the function itself, the same in
+  // every bash: readline's file-name handling would quote them again, and
+  // switching it per reply is what bash 3.2, still the one macOS ships,
+  // cannot do.
+  script += "\ncomplete -o nospace -F " + fn + " -- " + posixQuoted(model.program) + "\n";
   return script;
 }
 
@@ -783,8 +820,13 @@ std::string zshScript(const CompletionModel &model) {
   replaceAll(engine, "@FN@", fn);
   replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 1)));
   script += engine;
+  // compdef reads "x=y.R" as the command "x" completed like "y.R": such a
+  // name goes into the table of bindings directly.
+  std::string bind = model.program.find('=') == std::string::npos
+                         ? "compdef " + fn + " " + posixQuoted(model.program)
+                         : "() { _comps[$1]=" + fn + " } " + posixQuoted(model.program);
   script += "\nif [[ ${zsh_eval_context[-1]} == loadautofunc ]]; then\n  " + fn +
-            " \"$@\"\nelse\n  compdef " + fn + " " + posixQuoted(model.program) + "\nfi\n";
+            " \"$@\"\nelse\n  " + bind + "\nfi\n";
   return script;
 }
 
@@ -840,6 +882,7 @@ CompletionScope scopeOf(const Specification &specification, const ChoiceList &ch
     if (byEntry[id].values) scope.operands.back().choices = *byEntry[id].values;
   }
   addHelpOptions(specification, scope);
+  scope.negativeNumbersAreOptions = specification.negativeNumbersAreOptions();
   return scope;
 }
 

@@ -46,6 +46,9 @@ struct CompletionScope {
   std::string description;
   std::vector<CompletionOption> options;
   std::vector<CompletionOperand> operands;  // in the order they take arguments
+  // A digit declared as a short option: "-3" is then an option, not a
+  // negative number, as the parser reads it.
+  bool negativeNumbersAreOptions = false;
 };
 
 struct CompletionModel {

@@ -64,7 +64,40 @@ operand_cases <- list(
   list("conv.R -h ", files)
 )
 
+# "-1" is a negative number, and so an operand, unless a digit is declared
+# as an option; then it is that option, as the parser reads it.
+number_script <- function(shell) {
+  paste0(
+    completion_script(shell, "neg.R", required = "a b",
+                      choices = list(a = c("p", "q"), b = c("r", "s"))),
+    completion_script(shell, "digit.R", required = "a b", optional = "-1 -n:+",
+                      choices = list(a = c("p", "q"), b = c("r", "s"))),
+    completion_script(shell, "cmd.R", commands = list(
+      plain = list(required = "a b", choices = list(b = c("r", "s"))),
+      digit = list(required = "a b", optional = "-1", choices = list(a = c("p", "q"))))))
+}
+
+number_cases <- list(
+  list("neg.R -1 ", c("r", "s")),
+  list("digit.R -1 ", c("p", "q")),
+  list("digit.R -1 p ", c("r", "s")),
+  # A '+' option stops at "-2" only where digits are options.
+  list("digit.R -n 5 -2 ", c("p", "q")),
+  list("cmd.R plain -1 ", c("r", "s")),
+  list("cmd.R digit -1 ", c("p", "q"))
+)
+
 for (shell in c("bash", "zsh", "fish")) {
+  test_that(paste(shell, "reads negative numbers by the declarations' rule"), {
+    skip_on_cran()
+    dir <- completion_fixture()
+    on.exit(unlink(dir, recursive = TRUE))
+    got <- offered(shell, number_script(shell), vapply(number_cases, `[[`, "", 1), dir)
+    for (i in seq_along(number_cases))
+      expect_identical(got[[i]], sort(number_cases[[i]][[2]]),
+                       label = paste0("'", number_cases[[i]][[1]], "'"))
+  })
+
   test_that(paste(shell, "offers commands, options, choices and files"), {
     skip_on_cran()
     dir <- completion_fixture()
@@ -103,6 +136,15 @@ for (shell in c("bash", "zsh", "fish")) {
   })
 }
 
+test_that("zsh binds a program whose name holds '=' by that whole name", {
+  skip_on_cran()
+  dir <- completion_fixture()
+  on.exit(unlink(dir, recursive = TRUE))
+  script <- completion_script("zsh", "x=y.R", optional = "-v")
+  got <- in_shell("zsh", script, "print -r -- \"[${_comps[$0]}] [${_comps[x]}]\"", "x=y.R", dir)
+  expect_match(got[[length(got)]], "^\\[_tolvex_[^]]+\\] \\[\\]$")
+})
+
 test_that("bash quotes the choices it inserts into the command line", {
   skip_on_cran()
   bash <- shell_or_skip("bash")
@@ -110,7 +152,8 @@ test_that("bash quotes the choices it inserts into the command line", {
   dir <- completion_fixture()
   script <- file.path(dir, "safe.bash")
   writeLines(completion_script("bash", "safe.R", optional = "--x:1",
-                               choices = list("--x" = c("semi;colon&", "a b", "plain"))),
+                               choices = list("--x" = c("semi;colon&", "a b", "plain", "price$usd",
+                                                        "~root"))),
              script, sep = "")
   # A server of its own, so that no session of the user's is touched.
   server <- c("-L", paste0("tolvex-completion-", Sys.getpid()))
@@ -126,9 +169,12 @@ test_that("bash quotes the choices it inserts into the command line", {
   send(paste0("PS1='$ '; source ", shQuote(script)), "Enter")
   send("safe.R --x se", "Tab")
   send("--x a", "Tab")
-  send("--x p", "Tab")
+  send("--x pl", "Tab")
+  send("--x pr", "Tab")
+  send("--x ~", "Tab")
   send("echo done", "C-a")
-  expected <- "$ safe.R --x semi\\;colon\\& --x a\\ b --x plain echo done"
+  expected <- paste("$ safe.R --x semi\\;colon\\& --x a\\ b --x plain --x price\\$usd",
+                    "--x \\~root echo done")
   screen <- ""
   for (attempt in 1:100) {
     screen <- paste(tmux_run("capture-pane", "-p", "-t", "0"), collapse = "\n")

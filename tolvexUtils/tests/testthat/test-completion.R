@@ -40,7 +40,7 @@ test_that("commands may be given by their descriptions alone", {
 })
 
 test_that("each shell gets a script for itself, ending in a line feed", {
-  registrations <- c(bash = "\ncomplete -o filenames -F _tolvex_tool_R_[0-9a-f]{8} -- 'tool.R'\n$",
+  registrations <- c(bash = "\ncomplete -o nospace -F _tolvex_tool_R_[0-9a-f]{8} -- 'tool.R'\n$",
                      zsh = "^#compdef tool.R\n.*compdef _tolvex_tool_R_[0-9a-f]{8} 'tool.R'\n",
                      fish = "\ncomplete -c 'tool.R' -f -a '\\(_tolvex_tool_R_[0-9a-f]{8}\\)'\n$")
   for (shell in names(registrations))

@@ -24,7 +24,13 @@ complete_line() {
   fn=${fn%% *}
   COMPREPLY=()
   "$fn"
-  ((${#COMPREPLY[@]} == 0)) || printf "%s\n" "${COMPREPLY[@]}"
+  # The replies are quoted for the command line: read back as bash would.
+  local reply
+  local -a words
+  for reply in "${COMPREPLY[@]}"; do
+    eval "words=($reply)"
+    printf "%s\n" "${words[0]}"
+  done
 }
 source "$1"
 while IFS= read -r line; do
