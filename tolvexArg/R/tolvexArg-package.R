@@ -26,6 +26,7 @@
 #'   `input` \tab an operand (a positional argument), one value by default \cr
 #'   `files:+`, `files:*` \tab an operand taking the rest \cr
 #'   `src:+ dest` \tab operands after a `+`/`*` one take what they need from the end \cr
+#'   `src:? dest` \tab an operand of one value or none, in declared order: `[SRC] DEST` \cr
 #'   `rest:...` \tab a remainder: every argument from where it starts, verbatim \cr
 #' }
 #'
@@ -36,7 +37,11 @@
 #' the two flags are then given as `-p -c` or `-cp`. Operands
 #' take the arguments that are not options, in declared order (required
 #' ones first). At most one operand may take `+` or `*`; operands of fixed
-#' arity after it take their values from the end, as `cp` does. A
+#' arity after it take their values from the end, as `cp` does. An operand
+#' with `?` (written among the required ones, in the place it fills) takes
+#' a word only when enough remain for the required operands after it:
+#' with `src:? dest`, `tool a` gives `dest` the `a`, `tool a b` gives
+#' `src` the `a`. A
 #' remainder (`...`) must be the last operand: it starts right after the
 #' operands before it are filled, or at the first operand when there are
 #' none, and takes every later argument as it is, options and `--`
@@ -44,8 +49,8 @@
 #' through to another program). An entry is malformed, and the parse
 #' returns status 3, when it has an empty name, `-` or `--` alone as a
 #' name, an unknown arity, a name declared twice (a pair's `--no-word`
-#' included), an operand of arity 0 or `?`, a second `+`/`*` operand, an
-#' operand after a remainder, an option with `...`, or a pair with values.
+#' included), an operand of arity 0, a second `+`/`*` operand, an
+#' operand after a remainder, a remainder after a `?` operand, an option with `...`, or a pair with values.
 #'
 #' @section The command line:
 #' `--out=x.csv` and `--out x.csv` give a value; `-ox.csv` too, and `-abc`

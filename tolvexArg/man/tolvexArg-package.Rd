@@ -33,6 +33,7 @@ and an arity:
 \code{input} \tab an operand (a positional argument), one value by default \cr
 \verb{files:+}, \verb{files:*} \tab an operand taking the rest \cr
 \code{src:+ dest} \tab operands after a \code{+}/\code{*} one take what they need from the end \cr
+\code{src:? dest} \tab an operand of one value or none, in declared order: \verb{[SRC] DEST} \cr
 \code{rest:...} \tab a remainder: every argument from where it starts, verbatim \cr
 }
 
@@ -43,7 +44,11 @@ split, so beside \code{-p} and \code{-c} the word \code{-pc} is always that one 
 the two flags are then given as \code{-p -c} or \code{-cp}. Operands
 take the arguments that are not options, in declared order (required
 ones first). At most one operand may take \code{+} or \code{*}; operands of fixed
-arity after it take their values from the end, as \code{cp} does. A
+arity after it take their values from the end, as \code{cp} does. An operand
+with \verb{?} (written among the required ones, in the place it fills) takes
+a word only when enough remain for the required operands after it:
+with \code{src:? dest}, \verb{tool a} gives \code{dest} the \code{a}, \verb{tool a b} gives
+\code{src} the \code{a}. A
 remainder (\code{...}) must be the last operand: it starts right after the
 operands before it are filled, or at the first operand when there are
 none, and takes every later argument as it is, options and \verb{--}
@@ -51,8 +56,8 @@ included (the command word of a tool with commands, arguments passed
 through to another program). An entry is malformed, and the parse
 returns status 3, when it has an empty name, \code{-} or \verb{--} alone as a
 name, an unknown arity, a name declared twice (a pair's \code{--no-word}
-included), an operand of arity 0 or \verb{?}, a second \code{+}/\code{*} operand, an
-operand after a remainder, an option with \code{...}, or a pair with values.
+included), an operand of arity 0, a second \code{+}/\code{*} operand, an
+operand after a remainder, a remainder after a \verb{?} operand, an option with \code{...}, or a pair with values.
 }
 
 \section{The command line}{

@@ -39,6 +39,7 @@
 #'   `input` \tab an operand (a positional argument), one value unless an arity follows \cr
 #'   `files:+` \tab an operand taking the rest \cr
 #'   `src:+ dest` \tab operands of fixed arity after a `+`/`*` operand take from the end \cr
+#'   `src:? dest` \tab an operand of one value or none, taken only when the required operands after it get theirs \cr
 #'   `rest:...` \tab the last operand: every argument from where it starts, verbatim \cr
 #' }
 #'

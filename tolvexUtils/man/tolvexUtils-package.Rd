@@ -48,6 +48,7 @@ more names joined by \code{|}, optionally followed by \code{:} and an arity:
 \code{input} \tab an operand (a positional argument), one value unless an arity follows \cr
 \verb{files:+} \tab an operand taking the rest \cr
 \code{src:+ dest} \tab operands of fixed arity after a \code{+}/\code{*} operand take from the end \cr
+\code{src:? dest} \tab an operand of one value or none, taken only when the required operands after it get theirs \cr
 \code{rest:...} \tab the last operand: every argument from where it starts, verbatim \cr
 }
 

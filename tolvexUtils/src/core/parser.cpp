@@ -1,5 +1,6 @@
 #include "parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -58,6 +59,7 @@ class CommandLineReader {
   void takeRemainder(const char *first);
   void findUnboundedOperand() noexcept;
   void distributeHeldOperands();
+  std::size_t neededAfter(std::size_t at, bool requiredOnly) const noexcept;
   Status checkNothingMissing();
   Status checkOperands();
 
@@ -80,16 +82,24 @@ class CommandLineReader {
   std::size_t operandAt_ = 0;    // the operand (in fill order) now taking values
   std::size_t operandFill_ = 0;  // how many it has
   const char *firstUnexpected_ = nullptr;
-  // An unbounded operand followed by operands of fixed arity ("src:+ dest")
-  // cannot know its share until the end: its arguments wait here.
+  // An unbounded operand followed by operands of fixed arity ("src:+ dest"),
+  // or a "?" operand ("src:? dest"), cannot know its share until the end:
+  // its arguments, and those of the operands after it, wait here.
   std::size_t heldFrom_ = kNoEntry;  // its place in fill order, if any
   std::vector<const char *> held_;
 };
 
+// The first operand whose share depends on how many words come: a "?" one,
+// or an unbounded one with operands after it.
 void CommandLineReader::findUnboundedOperand() noexcept {
   const std::vector<EntryId> &operands = spec_.operands();
-  for (std::size_t at = 0; at + 1 < operands.size(); ++at)
-    if (spec_.entry(operands[at]).arity.unbounded) heldFrom_ = at;
+  for (std::size_t at = 0; at < operands.size(); ++at) {
+    const Arity &arity = spec_.entry(operands[at]).arity;
+    if (arity.attachedOnly || (arity.unbounded && at + 1 < operands.size())) {
+      heldFrom_ = at;
+      return;
+    }
+  }
 }
 
 Status CommandLineReader::read() {
@@ -285,24 +295,47 @@ void CommandLineReader::takeRemainder(const char *first) {
   }
 }
 
-// The operands after the unbounded one take what they need from the end;
-// when there is not enough for them, they fill in order and it gets none.
+// Values the operands after `at` cannot do without: those of every one
+// (an unbounded operand leaves them room), or of the required ones alone
+// (a "?" operand takes a word only when they still get theirs).
+std::size_t CommandLineReader::neededAfter(std::size_t at, bool requiredOnly) const noexcept {
+  const std::vector<EntryId> &operands = spec_.operands();
+  std::size_t needed = 0;
+  for (++at; at < operands.size(); ++at) {
+    const Entry &entry = spec_.entry(operands[at]);
+    if (!requiredOnly || entry.required)
+      needed += static_cast<std::size_t>(entry.arity.least);
+  }
+  return needed;
+}
+
+// The held words, now that all are known, in declared order: a "?" operand
+// gets one when the required operands after it still get theirs; an
+// unbounded one all but what the operands after it need (none when there is
+// not enough for them: they fill in order); a fixed one its arity.
 void CommandLineReader::distributeHeldOperands() {
   if (heldFrom_ == kNoEntry) return;
   const std::vector<EntryId> &operands = spec_.operands();
-  std::size_t needed = 0;
-  for (std::size_t at = heldFrom_ + 1; at < operands.size(); ++at)
-    needed += static_cast<std::size_t>(spec_.entry(operands[at]).arity.least);
-  std::size_t share = held_.size() > needed ? held_.size() - needed : 0;
-  EntryId unbounded = operands[heldFrom_];
-  for (std::size_t i = 0; i < share; ++i) {
-    store_.addValue(unbounded, held_[i]);
-    store_.markPresent(unbounded);
+  std::size_t next = 0;
+  for (std::size_t at = heldFrom_; at < operands.size() && next < held_.size(); ++at) {
+    const Arity &arity = spec_.entry(operands[at]).arity;
+    std::size_t left = held_.size() - next;
+    std::size_t share;
+    if (arity.attachedOnly) {
+      share = left > neededAfter(at, true) ? 1 : 0;
+    } else if (arity.unbounded) {
+      std::size_t needed = neededAfter(at, false);
+      share = left > needed ? left - needed : 0;
+    } else {
+      share = std::min(left, static_cast<std::size_t>(arity.least));
+    }
+    for (; share > 0; --share, ++next) {
+      store_.addValue(operands[at], held_[next]);
+      store_.markPresent(operands[at]);
+    }
   }
-  operandAt_ = heldFrom_ + 1;
-  operandFill_ = 0;
+  if (next < held_.size() && !firstUnexpected_) firstUnexpected_ = held_[next];
   heldFrom_ = kNoEntry;
-  for (std::size_t i = share; i < held_.size(); ++i) takeOperand(held_[i]);
 }
 
 Status CommandLineReader::checkNothingMissing() {

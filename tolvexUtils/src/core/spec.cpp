@@ -201,7 +201,9 @@ bool Specification::readEntry(std::string_view text, bool required,
   entry.arity = entry.operand ? Arity{1, false} : Arity{0, false};
   if (colon != std::string_view::npos && !readArity(text.substr(colon + 1), entry.arity))
     return false;
-  if (entry.operand ? !entry.arity.takesValues() || entry.arity.attachedOnly
+  // An operand's "?" is one value or none: it gets a word only when the
+  // required operands after it still get theirs.
+  if (entry.operand ? !entry.arity.takesValues() && !entry.arity.attachedOnly
                     : entry.arity.remainder)
     return false;
   // A pair is a flag: "--no-word" could not take the values "--word" takes.
@@ -221,12 +223,15 @@ bool Specification::readEntry(std::string_view text, bool required,
 }
 
 // An unbounded operand may be followed by operands of fixed arity, which
-// take what they need from the end; a second unbounded operand, or anything
-// after a remainder, is ambiguous. The earlier operand is the one reported.
+// take what they need from the end; a second unbounded operand, anything
+// after a remainder, or a remainder after a "?" operand, is ambiguous. The earlier operand is the one reported.
 bool Specification::operandMayFollow(const Arity &arity, std::string_view &malformed) const {
   for (EntryId earlier : operands_) {
     const Entry &before = entries_[earlier];
-    if (before.arity.remainder || (before.arity.unbounded && arity.unbounded)) {
+    // A remainder must start where the operands before it are full, which
+    // a "?" operand leaves open until the end.
+    if (before.arity.remainder || (before.arity.unbounded && arity.unbounded) ||
+        (before.arity.attachedOnly && arity.remainder)) {
       malformed = before.text;
       return false;
     }

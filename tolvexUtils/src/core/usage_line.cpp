@@ -46,6 +46,7 @@ std::string describeOperand(const Entry &entry, std::string_view placeholder) {
     appendOperandNames(word, namesOf(entry));
   else
     word = placeholder;
+  if (entry.arity.attachedOnly) return "[" + word + "]";
   std::string shown;
   appendRepeated(shown, word, entry.arity, false);
   // An optional operand that may take nothing is bracketed already.

@@ -114,7 +114,6 @@ const std::vector<Case> &cases() {
       {"a remainder after an unbounded operand", "a:*", "rest:...", {}, BAD, badSpec("a:*"),
        {}},
       {"a remainder option", "", "--rest:...", {}, BAD, badSpec("--rest:..."), {}},
-      {"an optional value on an operand", "a:?", "", {}, BAD, badSpec("a:?"), {}},
       {"a pair with values", "", "--[no-]grid:1", {}, BAD, badSpec("--[no-]grid:1"), {}},
       {"a pair with an optional value", "", "--[no-]grid:?", {}, BAD,
        badSpec("--[no-]grid:?"), {}},
@@ -251,6 +250,30 @@ const std::vector<Case> &cases() {
        "Error: missing argument 'dest'", {}},
       {"an optional trailing operand fills when there is enough", "src:+", "dest",
        {"a", "b"}, OK, "", {has("src", {"a"}), has("dest", {"b"})}},
+
+      // A "?" operand takes a word only when the required ones after it
+      // still get theirs: "[src] dest".
+      {"one word goes to the required operand", "src:? dest", "", {"d"}, OK, "",
+       {absent("src"), has("dest", {"d"})}},
+      {"two words fill both in order", "src:? dest", "", {"s", "d"}, OK, "",
+       {has("src", {"s"}), has("dest", {"d"})}},
+      {"a third word is unexpected", "src:? dest", "", {"s", "d", "x"}, USAGE,
+       "Error: unexpected argument 'x'", {}},
+      {"no word leaves the required one missing", "src:? dest", "-v", {"-v"}, USAGE,
+       "Error: missing argument 'dest'", {}},
+      {"words around options and after -- count alike", "src:? dest", "-v",
+       {"s", "-v", "--", "-d"}, OK, "", {has("src", {"s"}), has("dest", {"-d"}), flag("-v")}},
+      {"optional operands after it need no word", "a:? b", "c", {"x", "y"}, OK, "",
+       {has("a", {"x"}), has("b", {"y"}), absent("c")}},
+      {"it waits for a fixed arity after it", "a:? b:2", "", {"x", "y"}, OK, "",
+       {absent("a"), has("b", {"x", "y"})}},
+      {"an unbounded operand before it takes what is left", "src:+ opt:? dest", "",
+       {"a", "b", "c"}, OK, "", {has("src", {"a", "b"}), absent("opt"), has("dest", {"c"})}},
+      {"an unbounded one after it takes the rest", "first:? rest:*", "",
+       {"a", "b", "c"}, OK, "", {has("first", {"a"}), has("rest", {"b", "c"})}},
+      {"operands before it fill as they come", "in a:? b", "", {"i", "x", "y"}, OK, "",
+       {has("in", {"i"}), has("a", {"x"}), has("b", {"y"})}},
+      {"a remainder after it is ambiguous", "a:? rest:...", "", {}, BAD, badSpec("a:?"), {}},
 
       // The remainder takes everything from where it starts.
       {"a remainder starts right after the operands before it", "cmd", "-v rest:...",
@@ -682,6 +705,10 @@ void checkUsageLinePlaceholders(Report &report) {
   specification.read("src:+ dest", "-o|--out:1 -v", malformed);
   std::string line = tolvex::usageLine(specification, "cp", {"FILE", "", "PATH"});
   check.expect(line == "Usage: cp FILE... DEST [-o|--out PATH] [-v]", "got '" + line + "'");
+  // A "?" operand is bracketed where it stands, before the required one.
+  specification.read("src:? dest", "", malformed);
+  line = tolvex::usageLine(specification, "mv", {});
+  check.expect(line == "Usage: mv [SRC] DEST", "got '" + line + "'");
   check.conclude(report);
 }
 
