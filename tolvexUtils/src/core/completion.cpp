@@ -69,7 +69,9 @@ CompletionOperand operandOf(const Entry &entry) {
   CompletionOperand operand;
   operand.remainder = aritySuffix(entry) == ":...";
   operand.unbounded = operand.remainder || entry.arity.unbounded;
-  operand.count = entry.arity.least;
+  // A "?" operand takes its word only when more follow, which a shell
+  // cannot know while the line is typed: it is offered at its place.
+  operand.count = entry.arity.attachedOnly ? 1 : entry.arity.least;
   return operand;
 }
 
@@ -444,8 +446,10 @@ const char *const kBashEngine = R"BASH(
     greedy=0
     if ((!ended)) && [[ $w == -- ]]; then ended=1; continue; fi
     if ((!ended)) && @FN@_optionlike "$w"; then
-      if [[ $w == --* ]]; then
-        @FN@_find "${w%%=*}"
+      # A long name, or a declared single-dash name of several letters
+      # ("-pc"), is one option; any other single-dash word is a cluster.
+      @FN@_find "${w%%=*}"
+      if [[ $w == --* ]] || { [[ ${w%%=*} == -??* ]] && ((o >= 0)); }; then
         if ((o >= 0)); then
           if [[ $w == *=* ]]; then @FN@_takes 1; else @FN@_takes 0; fi
         fi
@@ -571,8 +575,10 @@ const char *const kZshEngine = R"ZSH(
     greedy=0
     if ((!ended)) && [[ $w == -- ]]; then ended=1; continue; fi
     if ((!ended)) && @FN@_optionlike "$w"; then
-      if [[ $w == --* ]]; then
-        @FN@_find "${w%%=*}"
+      # A long name, or a declared single-dash name of several letters
+      # ("-pc"), is one option; any other single-dash word is a cluster.
+      @FN@_find "${w%%=*}"
+      if [[ $w == --* ]] || { [[ ${w%%=*} == -??* ]] && ((o > 0)); }; then
         if ((o > 0)); then
           if [[ $w == *=* ]]; then @FN@_takes 1; else @FN@_takes 0; fi
         fi
@@ -721,8 +727,12 @@ function @FN@
             continue
         end
         if test $ended = 0; and @FN@_optionlike $w
-            if string match -q -- '--*' $w
-                @FN@_find (string split -m 1 -- = $w)[1]
+            # A long name, or a declared single-dash name of several
+            # letters ("-pc"), is one option; any other single-dash word is
+            # a cluster.
+            set -l name (string split -m 1 -- = $w)[1]
+            @FN@_find $name
+            if string match -q -- '--*' $w; or begin; string match -q -- '-??*' $name; and test $o -gt 0; end
                 if test $o -gt 0
                     if string match -q -- '*=*' $w
                         @FN@_takes 1

@@ -77,6 +77,24 @@ number_script <- function(shell) {
       digit = list(required = "a b", optional = "-1", choices = list(a = c("p", "q"))))))
 }
 
+# "-pc" declared is one option, "-cp" still two flags; a "?" operand is
+# offered at its place.
+letters_script <- function(shell) {
+  paste0(
+    completion_script(shell, "pc.R", required = "a", optional = "-pc:1 -p -c",
+                      choices = list("-pc" = c("x", "y"), a = c("p1", "p2"))),
+    completion_script(shell, "opt.R", required = "src:? dest",
+                      choices = list(src = "s1", dest = "d1")))
+}
+
+letters_cases <- list(
+  list("pc.R -pc ", c("x", "y")),
+  list("pc.R -pc=x ", c("p1", "p2")),
+  list("pc.R -cp ", c("p1", "p2")),
+  list("opt.R ", "s1"),
+  list("opt.R s1 ", "d1")
+)
+
 number_cases <- list(
   list("neg.R -1 ", c("r", "s")),
   list("digit.R -1 ", c("p", "q")),
@@ -96,6 +114,16 @@ for (shell in c("bash", "zsh", "fish")) {
     for (i in seq_along(number_cases))
       expect_identical(got[[i]], sort(number_cases[[i]][[2]]),
                        label = paste0("'", number_cases[[i]][[1]], "'"))
+  })
+
+  test_that(paste(shell, "reads several-letter names and optional operands as declared"), {
+    skip_on_cran()
+    dir <- completion_fixture()
+    on.exit(unlink(dir, recursive = TRUE))
+    got <- offered(shell, letters_script(shell), vapply(letters_cases, `[[`, "", 1), dir)
+    for (i in seq_along(letters_cases))
+      expect_identical(got[[i]], sort(letters_cases[[i]][[2]]),
+                       label = paste0("'", letters_cases[[i]][[1]], "'"))
   })
 
   test_that(paste(shell, "offers commands, options, choices and files"), {
