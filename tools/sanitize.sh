@@ -69,6 +69,8 @@ leak_pass 'source("tools/valgrind-tests.R")' tolvexUtils 'hostile' 2>&1 | tee -a
 leak_pass 'source("tools/valgrind-tests.R")' tolvexArg 'hostile|parser-rules' 2>&1 | tee -a "$work/tests.log" || status=1
 echo "== leak pass: fuzz target over the glue (${GLUE_FUZZ_CALLS:-20000} calls)"
 leak_pass 'source("fuzz/glue_fuzz.R")' "${GLUE_FUZZ_CALLS:-20000}" 1 2>&1 | tee -a "$work/tests.log" || status=1
+echo "== leak pass: fuzz target over the declarations (${DECLARATION_FUZZ_TOOLS:-1000} tools)"
+leak_pass 'source("fuzz/declaration_fuzz.R")' "${DECLARATION_FUZZ_TOOLS:-1000}" 1 2>&1 | tee -a "$work/tests.log" || status=1
 
 # The runtime also logs warnings (a refused huge allocation); only errors
 # count as reports.

@@ -99,7 +99,8 @@ help_row <- function(decl, i) {
   default <- decl$default[[i]]
   if (!is.null(default)) notes <- c(notes, sprintf("(default: %s)", shown_values(default)))
   if (!is.null(decl$choices[[i]]))
-    notes <- c(notes, sprintf("(one of: %s)", paste(decl$choices[[i]], collapse = ", ")))
+    notes <- c(notes, sprintf("(one of: %s)", paste(shown_choices(decl$choices[[i]]),
+                                                     collapse = ", ")))
   c(entry_label(decl, i), paste(c(if (nzchar(text)) text, notes), collapse = " "))
 }
 
@@ -109,6 +110,14 @@ shown_values <- function(x) {
   shown <- if (is.character(x)) encodeString(x, quote = "\"") else
     vapply(x, format, "", USE.NAMES = FALSE)
   paste(shown, collapse = ", ")
+}
+
+# Choices as typed, but quoted as R prints them where the bare text would
+# vanish or run into its neighbours: empty, white space, quotes, commas.
+shown_choices <- function(x) {
+  plain <- grepl("^[^[:space:][:cntrl:]\"',\\\\]+$", x, useBytes = TRUE)
+  x[!plain] <- encodeString(x[!plain], quote = "\"")
+  x
 }
 
 entry_label <- function(decl, i) {

@@ -312,6 +312,16 @@ test_that("help shows defaults as R prints them, texts quoted, at any width", {
   expect_true(all(nchar(wide$out) <= 1000L))
 })
 
+test_that("help shows choices as typed, quoted where bare text would vanish or blur", {
+  choices <- c("fast", "a b", "\t", "", "x,y", "it's", "caf\u00e9")
+  got <- parse_declared("--help", "", "--mode:1", help = c("--mode" = "how"),
+                        choices = list("--mode" = choices))
+  row <- gsub(" +", " ", paste(trimws(got$out[grep("^  --mode ", got$out):(length(got$out) - 1L)]),
+                               collapse = " "))
+  expect_identical(row, paste('--mode VALUE how (one of: fast, "a b", "\\t", "", "x,y",',
+                              '"it\'s", caf\u00e9)'))
+})
+
 test_that("with TOLVEXARG_COMPLETE set, a mistake in the declarations gets its usual error", {
   script <- c("library(tolvexArg)",
               "r <- tryCatch(arg_init(optional = '-v', choices = list('-v' = 'a')),",
