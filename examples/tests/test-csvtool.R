@@ -122,7 +122,7 @@ test_that("the completion script it prints completes commands, their options and
                                shQuote(paste("source", shQuote(file), "&& complete -p csvtool.R"))),
                      stdout = TRUE, stderr = TRUE)
   expect_length(sourced, 1L)
-  expect_match(sourced, "^complete -o filenames -F .* csvtool.R$")
+  expect_match(sourced, "^complete -o nospace -F .* csvtool.R$")
 
   dir <- tempfile("csvtool")
   dir.create(dir)
