@@ -37,7 +37,9 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     help <- defaults <- choices <- exclusive <- metavar <- NULL
   }
   count <- length(entries$names)
-  aliases <- lapply(entry_names(entries$names), expand_pair)
+  aliases <- entry_names(entries$names)
+  pair <- which(entries$negatable)
+  aliases[pair] <- lapply(aliases[pair], expand_pair)
   index <- list2env(named(as.list(rep.int(seq_len(count), lengths(aliases))),
                           unlist(aliases, use.names = FALSE)),
                     new.env(parent = emptyenv(), size = 2L * count))
@@ -66,7 +68,10 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   if (length(ids)) {
     keys <- names(defaults)
     decl$type[ids] <- default_types(defaults, keys, decl, ids)
-    values <- lapply(defaults, unname)
+    values <- defaults
+    names(values) <- NULL
+    inner <- which(lengths(lapply(values, names)) > 0L)
+    values[inner] <- lapply(values[inner], unname)
     # A pair's default is that of its positive name.
     negated <- which(startsWith(keys, "--no-") & decl$entries$negatable[ids])
     for (k in negated)
@@ -91,7 +96,7 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   # ones are looked up by any of their names, with what they answer when
   # absent made once.
   typed_ids <- which(!is.na(decl$type))
-  records <- lapply(typed_ids, typed_record, decl)
+  records <- typed_records(decl, typed_ids)
   decl$typed <- list2env(named(rep.int(records, lengths(aliases[typed_ids])),
                                unlist(aliases[typed_ids], use.names = FALSE)),
                          new.env(parent = emptyenv()))
@@ -112,10 +117,18 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   decl
 }
 
-typed_record <- function(i, decl) {
-  default <- decl$default[[i]]
-  list(type = decl$type[[i]], flag = decl$flag[[i]], default = default,
-       absent = if (is.null(default)) as_type(NA, decl$type[[i]]) else default[[1L]])
+# What a typed entry answers with, one record each; made with .mapply(list)
+# rather than a function per entry, since declarations may be long.
+typed_records <- function(decl, ids) {
+  default <- decl$default[ids]
+  type <- decl$type[ids]
+  absent <- list(integer = NA_integer_, double = NA_real_, logical = NA,
+                 character = NA_character_)[type]
+  given <- which(!vapply(default, is.null, NA))
+  absent[given] <- lapply(default[given], `[[`, 1L)
+  names(absent) <- NULL
+  .mapply(list, list(type = type, flag = decl$flag[ids], default = default,
+                     absent = absent), NULL)
 }
 
 check_named <- function(x, arg, expected, is_kind) {
@@ -177,8 +190,12 @@ value_types <- c("integer", "double", "character", "logical")
 # The type of each default, the checks of default_type() made at once for
 # all of them; the first that fails is reported by default_type().
 default_types <- function(values, keys, decl, ids) {
-  kind <- vapply(values, typeof, "", USE.NAMES = FALSE)
-  kind[!vapply(values, is.atomic, NA) | vapply(values, is.object, NA)] <- "other"
+  kind <- rep.int("other", length(values))
+  kind[vapply(values, is.integer, NA)] <- "integer"
+  kind[vapply(values, is.double, NA)] <- "double"
+  kind[vapply(values, is.character, NA)] <- "character"
+  kind[vapply(values, is.logical, NA)] <- "logical"
+  kind[vapply(values, is.object, NA)] <- "other"
   count <- lengths(values)
   flag <- decl$flag[ids]
   many <- !flag & (decl$entries$unbounded[ids] | decl$entries$least[ids] > 1L)
