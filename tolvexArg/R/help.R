@@ -82,7 +82,9 @@ terminal_columns <- function() {
 # Columns on a terminal; bytes for text that is not valid in the session.
 text_width <- function(x) {
   width <- nchar(x, type = "width", allowNA = TRUE)
-  ifelse(is.na(width), nchar(x, type = "bytes"), width)
+  invalid <- is.na(width)
+  width[invalid] <- nchar(x[invalid], type = "bytes")
+  width
 }
 
 # Breaks only between entries, never inside one ("[--out VALUE]" stays whole);
@@ -114,8 +116,9 @@ wrap_words <- function(prog, words, width) {
     }
     line_of[[k]] <- line
   }
-  text <- vapply(split(words, factor(line_of, levels = seq_len(line))), paste, "",
-                 collapse = " ", USE.NAMES = FALSE)
+  text <- character(line)
+  parts <- split(words, line_of)
+  text[as.integer(names(parts))] <- vapply(parts, paste, "", collapse = " ", USE.NAMES = FALSE)
   # The first word may not fit beside the head.
   c(if (nzchar(text[[1L]])) paste(head, text[[1L]]) else head,
     if (line > 1L) paste0(strrep(" ", indent), text[-1L]))
@@ -158,42 +161,57 @@ paragraphs <- function(text, width) strwrap(text, width = width + 1L)
 # Each entry's description with what it allows: "(required)", then its
 # default and choices in one group.
 entry_texts <- function(decl) {
-  text <- ifelse(is.na(decl$help), "", decl$help)
+  text <- decl$help
+  text[is.na(text)] <- ""
+  count <- length(text)
   required <- decl$entries$required & !decl$operand
   has_default <- !vapply(decl$default, is.null, NA)
   has_choices <- !vapply(decl$choices, is.null, NA)
-  default <- character(length(text))
-  default[has_default] <- paste0("default: ", shown_defaults(decl$default[has_default]))
-  choices <- character(length(text))
+  default <- character(count)
+  default[has_default] <- paste0("default: ", shown_defaults(decl$default[has_default],
+                                                             decl$type[has_default]))
+  choices <- character(count)
   choices[has_choices] <- paste0("one of: ", vapply(decl$choices[has_choices], paste, "",
-                                                     collapse = ", "))
+                                                     collapse = ", ", USE.NAMES = FALSE))
   both <- has_default & has_choices
-  group <- paste0(default, ifelse(both, "; ", ""), choices)
-  group[nzchar(group)] <- paste0("(", group[nzchar(group)], ")")
-  joined(joined(text, ifelse(required, "(required)", "")), group)
+  group <- default
+  group[both] <- paste0(default[both], "; ")
+  group <- paste0(group, choices)
+  grouped <- nzchar(group)
+  group[grouped] <- paste0("(", group[grouped], ")")
+  notes <- character(count)
+  notes[required] <- "(required)"
+  joined(joined(text, notes), group)
 }
 
 # `a` and `b` with a space between, either left out when empty.
-joined <- function(a, b) ifelse(nzchar(a) & nzchar(b), paste(a, b), paste0(a, b))
+joined <- function(a, b) {
+  both <- nzchar(a) & nzchar(b)
+  out <- paste0(a, b)
+  out[both] <- paste(a[both], b[both])
+  out
+}
 
 # As R prints each value: 1e-120, TRUE, "a text" (quoted, so that "" and
 # " " show). A number of at most seven significant digits prints as
 # as.character() gives it, at a fraction of format()'s cost.
-shown_defaults <- function(defaults) {
+# `types` are the defaults' own, as the declarations read them.
+shown_defaults <- function(defaults, types) {
   shown <- character(length(defaults))
   single <- lengths(defaults) == 1L
-  text <- single & vapply(defaults, is.character, NA)
-  if (any(text)) shown[text] <- encodeString(unlist(defaults[text], use.names = FALSE), quote = "\"")
-  number <- single & vapply(defaults, is.double, NA)
-  shown[number] <- shown_numbers(unlist(defaults[number], use.names = FALSE))
-  rest <- single & !text & !number
-  shown[rest] <- vapply(defaults[rest], as.character, "", USE.NAMES = FALSE)
+  for (type in c("character", "double", "integer", "logical")) {
+    at <- single & types == type
+    if (any(at)) shown[at] <- shown_values(unlist(defaults[at], use.names = FALSE))
+  }
   many <- which(!single)
-  shown[many] <- vapply(defaults[many], function(x) {
-    paste(if (is.character(x)) encodeString(x, quote = "\"") else
-      if (is.double(x)) shown_numbers(x) else as.character(x), collapse = ", ")
-  }, "", USE.NAMES = FALSE)
+  shown[many] <- vapply(defaults[many], function(x) paste(shown_values(x), collapse = ", "), "",
+                        USE.NAMES = FALSE)
   shown
+}
+
+shown_values <- function(x) {
+  if (is.character(x)) encodeString(x, quote = "\"") else
+    if (is.double(x)) shown_numbers(x) else as.character(x)
 }
 
 shown_numbers <- function(x) {
@@ -211,12 +229,9 @@ entry_labels <- function(decl) {
   count <- length(entries$names)
   if (!count) return(character())
   names <- entry_names(entries$names)
-  all <- unlist(names, use.names = FALSE)
-  owner <- rep.int(seq_len(count), lengths(names))
-  order <- order(owner, startsWith(all, "--"))
-  listed <- vapply(split(all[order], factor(owner[order], levels = seq_len(count))), paste, "",
-                   collapse = ", ", USE.NAMES = FALSE)
-  word <- ifelse(is.na(decl$metavar), "VALUE", decl$metavar)
+  listed <- short_names_first(names)
+  word <- decl$metavar
+  word[is.na(word)] <- "VALUE"
   least <- entries$least
   values <- character(count)
   spelt <- least >= 1L & least <= 3L
@@ -241,6 +256,26 @@ entry_labels <- function(decl) {
     labels[operand] <- paste0(shown, suffix)
   }
   labels
+}
+
+# "-o, --out": an entry's names joined, the short ones first. Entries of
+# one or two names, nearly all, are done at once.
+short_names_first <- function(names) {
+  count <- lengths(names)
+  listed <- character(length(names))
+  one <- count == 1L
+  listed[one] <- unlist(names[one], use.names = FALSE)
+  two <- which(count == 2L)
+  if (length(two)) {
+    pair <- matrix(unlist(names[two], use.names = FALSE), nrow = 2L)
+    swap <- startsWith(pair[1L, ], "--") & !startsWith(pair[2L, ], "--")
+    listed[two] <- ifelse(swap, paste(pair[2L, ], pair[1L, ], sep = ", "),
+                          paste(pair[1L, ], pair[2L, ], sep = ", "))
+  }
+  more <- which(count > 2L)
+  listed[more] <- vapply(names[more], function(x) paste(x[order(startsWith(x, "--"))],
+                                                         collapse = ", "), "", USE.NAMES = FALSE)
+  listed
 }
 
 # toupper() refuses text that is not valid in the session; such a name
@@ -274,7 +309,7 @@ layout_rows <- function(labels, texts, column, width) {
   beside <- count > 0L & label_width + 2L <= column
   first <- labels
   first[beside] <- paste0(labels[beside], strrep(" ", column - label_width[beside]),
-                          vapply(lines[beside], `[[`, "", 1L))
+                          vapply(lines[beside], `[[`, "", 1L, USE.NAMES = FALSE))
   rows <- as.list(first)
   pad <- strrep(" ", column)
   # Rows of more than one line are few: the rest is done above at once.
@@ -292,7 +327,8 @@ wrap_texts <- function(texts, width) {
   lines <- as.list(texts)
   lines[!nzchar(texts)] <- list(character())
   tidy <- nzchar(texts) & (text_width(texts) > width |
-                             grepl("[[:space:]]{2}|[\t\n\r\f\v]|^ | $", texts, useBytes = TRUE))
+                             grepl("\\s\\s|[\\t\\n\\r\\f\\v]|^ | $", texts, perl = TRUE,
+                                   useBytes = TRUE))
   lines[tidy] <- lapply(texts[tidy], strwrap, width = width + 1L)
   lines
 }

@@ -2,10 +2,19 @@
 # the options, paragraphs, the page on demand, -V, exclusive groups and long
 # lines in the usage line, defaults with choices, and the page's width.
 
+# Sets COLUMNS until the calling function returns.
+columns_for_now <- function(width, frame = parent.frame()) {
+  old <- Sys.getenv("COLUMNS", unset = NA)
+  Sys.setenv(COLUMNS = as.character(width))
+  restore <- if (is.na(old)) quote(Sys.unsetenv("COLUMNS")) else
+    bquote(Sys.setenv(COLUMNS = .(old)))
+  do.call(on.exit, list(restore, add = TRUE), envir = frame)
+}
+
 # A parse as its user sees it, at a given width (COLUMNS: captured output is
 # no terminal).
 shown <- function(args, ..., width = 80) {
-  withr::local_envvar(COLUMNS = as.character(width))
+  columns_for_now(width)
   status <- NULL
   err <- utils::capture.output(
     out <- utils::capture.output(status <- arg_try(args, ...)), type = "message")
@@ -110,7 +119,7 @@ test_that("arg_help() prints the page of the latest parse on standard output", {
     list(quote(arg_try("-v", optional = "-v", usage = "")), character()),
     list(quote(arg_try("-v", optional = "-v", prog = "tool")), "Usage: tool [-v]")
   )
-  withr::local_envvar(COLUMNS = "80")
+  columns_for_now(80)
   for (case in cases) {
     utils::capture.output(type = "message", invisible(utils::capture.output(eval(case[[1]]))))
     err <- utils::capture.output(type = "message", out <- utils::capture.output(
@@ -245,4 +254,15 @@ test_that("the page wraps at the terminal's width, else COLUMNS, else 80", {
                                   stdout = TRUE, stderr = TRUE))
   skip_if(!any(grepl("^Usage:", out)), "script(1) did not run the script")
   expect_true(width_of(out) %in% 52:57, label = width_of(out))
+})
+
+test_that("descriptions are wrapped as strwrap() wraps them, short ones too", {
+  wrap_texts <- asNamespace("tolvexArg")$wrap_texts
+  texts <- c("fits", "two  spaces", "tab\there", " lead", "trail ", "End.  Next one.",
+             "line\nbreak", "", strrep("long word ", 8), "\u00e9t\u00e9 \u00e9t\u00e9")
+  got <- wrap_texts(texts, 20L)
+  for (k in seq_along(texts)) {
+    expected <- if (nzchar(texts[[k]])) strwrap(texts[[k]], width = 21L) else character()
+    expect_identical(got[[k]], expected, label = encodeString(texts[[k]], quote = '"'))
+  }
 })
