@@ -190,11 +190,7 @@ value_types <- c("integer", "double", "character", "logical")
 # The type of each default, the checks of default_type() made at once for
 # all of them; the first that fails is reported by default_type().
 default_types <- function(values, keys, decl, ids) {
-  kind <- rep.int("other", length(values))
-  kind[vapply(values, is.integer, NA)] <- "integer"
-  kind[vapply(values, is.double, NA)] <- "double"
-  kind[vapply(values, is.character, NA)] <- "character"
-  kind[vapply(values, is.logical, NA)] <- "logical"
+  kind <- vapply(values, typeof, "", USE.NAMES = FALSE)
   kind[vapply(values, is.object, NA)] <- "other"
   count <- lengths(values)
   flag <- decl$flag[ids]
