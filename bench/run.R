@@ -69,6 +69,12 @@ qa <- vapply(queries$rows, `[[`, numeric(1), "mem")
 sa <- scaling$args
 growth <- sa$median[-1] / sa$median[-nrow(sa)]
 so <- scaling$options
+# The first declared parse and its help page at 100 options, and how they
+# grow per option to the most options timed.
+at100 <- match(100, so$k)
+declared_growth <- c(
+  parse = (so$declared[nrow(so)] / so$k[nrow(so)]) / (so$declared[at100] / 100),
+  help = (so$help[nrow(so)] / so$k[nrow(so)]) / (so$help[at100] / 100))
 query_growth <- c(first = so$query_first[nrow(so)] / so$query_first[1],
                   middle = so$query_middle[nrow(so)] / so$query_middle[1],
                   last = so$query_last[nrow(so)] / so$query_last[1])
@@ -95,6 +101,9 @@ targets <- data.frame(
     "10x more arguments cost at most 12x the time",
     sprintf("queries flat in the number of options (%g vs %g options: <= 1.25x)",
             max(so$k), min(so$k)),
+    "first declared parse of 100 options <= 1 ms, its help page <= 2 ms",
+    sprintf("both linear to %s options (per option <= 1.5x that at 100)",
+            format(max(so$k), big.mark = ",", scientific = FALSE)),
     "RSS growth < 1 MB over 10^6 cycles",
     "base-only start works, loads only base, tolvexUtils, tolvexArg (and R's own compiler)",
     "base-only tolvexArg start >= 2x faster than the fastest peer's default start"
@@ -121,6 +130,9 @@ targets <- data.frame(
             fmt_ratio(max(query_growth)), names(which.max(query_growth)),
             fmt_ratio(query_growth[["first"]]), fmt_ratio(query_growth[["middle"]]),
             fmt_ratio(query_growth[["last"]])),
+    sprintf("parse %s, help page %s", fmt_time(so$declared[at100]), fmt_time(so$help[at100])),
+    sprintf("per option: parse %s, help page %s of that at 100",
+            fmt_ratio(declared_growth[["parse"]]), fmt_ratio(declared_growth[["help"]])),
     sprintf("%s (R heap %s)", fmt_bytes(rss_growth), fmt_bytes(heap_growth)),
     sprintf("%s; added namespaces: %s", if (probe_base$works) "works" else "fails",
             paste(added_ns, collapse = ", ")),
@@ -135,6 +147,8 @@ targets <- data.frame(
     whole_verdict,
     max(growth) <= 12,
     max(query_growth) <= 1.25,
+    so$declared[at100] <= 1e-3 && so$help[at100] <= 2e-3,
+    max(declared_growth) <= 1.5,
     rss_growth < 2^20,
     base_clean,
     isTRUE(min(peer_default) / base_of("tolvexArg") >= 2)
@@ -223,6 +237,8 @@ options_table <- data.frame(
   "arg_get first" = fmt_time(so$query_first),
   "arg_get middle" = fmt_time(so$query_middle),
   "arg_get last" = fmt_time(so$query_last),
+  "first declared parse" = fmt_time(so$declared),
+  "help page" = fmt_time(so$help),
   check.names = FALSE
 )
 

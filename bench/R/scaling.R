@@ -93,6 +93,25 @@ section_scaling <- function(arg_sizes = 10^(1:6), option_counts = 10^(1:4), pass
       })
     })
   }
+  # The first parse with declarations (help lines and typed defaults) reads
+  # them; the cache that spares later parses that reading is emptied before
+  # each one. The help page is then made from what that parse read.
+  for (k in option_counts) local({
+    names <- paste0("--opt", seq_len(k))
+    decl <- paste0(names, ":1", collapse = " ")
+    help <- stats::setNames(sprintf("option number %d does things", seq_len(k)), names)
+    defaults <- stats::setNames(as.list(seq_len(k)), names)
+    record <- ns$parsed
+    declared <- function() {
+      assign("decl_key", NULL, envir = record)
+      arg_try(c(names[1], "3"), "", decl, help = help, defaults = defaults)
+    }
+    if (declared() != 0L || !identical(ns$arg_int(names[1]), 3L))
+      stop("tolvexArg misparsed with ", k, " declared options", call. = FALSE)
+    option_cases[[paste0("declared k", k)]] <<- list(setup = nothing, run = declared)
+    option_cases[[paste0("help k", k)]] <<- list(
+      setup = declared, run = function() ns$help_page(record$decl, 80L))
+  })
   say("scaling: timing 10 to ", format(max(option_counts), scientific = TRUE),
       " declared options and queries against them")
   option_times <- time_interleaved(option_cases, passes)
@@ -107,7 +126,9 @@ section_scaling <- function(arg_sizes = 10^(1:6), option_counts = 10^(1:4), pass
       per_option = unname(option_times[paste("parse", ks)]) / option_counts,
       query_first = unname(option_times[paste("first", ks)]),
       query_middle = unname(option_times[paste("middle", ks)]),
-      query_last = unname(option_times[paste("last", ks)])
+      query_last = unname(option_times[paste("last", ks)]),
+      declared = unname(option_times[paste("declared", ks)]),
+      help = unname(option_times[paste("help", ks)])
     )
   )
 }

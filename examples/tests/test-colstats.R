@@ -40,7 +40,7 @@ test_that("--help shows the page generated from the declarations and exits 0", {
   expect_true("Options:" %in% run$out)
   expect_true("  -d, --digits N     significant digits shown, from 1 to 15 (default: 4)" %in%
                 run$out)
-  expect_true("  --version          show the version and exit" %in% run$out)
+  expect_true("  -V, --version      show the version and exit" %in% run$out)
 })
 
 test_that("--version prints the name and version and exits 0", {

@@ -136,7 +136,7 @@ test_that("the completion script it prints completes commands, their options and
     list("csvtool.R -v summary -m e", "exact"),
     list("csvtool.R summary --method=", c("exact", "fast")),
     list("csvtool.R ", c("head", "help", "select", "summary")),
-    list("csvtool.R -", c("--digits", "--help", "--verbose", "--version", "-d", "-h", "-v")),
+    list("csvtool.R -", c("--digits", "--help", "--verbose", "--version", "-V", "-d", "-h", "-v")),
     list("csvtool.R help s", c("select", "summary")),
     list("csvtool.R head -", c("--help", "--lines", "-h", "-n")),
     list("csvtool.R select -c mpg ", files),

@@ -37,6 +37,12 @@ check_string <- function(x, arg = deparse(substitute(x))) {
   invisible(x)
 }
 
+check_prog <- function(x) {
+  if (!is.character(x) || length(x) != 1L || is.na(x) || !nzchar(x))
+    stop_arg("prog", "a single non-empty string", x)
+  invisible(x)
+}
+
 check_args <- function(x) {
   if (!is.character(x))
     stop_arg("args", "a character vector", x)

@@ -41,6 +41,9 @@
 #'   one word of letters, digits, `_`, `.` and `-`, not starting with `-`.
 #' @param required,optional Single strings: the global entries, before the
 #'   command word. Options only: the first operand is the command word.
+#' @param prog A single non-empty string: the program's name instead of the
+#'   script's file name; a command's usage line and help page name it
+#'   `PROG COMMAND`.
 #'
 #' @return The command's name, a single string. After help or the version
 #'   it behaves as [arg_init()]: a condition of class `tolvexArg_help`, then
@@ -67,7 +70,7 @@
 arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), required = "",
                         optional = "", help = NULL, defaults = NULL, choices = NULL,
                         exclusive = NULL, metavar = NULL, description = NULL,
-                        version = NULL) {
+                        version = NULL, prog = NULL, epilog = NULL) {
   commands <- command_table(commands)
   check_args(args)
   check_string(required)
@@ -81,7 +84,8 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
 
   optional_all <- paste(optional, "command rest:...")
   decl <- declaration(list(required, optional_all, help, defaults, choices, exclusive,
-                           c(metavar, command = "COMMAND", rest = "ARGS"), description, version))
+                           c(metavar, command = "COMMAND", rest = "ARGS"), description, version,
+                           prog, epilog))
   decl$page <- TRUE
   decl$commands <- command_rows(commands)
   decl <- command_word_required(decl)

@@ -17,7 +17,8 @@ complete_if_asked <- function(required, optional, choices, version, commands = l
   # The script's mistakes get the same error as when it parses.
   read_declaration(required, optional, NULL, NULL, choices, NULL, NULL, NULL, version)
   if (!is.null(version) && !declares(required, optional, "--version"))
-    optional <- paste(optional, "--version")
+    optional <- paste(optional, if (declares(required, optional, "-V")) "--version" else
+      "-V|--version")
   cat(completion_script(shell, script_prog(), required, optional,
                         if (is.null(choices)) list() else choices, commands))
   quit(save = "no", status = 0L)

@@ -1,5 +1,6 @@
 # What a script declares beyond the two texts: descriptions, typed defaults,
-# choices, exclusive groups, placeholders, a description and a version.
+# choices, exclusive groups, placeholders, a description, a version, the
+# program's name and text after the options.
 # Read once per set of declarations (scripts and tests parse the same ones
 # in loops), then checked against the values of every parse.
 
@@ -15,7 +16,7 @@ declaration <- function(key) {
 }
 
 read_declaration <- function(required, optional, help, defaults, choices, exclusive,
-                             metavar, description, version) {
+                             metavar, description, version, prog = NULL, epilog = NULL) {
   check_named(help, "help", "a named character vector", is.character)
   check_named(defaults, "defaults", "a named list", is.list)
   check_named(choices, "choices", "a named list", is.list)
@@ -24,6 +25,8 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     stop_arg("exclusive", "a list of character vectors", exclusive)
   if (!is.null(description)) check_string(description)
   if (!is.null(version)) check_string(version)
+  if (!is.null(prog)) check_prog(prog)
+  if (!is.null(epilog)) check_string(epilog)
 
   entries <- tryCatch(declared_entries(required, optional), error = function(e) NULL)
   # Malformed texts: the parser reports them (status 3), and the keys of the
@@ -34,9 +37,12 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     help <- defaults <- choices <- exclusive <- metavar <- NULL
   }
   count <- length(entries$names)
-  aliases <- lapply(entry_names(entries$names), expand_pair)
-  index <- new.env(parent = emptyenv(), size = 2L * count)
-  for (i in seq_len(count)) for (alias in aliases[[i]]) assign(alias, i, envir = index)
+  aliases <- entry_names(entries$names)
+  pair <- which(entries$negatable)
+  aliases[pair] <- lapply(aliases[pair], expand_pair)
+  index <- list2env(named(as.list(rep.int(seq_len(count), lengths(aliases))),
+                          unlist(aliases, use.names = FALSE)),
+                    new.env(parent = emptyenv(), size = 2L * count))
   flag <- !entries$operand & entries$least == 0L & !entries$unbounded & !entries$optional_value
 
   decl <- list(
@@ -47,52 +53,53 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     type = rep(NA_character_, count), default = vector("list", count),
     choices = vector("list", count), help = rep(NA_character_, count),
     metavar = rep(NA_character_, count), exclusive = list(),
-    description = description, version = version,
-    page = !is.null(help) || !is.null(description) || !is.null(version),
-    prog = script_prog()
+    description = description, version = version, epilog = epilog,
+    page = !is.null(help) || !is.null(description) || !is.null(version) || !is.null(epilog),
+    prog = if (is.null(prog)) script_prog() else prog
   )
-  where <- function(keys, what) {
-    ids <- entry_ids(decl, keys, what)
-    twice <- anyDuplicated(ids)
-    if (twice)
-      stop_declaration(sprintf("`%s` names one entry twice: '%s' and '%s'", what,
-                               keys[[match(ids[[twice]], ids)]], keys[[twice]]))
-    ids
-  }
-
-  ids <- where(names(help), "help")
+  ids <- declared_ids(decl, names(help), "help")
   decl$help[ids] <- unname(help)
-  ids <- where(names(metavar), "metavar")
+  ids <- declared_ids(decl, names(metavar), "metavar")
   decl$metavar[ids] <- unname(metavar)
-  ids <- where(names(defaults), "defaults")
-  for (k in seq_along(ids)) {
-    i <- ids[[k]]
-    key <- names(defaults)[[k]]
-    decl$type[[i]] <- default_type(defaults[[k]], key, decl, i)
-    default <- unname(defaults[[k]])
+  # Filled in vectors of their own: changing an element of `decl` in a loop
+  # would copy the whole vector each time, which made long declarations
+  # slow to read.
+  ids <- declared_ids(decl, names(defaults), "defaults")
+  if (length(ids)) {
+    keys <- names(defaults)
+    decl$type[ids] <- default_types(defaults, keys, decl, ids)
+    values <- defaults
+    names(values) <- NULL
+    inner <- which(lengths(lapply(values, names)) > 0L)
+    values[inner] <- lapply(values[inner], unname)
     # A pair's default is that of its positive name.
-    if (negated_key(decl, i, key)) default <- !default
-    if (!all(is.na(default))) decl$default[[i]] <- default
+    negated <- which(startsWith(keys, "--no-") & decl$entries$negatable[ids])
+    for (k in negated)
+      if (negated_key(decl, ids[[k]], keys[[k]])) values[[k]] <- !values[[k]]
+    absent <- is.na(values)
+    many <- which(lengths(values) > 1L)
+    absent[many] <- vapply(values[many], function(v) all(is.na(v)), NA)
+    decl$default[ids[!absent]] <- values[!absent]
   }
-  ids <- where(names(choices), "choices")
+  ids <- declared_ids(decl, names(choices), "choices")
+  allowed <- decl$choices
   for (k in seq_along(ids))
-    decl$choices[[ids[[k]]]] <- allowed_values(choices[[k]], names(choices)[[k]], decl, ids[[k]])
+    allowed[ids[[k]]] <- list(allowed_values(choices[[k]], names(choices)[[k]], decl, ids[[k]]))
+  decl$choices <- allowed
   for (group in exclusive) {
     if (length(group) < 2L || anyNA(group))
       stop_declaration("each group of `exclusive` must name at least two entries")
     decl$exclusive[[length(decl$exclusive) + 1L]] <-
-      list(names = group, ids = where(group, "exclusive"))
+      list(names = group, ids = declared_ids(decl, group, "exclusive"))
   }
   # Queries of untyped entries answer as without declarations; the typed
   # ones are looked up by any of their names, with what they answer when
   # absent made once.
-  decl$typed <- new.env(parent = emptyenv())
-  for (i in which(!is.na(decl$type))) {
-    default <- decl$default[[i]]
-    typed <- list(type = decl$type[[i]], flag = decl$flag[[i]], default = default,
-                  absent = if (is.null(default)) as_type(NA, decl$type[[i]]) else default[[1L]])
-    for (alias in aliases[[i]]) assign(alias, typed, envir = decl$typed)
-  }
+  typed_ids <- which(!is.na(decl$type))
+  records <- typed_records(decl, typed_ids)
+  decl$typed <- list2env(named(rep.int(records, lengths(aliases[typed_ids])),
+                               unlist(aliases[typed_ids], use.names = FALSE)),
+                         new.env(parent = emptyenv()))
   decl$checked <- which(!is.na(decl$type) & decl$type != "character" |
                           !vapply(decl$choices, is.null, NA))
   # What the native check takes (names, types, choices, groups), made once.
@@ -103,9 +110,25 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     decl$choices[decl$checked],
     lapply(decl$exclusive, function(group) decl$query[group$ids])
   )
-  decl$usage_pieces <- usage_pieces(decl)
+  usage <- usage_pieces_of(decl)
+  decl$usage_pieces <- usage$pieces
+  decl$usage_operand <- usage$operand
   decl$usage_line <- paste(c("Usage:", decl$prog, decl$usage_pieces), collapse = " ")
   decl
+}
+
+# What a typed entry answers with, one record each; made with .mapply(list)
+# rather than a function per entry, since declarations may be long.
+typed_records <- function(decl, ids) {
+  default <- decl$default[ids]
+  type <- decl$type[ids]
+  absent <- list(integer = NA_integer_, double = NA_real_, logical = NA,
+                 character = NA_character_)[type]
+  given <- which(!vapply(default, is.null, NA))
+  absent[given] <- lapply(default[given], `[[`, 1L)
+  names(absent) <- NULL
+  .mapply(list, list(type = type, flag = decl$flag[ids], default = default,
+                     absent = absent), NULL)
 }
 
 check_named <- function(x, arg, expected, is_kind) {
@@ -137,17 +160,49 @@ expand_pair <- function(aliases) {
   c(aliases[!pair], paste0("--", word), paste0("--no-", word))
 }
 
+# The entry each key names, in one lookup for all of them.
 entry_ids <- function(decl, keys, what) {
-  vapply(keys, function(key) {
-    id <- if (nzchar(key)) decl$index[[key]]
-    if (is.null(id))
-      stop_declaration(sprintf("`%s` names '%s', which is not declared%s", what, key,
-                               did_you_mean(key, decl$required, decl$optional)))
-    id
-  }, 0L, USE.NAMES = FALSE)
+  if (!length(keys)) return(integer())
+  ids <- rep.int(NA_integer_, length(keys))
+  named_key <- nzchar(keys)
+  ids[named_key] <- unlist(mget(keys[named_key], envir = decl$index,
+                                ifnotfound = list(NA_integer_)), use.names = FALSE)
+  if (anyNA(ids)) {
+    key <- keys[[which(is.na(ids))[[1L]]]]
+    stop_declaration(sprintf("`%s` names '%s', which is not declared%s", what, key,
+                             did_you_mean(key, decl$required, decl$optional)))
+  }
+  ids
+}
+
+# As entry_ids(), refusing two keys for one entry.
+declared_ids <- function(decl, keys, what) {
+  ids <- entry_ids(decl, keys, what)
+  twice <- anyDuplicated(ids)
+  if (twice)
+    stop_declaration(sprintf("`%s` names one entry twice: '%s' and '%s'", what,
+                             keys[[match(ids[[twice]], ids)]], keys[[twice]]))
+  ids
 }
 
 value_types <- c("integer", "double", "character", "logical")
+
+# The type of each default, the checks of default_type() made at once for
+# all of them; the first that fails is reported by default_type().
+default_types <- function(values, keys, decl, ids) {
+  kind <- vapply(values, typeof, "", USE.NAMES = FALSE)
+  kind[vapply(values, is.object, NA)] <- "other"
+  count <- lengths(values)
+  flag <- decl$flag[ids]
+  many <- !flag & (decl$entries$unbounded[ids] | decl$entries$least[ids] > 1L)
+  fits <- kind %in% value_types & (count == 1L | many & count > 1L) &
+    !(flag & !(kind == "logical" & count == 1L))
+  if (!all(fits)) {
+    k <- which(!fits)[[1L]]
+    default_type(values[[k]], keys[[k]], decl, ids[[k]])
+  }
+  kind
+}
 
 default_type <- function(value, key, decl, i) {
   kind <- if (is.atomic(value) && !is.object(value)) typeof(value) else "other"

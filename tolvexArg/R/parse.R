@@ -30,9 +30,13 @@ ARG_BAD_SPEC <- 3L
 #' @param help A named character vector: one line of description per entry,
 #'   keyed by any of its names (`c("--out" = "where to write")`). Giving it
 #'   (or `description` or `version`) with `usage = NULL` generates the help
-#'   page: the usage line wrapped at the terminal width (the `COLUMNS`
-#'   environment variable, else 80), the description, an `Arguments:` and
-#'   an `Options:` list with defaults and choices. A command-line error then
+#'   page: the usage line wrapped at the page width, the description, an
+#'   `Arguments:` and an `Options:` list with defaults and choices, and the
+#'   epilog. The page is as wide as the terminal when standard output is
+#'   one, else the `COLUMNS` environment variable, else 80 columns (at most
+#'   1000). The members of an exclusive group share one place in the usage
+#'   line (`[-q | -v]`); a usage line that would take more than three lines
+#'   shows `[OPTIONS]` and the operands instead. A command-line error then
 #'   shows the `Error:` line, the usage line and
 #'   `Try 'PROG --help' for more information.` instead of the page.
 #' @param defaults A named list: what the queries return for an entry that
@@ -53,10 +57,17 @@ ARG_BAD_SPEC <- 3L
 #'   entry's values in the usage line and the help page (`VALUE` when not
 #'   given; an operand's name in upper case).
 #' @param description A single string: text shown under the usage line of
-#'   the help page.
+#'   the help page. Paragraphs apart by a blank line are wrapped each on its
+#'   own, the blank line kept.
 #' @param version A single string. `--version` (unless declared) then prints
 #'   `PROG VERSION` on standard output and is answered like help: status 1,
-#'   before any check of required entries.
+#'   before any check of required entries. So does `-V` unless the script
+#'   declares `-V` or `--version` itself.
+#' @param prog A single non-empty string: the program's name in the usage
+#'   line, the help page, the version line and the `Try` line, instead of
+#'   the script's file name.
+#' @param epilog A single string: text shown after the option list of the
+#'   help page, its paragraphs kept as in `description`.
 #'
 #' @return `arg_try()` returns the parser's status as an integer:
 #'   `0` the command line matches, `1` help or the version was asked for
@@ -108,10 +119,11 @@ ARG_BAD_SPEC <- 3L
 arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                     optional = "", usage = NULL, help = NULL, defaults = NULL,
                     choices = NULL, exclusive = NULL, metavar = NULL,
-                    description = NULL, version = NULL) {
+                    description = NULL, version = NULL, prog = NULL, epilog = NULL) {
   if (!is.null(commanded$stage)) args <- command_level_args(args, missing(args))
   plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
-    is.null(metavar) && is.null(description) && is.null(version)
+    is.null(metavar) && is.null(description) && is.null(version) && is.null(prog) &&
+    is.null(epilog)
   # Scripts and tests parse in loops: texts that need no checking or
   # converting are told in one native call.
   if (!ask_texts(args, required, optional, usage)) {
@@ -128,7 +140,7 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   }
   if (!plain) {
     decl <- declaration(list(required, optional, help, defaults, choices, exclusive, metavar,
-                             description, version))
+                             description, version, prog, epilog))
     return(declared_parse(args, required, optional, usage, decl))
   }
   if (is.null(usage)) {
@@ -231,12 +243,12 @@ script_name <- function() {
 arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                      optional = "", usage = NULL, help = NULL, defaults = NULL,
                      choices = NULL, exclusive = NULL, metavar = NULL,
-                     description = NULL, version = NULL) {
+                     description = NULL, version = NULL, prog = NULL, epilog = NULL) {
   complete_if_asked(required, optional, choices, version)
   # missing() does not see through to arg_try() an argument with a default.
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   status <- arg_try(args, required, optional, usage, help, defaults, choices,
-                    exclusive, metavar, description, version)
+                    exclusive, metavar, description, version, prog, epilog)
   if (status == ARG_OK) return(invisible(TRUE))
   if (status == ARG_HELP) return(help_shown(parsed_help_topic()))
   if (status == ARG_USAGE) user_mistake(failure_message())

@@ -16,7 +16,9 @@ arg_try(
   exclusive = NULL,
   metavar = NULL,
   description = NULL,
-  version = NULL
+  version = NULL,
+  prog = NULL,
+  epilog = NULL
 )
 
 arg_init(
@@ -30,7 +32,9 @@ arg_init(
   exclusive = NULL,
   metavar = NULL,
   description = NULL,
-  version = NULL
+  version = NULL,
+  prog = NULL,
+  epilog = NULL
 )
 }
 \arguments{
@@ -55,9 +59,13 @@ when \code{help}, \code{description} or \code{version} is given.}
 \item{help}{A named character vector: one line of description per entry,
 keyed by any of its names (\code{c("--out" = "where to write")}). Giving it
 (or \code{description} or \code{version}) with \code{usage = NULL} generates the help
-page: the usage line wrapped at the terminal width (the \code{COLUMNS}
-environment variable, else 80), the description, an \verb{Arguments:} and
-an \verb{Options:} list with defaults and choices. A command-line error then
+page: the usage line wrapped at the page width, the description, an
+\verb{Arguments:} and an \verb{Options:} list with defaults and choices, and the
+epilog. The page is as wide as the terminal when standard output is
+one, else the \code{COLUMNS} environment variable, else 80 columns (at most
+1000). The members of an exclusive group share one place in the usage
+line (\verb{[-q | -v]}); a usage line that would take more than three lines
+shows \verb{[OPTIONS]} and the operands instead. A command-line error then
 shows the \verb{Error:} line, the usage line and
 \verb{Try 'PROG --help' for more information.} instead of the page.}
 
@@ -82,11 +90,20 @@ entry's values in the usage line and the help page (\code{VALUE} when not
 given; an operand's name in upper case).}
 
 \item{description}{A single string: text shown under the usage line of
-the help page.}
+the help page. Paragraphs apart by a blank line are wrapped each on its
+own, the blank line kept.}
 
 \item{version}{A single string. \code{--version} (unless declared) then prints
 \verb{PROG VERSION} on standard output and is answered like help: status 1,
-before any check of required entries.}
+before any check of required entries. So does \code{-V} unless the script
+declares \code{-V} or \code{--version} itself.}
+
+\item{prog}{A single non-empty string: the program's name in the usage
+line, the help page, the version line and the \code{Try} line, instead of
+the script's file name.}
+
+\item{epilog}{A single string: text shown after the option list of the
+help page, its paragraphs kept as in \code{description}.}
 }
 \value{
 \code{arg_try()} returns the parser's status as an integer:

@@ -46,8 +46,9 @@
 #'   `parsed_drop()` ends the current parse as a failed one would, for
 #'   checks made on the values after the parser accepted them;
 #'   `answer_version_once()` makes the next parse (only that one) answer an
-#'   undeclared `--version` like help; `answer_version_once(FALSE)` takes
-#'   back a request that no parse has consumed. Both return `NULL` invisibly.
+#'   undeclared `--version` like help, and `-V` when neither is declared;
+#'   `answer_version_once(FALSE)` takes back a request that no parse has
+#'   consumed. Both return `NULL` invisibly.
 #'
 #'   `suggest_name()`: the names declared in `required` and `optional`
 #'   nearest to `name`, in declared order: those `name` is a prefix of,

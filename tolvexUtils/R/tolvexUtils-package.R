@@ -2,9 +2,10 @@
 #'
 #' The parser behind \pkg{tolvexArg}, offered to any package's C or C++ code
 #' through R's registry of C-callable routines. Its R functions
-#' [usage_line()] and [declared_entries()] read specification texts with
-#' the same code, and [parsed_get()] and its siblings answer about the
-#' latest parse.
+#' [usage_line()], [usage_pieces()] and [declared_entries()] read
+#' specification texts with the same code, [parsed_get()] and its siblings
+#' answer about the latest parse, and [terminal_width()] tells how wide a
+#' page may be.
 #'
 #' @section Using the parser from another package:
 #' Add to the DESCRIPTION file

@@ -107,8 +107,9 @@ a parse that returned 1, else \code{""}.
 \code{parsed_drop()} ends the current parse as a failed one would, for
 checks made on the values after the parser accepted them;
 \code{answer_version_once()} makes the next parse (only that one) answer an
-undeclared \code{--version} like help; \code{answer_version_once(FALSE)} takes
-back a request that no parse has consumed. Both return \code{NULL} invisibly.
+undeclared \code{--version} like help, and \code{-V} when neither is declared;
+\code{answer_version_once(FALSE)} takes back a request that no parse has
+consumed. Both return \code{NULL} invisibly.
 
 \code{suggest_name()}: the names declared in \code{required} and \code{optional}
 nearest to \code{name}, in declared order: those \code{name} is a prefix of,

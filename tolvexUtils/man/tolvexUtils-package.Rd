@@ -8,9 +8,10 @@
 \description{
 The parser behind \pkg{tolvexArg}, offered to any package's C or C++ code
 through R's registry of C-callable routines. Its R functions
-\code{\link[=usage_line]{usage_line()}} and \code{\link[=declared_entries]{declared_entries()}} read specification texts with
-the same code, and \code{\link[=parsed_get]{parsed_get()}} and its siblings answer about the
-latest parse.
+\code{\link[=usage_line]{usage_line()}}, \code{\link[=usage_pieces]{usage_pieces()}} and \code{\link[=declared_entries]{declared_entries()}} read
+specification texts with the same code, \code{\link[=parsed_get]{parsed_get()}} and its siblings
+answer about the latest parse, and \code{\link[=terminal_width]{terminal_width()}} tells how wide a
+page may be.
 }
 \section{Using the parser from another package}{
 

@@ -14,7 +14,9 @@ namespace {
 // Routines behind the package's own R functions.
 const R_CallMethodDef callMethods[] = {
     {"usage_line", (DL_FUNC)&usage_line, 4},
+    {"usage_pieces", (DL_FUNC)&usage_pieces, 3},
     {"declared_entries", (DL_FUNC)&declared_entries, 2},
+    {"terminal_width", (DL_FUNC)&terminal_width, 0},
     {"completion_script", (DL_FUNC)&completion_script, 4},
     {"parsed_get", (DL_FUNC)&parsed_get, 1},
     {"parsed_values", (DL_FUNC)&parsed_values, 1},

@@ -29,6 +29,7 @@ enum class Reading { Ok, Malformed, NoMemory };
 tolvex::Specification declared;
 std::string_view malformedEntry;
 std::string generatedLine;
+std::vector<std::string> generatedPieces;
 std::vector<std::string> placeholders;
 std::vector<std::string> suggestions;
 
@@ -77,8 +78,40 @@ bool generateLine(const char *prog) noexcept {
   }
 }
 
+bool generatePieces() noexcept {
+  try {
+    generatedPieces = tolvex::usagePieces(declared, placeholders);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 SEXP text(std::string_view view) {
   return Rf_mkCharLenCE(view.data(), static_cast<int>(view.size()), CE_NATIVE);
+}
+
+}  // namespace
+
+namespace {
+
+// Reads the texts and the placeholders for usage_line() and
+// usage_pieces(); false for malformed texts, which the parser reports.
+bool readForUsage(SEXP required, SEXP optional, SEXP metavar) {
+  requireString(required, "required");
+  requireString(optional, "optional");
+  if (TYPEOF(metavar) != STRSXP ||
+      (XLENGTH(metavar) > 0 && Rf_isNull(Rf_getAttrib(metavar, R_NamesSymbol))))
+    Rf_error("`metavar` must be a named character vector");
+  Reading reading = readDeclared(required, optional);
+  if (reading == Reading::Malformed) return false;
+  const char *unknown = nullptr;
+  if (reading == Reading::Ok && !placeholdersFrom(metavar, unknown)) {
+    if (!unknown) Rf_error("out of memory");
+    Rf_error("`metavar` names '%s', which is not declared", unknown);
+  }
+  if (reading == Reading::NoMemory) Rf_error("out of memory");
+  return true;
 }
 
 }  // namespace
@@ -88,19 +121,22 @@ SEXP usage_line(SEXP required, SEXP optional, SEXP prog, SEXP metavar) {
   requireString(required, "required");
   requireString(optional, "optional");
   requireString(prog, "prog");
-  if (TYPEOF(metavar) != STRSXP ||
-      (XLENGTH(metavar) > 0 && Rf_isNull(Rf_getAttrib(metavar, R_NamesSymbol))))
-    Rf_error("`metavar` must be a named character vector");
-  Reading reading = readDeclared(required, optional);
-  if (reading == Reading::Malformed) return Rf_ScalarString(NA_STRING);
-  const char *unknown = nullptr;
-  if (reading == Reading::Ok && !placeholdersFrom(metavar, unknown)) {
-    if (!unknown) Rf_error("out of memory");
-    Rf_error("`metavar` names '%s', which is not declared", unknown);
-  }
-  if (reading == Reading::NoMemory || !generateLine(R_CHAR(STRING_ELT(prog, 0))))
-    Rf_error("out of memory");
+  if (!readForUsage(required, optional, metavar)) return Rf_ScalarString(NA_STRING);
+  if (!generateLine(R_CHAR(STRING_ELT(prog, 0)))) Rf_error("out of memory");
   return Rf_ScalarString(text(generatedLine));
+}
+
+// One call for a whole declaration: asking usage_line() once per entry
+// made the first parse of a long declaration cost as many calls.
+SEXP usage_pieces(SEXP required, SEXP optional, SEXP metavar) {
+  if (!readForUsage(required, optional, metavar)) return Rf_ScalarString(NA_STRING);
+  if (!generatePieces()) Rf_error("out of memory");
+  R_xlen_t count = static_cast<R_xlen_t>(generatedPieces.size());
+  SEXP pieces = PROTECT(Rf_allocVector(STRSXP, count));
+  for (R_xlen_t i = 0; i < count; ++i)
+    SET_STRING_ELT(pieces, i, text(generatedPieces[static_cast<std::size_t>(i)]));
+  UNPROTECT(1);
+  return pieces;
 }
 
 SEXP declared_entries(SEXP required, SEXP optional) {

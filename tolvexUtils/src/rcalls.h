@@ -6,7 +6,9 @@
 
 extern "C" {
 SEXP usage_line(SEXP required, SEXP optional, SEXP prog, SEXP metavar);
+SEXP usage_pieces(SEXP required, SEXP optional, SEXP metavar);
 SEXP declared_entries(SEXP required, SEXP optional);
+SEXP terminal_width(void);
 SEXP completion_script(SEXP shell, SEXP prog, SEXP top, SEXP commands);
 
 // Questions about the latest parse of the shared parser. Each answers NULL

@@ -45,9 +45,9 @@ test_that("each shell's script is printed instead of the work, from both entry p
     run <- run_with(with_commands, shell)
     expect_identical(run$status, 0L, label = shell)
     expect_identical(run$err, character(), label = shell)
-    # The built-in help command completes the command names; --version is
-    # offered since the parser answers it.
-    expect_identical(run$out, expected(shell, optional = "-v|--verbose --version", commands = list(
+    # The built-in help command completes the command names; -V and
+    # --version are offered since the parser answers them.
+    expect_identical(run$out, expected(shell, optional = "-v|--verbose -V|--version", commands = list(
       run = list(description = "run it", optional = "-m|--method:1",
                  choices = list("--method" = c("fast", "exact"))),
       list = list(description = "list them"),

@@ -86,7 +86,8 @@ refused_exported <- unlist(recursive = FALSE, lapply(names(exported), function(f
 }))
 refused_exported <- c(refused_exported, list(
   row("arg_isInit() with an argument", quote(arg_isInit("-v")), error = "unused argument"),
-  row("arg_list() with an argument", quote(arg_list("-v")), error = "unused argument")
+  row("arg_list() with an argument", quote(arg_list("-v")), error = "unused argument"),
+  row("arg_help() with an argument", quote(arg_help("-v")), error = "unused argument")
 ))
 
 test_that("every exported function has rows in the hostile table", {

@@ -15,6 +15,7 @@ const char kOutOfMemory[] = "Error: out of memory";
 const char kHelpOption[] = "-h";
 const char kLongHelpOption[] = "--help";
 const char kVersionOption[] = "--version";
+const char kShortVersionOption[] = "-V";
 
 // A short option as its lookup key: '-' then one character of a cluster.
 class ShortName {
@@ -184,8 +185,15 @@ Status CommandLineReader::readShortCluster(std::string_view cluster) {
     ShortName name(cluster.substr(at, length));
     at += length;
     EntryId entry = spec_.find(name.view());
-    if (entry == kNoEntry)
-      return name.view() == kHelpOption ? askedFor(HelpTopic::Help) : rejectUnknown(name.view());
+    if (entry == kNoEntry) {
+      if (name.view() == kHelpOption) return askedFor(HelpTopic::Help);
+      // The short form of the built-in --version, so not when the script
+      // has a --version of its own.
+      if (answerVersion_ && name.view() == kShortVersionOption &&
+          spec_.find(kVersionOption) == kNoEntry)
+        return askedFor(HelpTopic::Version);
+      return rejectUnknown(name.view());
+    }
     store_.markPresent(entry);
     const Arity &arity = spec_.entry(entry).arity;
     const char *rest = at < cluster.size() ? cluster.data() + at : nullptr;

@@ -48,8 +48,9 @@ class Parser {
   const char *value(std::string_view name, int position) const noexcept;
   bool present(std::string_view name) const noexcept;
 
-  // The next parse (only that one) answers "--version", when the script
-  // does not declare it, like help: status Help, topic Version. False
+  // The next parse (only that one) answers "--version" when the script does
+  // not declare it, like help: status Help, topic Version; "-V" too when the
+  // script declares neither. False
   // takes back a request that no parse has consumed.
   void answerVersionOnce(bool answer = true) noexcept { answerVersion_ = answer; }
   HelpTopic helpTopic() const noexcept { return helpTopic_; }

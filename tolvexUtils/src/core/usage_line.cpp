@@ -70,19 +70,29 @@ std::string_view namesOf(const Entry &entry) noexcept {
   return entry.text.substr(0, entry.text.find(':'));
 }
 
-std::string usageLine(const Specification &specification, std::string_view prog,
-                      const std::vector<std::string> &placeholders) {
-  std::string line = "Usage: ";
-  line += prog;
+std::vector<std::string> usagePieces(const Specification &specification,
+                                     const std::vector<std::string> &placeholders) {
+  std::vector<std::string> pieces;
+  pieces.reserve(specification.entryCount());
   for (EntryId id = 0; id < specification.entryCount(); ++id) {
     const Entry &entry = specification.entry(id);
     // Both branches as views: a ternary of a string and a literal would make
     // a temporary string that dies before the view is read.
     std::string_view placeholder =
         id < placeholders.size() ? std::string_view(placeholders[id]) : std::string_view();
+    pieces.push_back(entry.operand ? describeOperand(entry, placeholder)
+                                   : describeOption(entry, placeholder));
+  }
+  return pieces;
+}
+
+std::string usageLine(const Specification &specification, std::string_view prog,
+                      const std::vector<std::string> &placeholders) {
+  std::string line = "Usage: ";
+  line += prog;
+  for (const std::string &piece : usagePieces(specification, placeholders)) {
     line += ' ';
-    line += entry.operand ? describeOperand(entry, placeholder)
-                          : describeOption(entry, placeholder);
+    line += piece;
   }
   return line;
 }

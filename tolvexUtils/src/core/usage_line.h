@@ -24,6 +24,11 @@ std::string_view namesOf(const Entry &entry) noexcept;
 std::string usageLine(const Specification &specification, std::string_view prog,
                       const std::vector<std::string> &placeholders = {});
 
+// The same entries one piece each, as usageLine() joins them: a layout that
+// wraps or groups the line never splits an entry from its values.
+std::vector<std::string> usagePieces(const Specification &specification,
+                                     const std::vector<std::string> &placeholders = {});
+
 }  // namespace tolvex
 
 #endif

@@ -691,6 +691,18 @@ void checkVersionAndHelpTopics(Report &report) {
                "a malformed parse uses up the request too");
   check.expect(parser.errorLine() == "Error: unknown option '--version'",
                "the error line stays readable after the parse");
+  parser.answerVersionOnce();
+  Outcome shortForm = parseCopies(parser, {"-qV"}, "input", "-q");
+  check.expect(shortForm.status == HELP && parser.helpTopic() == tolvex::HelpTopic::Version,
+               "asked, an undeclared -V answers the version, in a cluster too");
+  parser.answerVersionOnce();
+  Outcome ownShort = parseCopies(parser, {"-V"}, "", "-V");
+  check.expect(ownShort.status == OK && parser.present("-V"), "a declared -V is the script's own");
+  parser.answerVersionOnce();
+  Outcome ownLong = parseCopies(parser, {"-V"}, "", "--version");
+  check.expect(ownLong.status == USAGE, "with a --version of the script's own, -V is unknown");
+  Outcome unasked = parseCopies(parser, {"-V"}, "", "");
+  check.expect(unasked.status == USAGE, "unasked, -V is unknown");
   parseCopies(parser, {"-v"}, "", "-v");
   parser.drop();
   check.expect(!parser.ready() && !parser.present("-v"), "a dropped parse answers nothing");
