@@ -86,9 +86,9 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   decl$commands <- command_rows(commands)
   decl <- command_word_required(decl)
 
-  status <- declared_parse(args, required, optional_all, NULL, decl)
+  status <- deferring_report(declared_parse(args, required, optional_all, NULL, decl))
   if (status == ARG_HELP) return(command_help_shown(parsed_help_topic()))
-  if (status == ARG_USAGE) user_mistake(failure_message())
+  if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)
   if (status != ARG_OK) stop_bad_parse(status)
 
   word <- parsed_get("command")
@@ -111,8 +111,25 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   commanded$rest <- rest
   commanded$prog <- paste(decl$prog, word)
   commanded$stage <- "dispatched"
+  own <- commands[[word]]
+  if (declares_entries(own)) {
+    # Parsed as the command's own arg_init() would parse it: help, mistakes
+    # and exits included.
+    done <- arg_init(rest, required = own$required %||% "", optional = own$optional %||% "",
+                     help = own$help, defaults = own$defaults, choices = own$choices,
+                     exclusive = own$exclusive, metavar = own$metavar,
+                     description = own$description)
+    if (!isTRUE(done)) return(invisible(NA_character_))
+    # A script written to parse the command itself still may: its parse
+    # is taken as the command's own, in place of this one.
+    commanded$owned <- TRUE
+  }
   word
 }
+
+`%||%` <- function(x, y) if (is.null(x)) y else x
+
+declares_entries <- function(entry) !is.null(entry$required) || !is.null(entry$optional)
 
 # Where the dispatch stands: NULL (none), "dispatched" (the global level is
 # the latest parse), "parsed" (the command's own parse followed; the global
@@ -122,7 +139,11 @@ commanded <- new.env(parent = emptyenv())
 
 # ---- Reading the commands ----------------------------------------------------------
 
-command_fields <- c("description", "required", "optional", "choices")
+command_fields <- c("description", "required", "optional", "help", "defaults", "choices",
+                    "exclusive", "metavar")
+
+# What shell completion reads of a command.
+completion_fields <- c("description", "required", "optional", "choices")
 
 command_table <- function(commands) {
   if (is.character(commands) && !is.object(commands)) commands <- as.list(commands)
@@ -145,17 +166,43 @@ command_entry <- function(entry, name) {
     return(list(description = entry))
   if (!is.list(entry) || is.object(entry) || (length(entry) && is.null(names(entry))))
     stop_declaration(sprintf(
-      "command '%s' must be a description or a list of description, required, optional, choices",
-      name))
-  unknown <- setdiff(names(entry), command_fields)
+      "command '%s' must be a description or a list of %s", name,
+      paste(command_fields, collapse = ", ")))
+  fields <- names(entry)
+  unknown <- setdiff(fields, command_fields)
   if (length(unknown))
     stop_declaration(sprintf("command '%s' has an unknown field '%s'", name, unknown[[1L]]))
+  if (anyDuplicated(fields))
+    stop_declaration(sprintf("command '%s' gives the field '%s' twice", name,
+                             fields[anyDuplicated(fields)]))
   for (field in c("description", "required", "optional")) {
     value <- entry[[field]]
     if (!is.null(value) && !(is.character(value) && length(value) == 1L && !is.na(value)))
       stop_declaration(sprintf("the %s of command '%s' must be a single string", field, name))
   }
+  if (declares_entries(entry)) command_declaration(entry, name)
+  else if (length(setdiff(fields, "description")))
+    stop_declaration(sprintf(
+      "command '%s' gives %s without its entries: declare them in `required` or `optional`",
+      name, paste0("`", setdiff(fields, "description")[[1L]], "`")))
   entry
+}
+
+# A command's declarations are checked when the tool starts, whichever
+# command its user chose: a mistake in one is the script's, named by its
+# command, as arg_init() would name it.
+command_declaration <- function(entry, name) {
+  required <- native_texts(entry$required %||% "")
+  optional <- native_texts(entry$optional %||% "")
+  # Malformed texts, an argument of the wrong kind or a key not declared.
+  tryCatch({
+    declared_entries(required, optional)
+    read_declaration(required, optional, entry$help, entry$defaults, entry$choices,
+                     entry$exclusive, entry$metavar, entry$description, NULL)
+  }, error = function(e) {
+    stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e)))
+  })
+  invisible()
 }
 
 command_rows <- function(commands) {
@@ -202,10 +249,8 @@ command_suggestion <- function(word, commands) {
 command_mistake <- function(decl, problem, suggestion = NULL) {
   parsed_drop()
   parsed$failure <- problem
-  cat("Error: ", problem, "\n", sep = "", file = stderr())
-  if (!is.null(suggestion)) cat(suggestion, "\n", sep = "", file = stderr())
-  cat(complaint(decl), sep = "\n", file = stderr())
-  user_mistake(problem)
+  user_mistake(problem, paste0(c(paste0("Error: ", problem), suggestion, complaint(decl)), "\n",
+                               collapse = ""))
 }
 
 command_help_shown <- function(topic) {
@@ -222,23 +267,32 @@ stop_bad_parse <- function(status) {
 # ---- The command's own parse -------------------------------------------------------
 
 # Called by every arg_try() while a dispatch is remembered: the first parse
-# after arg_command() is the command's own, any later one ends the dispatch.
+# after arg_command() is the command's own (and the script's first one too
+# when arg_command() parsed the command from its declarations), any later
+# one ends the dispatch. So does a parse made while the global level
+# answers a query, from a handler: that parse stands.
 command_level_args <- function(args, default) {
-  if (identical(commanded$stage, "dispatched")) {
+  if (awaiting_command_parse()) {
     if (default) args <- commanded$rest
     commanded$stage <- "parsed"
+    commanded$owned <- NULL
     commanded$args <- args
     name_program(commanded$prog)
     return(args)
   }
-  if (!identical(commanded$stage, "inside")) forget_command()
+  forget_command()
   args
+}
+
+awaiting_command_parse <- function() {
+  identical(commanded$stage, "dispatched") ||
+    identical(commanded$stage, "parsed") && isTRUE(commanded$owned)
 }
 
 # What arg_init() parses by default: the arguments after the command word
 # when a dispatch waits for its command's parse.
 command_args_or <- function(args) {
-  if (identical(commanded$stage, "dispatched")) commanded$rest else args
+  if (awaiting_command_parse()) commanded$rest else args
 }
 
 forget_command <- function() {
@@ -247,7 +301,20 @@ forget_command <- function() {
   commanded$global <- NULL
   commanded$rest <- NULL
   commanded$args <- NULL
+  commanded$owned <- NULL
   name_program(NULL)
+}
+
+# A global option typed after the command word is refused by the
+# command's parse; its user is told where it belongs, on the line after
+# the parser's error line.
+misplaced_global <- function(error) {
+  if (!identical(commanded$stage, "parsed")) return(error)
+  first <- sub("\n.*", "", error, useBytes = TRUE)
+  name <- sub("^Error: unknown option '(.*)'$", "\\1", first, useBytes = TRUE)
+  if (identical(name, first) || is.null(commanded$global$decl$index[[name]])) return(error)
+  after <- sub("^[^\n]*", "", error, useBytes = TRUE)
+  paste0(first, "\n'", name, "' belongs before the command", after)
 }
 
 # The usage line and help page are cached per declaration, not per program
@@ -285,7 +352,8 @@ in_global_level <- function(code) {
                   optional = parsed$optional, usage = parsed$usage, decl = parsed$decl,
                   page = parsed$page)
   commanded$stage <- "inside"
-  on.exit({
+  # A handler that parsed meanwhile ended the dispatch: its parse stands.
+  on.exit(if (identical(commanded$stage, "inside")) {
     load_level(command)
     commanded$stage <- "parsed"
   })

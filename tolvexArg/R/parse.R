@@ -138,6 +138,11 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
     else
       generated_usage(required, optional)
   }
+  quiet <- reporting_later()
+  if (quiet) {
+    loud <- !quiet_mistakes(TRUE)
+    on.exit(if (loud) quiet_mistakes(FALSE))
+  }
   status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
   parsed$required <- required
   parsed$optional <- optional
@@ -145,7 +150,37 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   # Writing NULL costs more than reading it: plain parses follow each other.
   if (!is.null(parsed$decl)) parsed$decl <- NULL
   if (status != ARG_OK) parsed$failure <- NULL
+  if (quiet && status == ARG_USAGE) report_mistake(parsed_error())
   status
+}
+
+# The parser prints a mistake as it finds it, unless told to leave it to
+# us: arg_init() and arg_command() print it only once no handler took the
+# condition, and the command's own parse adds a line to it.
+reporting_later <- function() {
+  isTRUE(parsed$deferred) || identical(commanded$stage, "parsed")
+}
+
+# Runs `code` (a parse) with its mistake kept for the caller to print:
+# parsed$report holds it afterwards.
+deferring_report <- function(code) {
+  was <- parsed$deferred
+  parsed$deferred <- TRUE
+  parsed$report <- ""
+  on.exit(parsed$deferred <- was)
+  code
+}
+
+# Prints the mistake now, or keeps it for the caller that defers it.
+report_mistake <- function(error) {
+  report <- mistake_report(error)
+  if (isTRUE(parsed$deferred)) parsed$report <- report else cat(report, file = stderr())
+}
+
+# What the parser prints after a mistake: the error lines, then the
+# script's usage message, or the generated usage line and Try line.
+mistake_report <- function(error) {
+  paste0(misplaced_global(error), "\n", complaint_text())
 }
 
 # A parse with declarations beyond the two texts. The module prints the
@@ -160,6 +195,11 @@ declared_parse <- function(args, required, optional, usage, decl) {
     # starts must not leave it for the next one.
     answer_version_once()
     on.exit(answer_version_once(FALSE))
+  }
+  quiet <- reporting_later()
+  if (quiet) {
+    loud <- !quiet_mistakes(TRUE)
+    on.exit(if (loud) quiet_mistakes(FALSE), add = TRUE)
   }
   status <- .Call(C_rarg_parse, length(args), args, required, optional,
                   if (printed_here) "" else usage)
@@ -178,10 +218,18 @@ declared_parse <- function(args, required, optional, usage, decl) {
     checked <- TRUE
     if (is.null(problem)) return(status)
     parsed_drop()
-    cat("Error: ", problem, "\n", sep = "", file = stderr())
     parsed$failure <- problem
+    if (quiet) {
+      report_mistake(paste0("Error: ", problem))
+      return(ARG_USAGE)
+    }
+    cat("Error: ", problem, "\n", sep = "", file = stderr())
     status <- ARG_USAGE
     if (!printed_here) show_usage(usage)
+  }
+  if (quiet && status == ARG_USAGE) {
+    report_mistake(parsed_error())
+    return(status)
   }
   if (!printed_here) return(status)
   if (status == ARG_HELP) {
@@ -235,11 +283,11 @@ arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   complete_if_asked(required, optional, choices, version)
   # missing() does not see through to arg_try() an argument with a default.
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
-  status <- arg_try(args, required, optional, usage, help, defaults, choices,
-                    exclusive, metavar, description, version)
+  status <- deferring_report(arg_try(args, required, optional, usage, help, defaults,
+                                     choices, exclusive, metavar, description, version))
   if (status == ARG_OK) return(invisible(TRUE))
   if (status == ARG_HELP) return(help_shown(parsed_help_topic()))
-  if (status == ARG_USAGE) user_mistake(failure_message())
+  if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)
   if (status == ARG_BAD_SPEC)
     stop("invalid argument specification (see the message above)", call. = FALSE)
   stop("out of memory while parsing the command line", call. = FALSE)

@@ -134,21 +134,20 @@ typed_value <- function(name, default, implicit, type) {
     name <- name[[1L]]
     kind <- if (startsWith(name, "-")) "option" else "argument"
     problem <- sprintf("%s '%s' expects %s, not '%s'", kind, name, expects[[type]], text)
-    cat("Error: ", problem, "\n", sep = "", file = stderr())
-    show_complaint()
-    user_mistake(problem)
+    user_mistake(problem, paste0("Error: ", problem, "\n", complaint_text()))
   }
   value
 }
 
 # What the parser shows after an error line: the script's usage message,
 # or the generated usage line and the Try line.
-show_complaint <- function() {
+complaint_text <- function() {
   decl <- parsed$decl
   if (!is.null(decl) && isTRUE(parsed$page))
-    cat(complaint(decl), sep = "\n", file = stderr())
-  else
-    show_usage(parsed$usage)
+    return(paste0(complaint(decl), "\n", collapse = ""))
+  usage <- parsed$usage
+  if (is.null(usage) || !nzchar(usage)) return("")
+  paste0(usage, if (!endsWith(usage, "\n")) "\n")
 }
 
 # As the parser shows it: with a line feed added, on the error stream

@@ -39,6 +39,10 @@ tolvex::Parser parser;
 // for any other reason is a complaint and goes to the error stream.
 bool showingHelp = false;
 
+// A caller that signals the mistake as a condition prints the complaint only
+// once no handler took it, so the parse must not have printed it already.
+bool quietMistakes = false;
+
 struct UsageCall {
   void (*usagef)(void);
   bool previous;
@@ -76,6 +80,7 @@ void report(const tolvex::Outcome &outcome, void (*usagef)(void)) {
       showUsage(usagef, true);
       return;
     case tolvex::Status::Usage:
+      if (quietMistakes) return;
       REprintf("%s\n", outcome.errorLine);
       showUsage(usagef, false);
       return;
@@ -127,6 +132,12 @@ extern "C" int arg_present(char *name) {
 extern "C" void *vop_callocs(size_t count, size_t size) {
   if (size != 0 && count > SIZE_MAX / size) return nullptr;
   return std::calloc(count, size);
+}
+
+bool setQuietMistakes(bool quiet) noexcept {
+  bool previous = quietMistakes;
+  quietMistakes = quiet;
+  return previous;
 }
 
 // Kept apart from the C routines above: the package's R-level queries

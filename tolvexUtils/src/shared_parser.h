@@ -7,4 +7,8 @@
 
 tolvex::Parser &sharedParser() noexcept;
 
+// While set, a parse that finds a mistake in the command line prints
+// nothing; the caller prints it. Returns the previous setting.
+bool setQuietMistakes(bool quiet) noexcept;
+
 #endif

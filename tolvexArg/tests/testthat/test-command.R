@@ -101,13 +101,15 @@ test_that("the command's parse takes given args instead of the rest, and later p
   expect_identical(shown$out, sprintf("Usage: %s FILE", prog))
 })
 
-test_that("the command's usage and help name the program with the command", {
-  dispatch(c("summary", "--bogus"))
-  wrong <- outcome(command_parse("summary"))
+test_that("a failed command parse leaves no level to answer", {
+  # summary's entries are in the command list: arg_command() parses them.
+  wrong <- outcome(dispatch(c("summary", "--bogus")))
   expect_identical(conditionMessage(wrong$condition), "unknown option '--bogus'")
-  expect_identical(wrong$err, c("Error: unknown option '--bogus'",
-                                sprintf("Usage: %s summary FILES... [-c|--column VALUE]", prog)))
-  # A global query after a failed command parse is not answered.
+  expect_error(arg_flag("--verbose"), class = "tolvexArg_not_parsed")
+  # head's are not: its own arg_init() parses them.
+  dispatch(c("-v", "head", "--bogus"))
+  wrong <- outcome(command_parse("head"))
+  expect_identical(conditionMessage(wrong$condition), "unknown option '--bogus'")
   expect_error(arg_flag("--verbose"), class = "tolvexArg_not_parsed")
 })
 
@@ -143,21 +145,60 @@ test_that("help at both levels, and 'help COMMAND' as 'COMMAND --help'", {
   expect_identical(version$condition$topic, "version")
 })
 
+# The tool above as a script, run by its user.
+tool_script <- c(
+  "library(tolvexArg)",
+  paste("commands <-", paste(deparse(commands), collapse = "\n")),
+  paste("dispatch <-", paste(deparse(dispatch), collapse = "\n")),
+  paste("command_parse <-", paste(deparse(command_parse), collapse = "\n")),
+  "command_parse(dispatch(commandArgs(trailingOnly = TRUE)))",
+  "cat('done\\n')"
+)
+
 test_that("a missing or unknown command is the user's mistake, with usage and Try lines", {
+  global <- c("Usage: tool.R [-v|--verbose] [-o|--out VALUE] [-d|--digits VALUE] COMMAND [ARGS...]",
+              "Try 'tool.R --help' for more information.")
+  summary <- c("Usage: tool.R summary FILES... [-c|--column VALUE]",
+               "Try 'tool.R summary --help' for more information.")
+  head <- "Usage: tool.R head FILE [-n|--lines VALUE] [-v] [--out VALUE]"
   cases <- list(
-    list(character(), "missing command", NULL),
-    list(c("-v", "-o", "x"), "missing command", NULL),
-    list("sumary", "unknown command 'sumary'", "Did you mean 'summary'?"),
-    list(c("-v", "hed", "f.csv"), "unknown command 'hed'", "Did you mean 'head'?"),
-    list("hel", "unknown command 'hel'", "Did you mean 'help'?"),
-    list("plot", "unknown command 'plot'", NULL),
-    list(c("help", "plot"), "unknown command 'plot'", NULL),
+    # arguments, the condition's message, the error stream of the script
+    list(character(), "missing command", c("Error: missing command", global)),
+    list(c("-v", "-o", "x"), "missing command", c("Error: missing command", global)),
+    list("sumary", "unknown command 'sumary'",
+         c("Error: unknown command 'sumary'", "Did you mean 'summary'?", global)),
+    list(c("-v", "hed", "f.csv"), "unknown command 'hed'",
+         c("Error: unknown command 'hed'", "Did you mean 'head'?", global)),
+    list("hel", "unknown command 'hel'",
+         c("Error: unknown command 'hel'", "Did you mean 'help'?", global)),
+    list("plot", "unknown command 'plot'", c("Error: unknown command 'plot'", global)),
+    list(c("help", "plot"), "unknown command 'plot'", c("Error: unknown command 'plot'", global)),
     # The global level's own mistakes, as the parser reports them.
-    list(c("--bogus", "head"), "unknown option '--bogus'", NULL),
-    list(c("--digits", "x", "head"), "option '--digits' expects an integer, not 'x'", NULL),
-    # A global option after the command word is the command's to refuse.
+    list(c("--bogus", "head"), "unknown option '--bogus'",
+         c("Error: unknown option '--bogus'", global)),
+    list(c("--digits", "x", "head"), "option '--digits' expects an integer, not 'x'",
+         c("Error: option '--digits' expects an integer, not 'x'", global)),
+    # A global option after the command word is the command's to refuse,
+    # and its user is told where it goes; the message keeps the parser's line.
     list(c("summary", "-o", "x", "a.csv"), "unknown option '-o'",
-         sprintf("Usage: %s summary FILES... [-c|--column VALUE]", prog))
+         c("Error: unknown option '-o'", "'-o' belongs before the command", summary)),
+    list(c("summary", "--verbose=1", "a.csv"), "unknown option '--verbose'",
+         c("Error: unknown option '--verbose'", "'--verbose' belongs before the command",
+           summary)),
+    list(c("-v", "summary", "-vc", "x", "a.csv"), "unknown option '-v'",
+         c("Error: unknown option '-v'", "'-v' belongs before the command", summary)),
+    # head declares -v and --out itself, not --verbose and -o.
+    list(c("head", "--verbose", "f.csv"), "unknown option '--verbose'",
+         c("Error: unknown option '--verbose'", "'--verbose' belongs before the command", head)),
+    list(c("head", "-o", "x", "f.csv"), "unknown option '-o'",
+         c("Error: unknown option '-o'", "'-o' belongs before the command", head)),
+    # Not a global option, or one the command declares: no such line.
+    list(c("summary", "--bogus", "a.csv"), "unknown option '--bogus'",
+         c("Error: unknown option '--bogus'", summary)),
+    list(c("head", "--verbos", "f.csv"), "unknown option '--verbos'",
+         c("Error: unknown option '--verbos'", head)),
+    list(c("head", "-v", "-n", "x", "f.csv"), "option '-n' expects an integer, not 'x'",
+         c("Error: option '-n' expects an integer, not 'x'", head))
   )
   for (case in cases) {
     label <- paste(case[[1]], collapse = " ")
@@ -165,12 +206,14 @@ test_that("a missing or unknown command is the user's mistake, with usage and Tr
     expect_s3_class(got$condition, "tolvexArg_usage_error")
     expect_identical(conditionMessage(got$condition), case[[2]], label = label)
     expect_identical(got$condition$status, 2L, label = label)
-    expect_identical(got$out, character(), label = label)
-    expect_identical(got$err[1:2], c(paste("Error:", case[[2]]), if (is.null(case[[3]])) usage else case[[3]]),
-                     label = label)
-    if (case[[2]] != "unknown option '-o'")
-      expect_identical(got$err[[length(got$err)]], try_line, label = label)
+    # Caught, the mistake is the handler's to report: nothing was printed.
+    expect_identical(c(got$out, got$err), character(), label = label)
     expect_false(arg_isInit(), label = label)
+
+    run <- run_rscript(tool_script, case[[1]], env = "COLUMNS=200")
+    expect_identical(run$status, 2L, label = label)
+    expect_identical(run$out, character(), label = label)
+    expect_identical(run$err, case[[3]], label = label)
   }
 })
 
