@@ -86,7 +86,7 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   decl$commands <- command_rows(commands)
   decl <- command_word_required(decl)
 
-  status <- deferring_report(declared_parse(args, required, optional_all, NULL, decl))
+  status <- declared_parse(args, required, optional_all, NULL, decl, quiet = TRUE)
   if (status == ARG_HELP) return(command_help_shown(parsed_help_topic()))
   if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)
   if (status != ARG_OK) stop_bad_parse(status)

@@ -109,7 +109,14 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                     optional = "", usage = NULL, help = NULL, defaults = NULL,
                     choices = NULL, exclusive = NULL, metavar = NULL,
                     description = NULL, version = NULL) {
+  # Taken before anything can fail, so that it never outlives this call.
+  deferred <- parsed$deferred
+  if (!is.null(deferred)) parsed$deferred <- NULL
   if (!is.null(commanded$stage)) args <- command_level_args(args, missing(args))
+  # The parser prints a mistake as it finds it, unless told to leave it to
+  # us: arg_init() prints it only once no handler took the condition, and
+  # a command's own parse adds a line to it.
+  quiet <- !is.null(deferred) || !is.null(commanded$stage)
   plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
     is.null(metavar) && is.null(description) && is.null(version)
   # Scripts and tests parse in loops: texts that need no checking or
@@ -129,7 +136,9 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   if (!plain) {
     decl <- declaration(list(required, optional, help, defaults, choices, exclusive, metavar,
                              description, version))
-    return(declared_parse(args, required, optional, usage, decl))
+    status <- declared_parse(args, required, optional, usage, decl, quiet)
+    if (quiet && status == ARG_USAGE && is.null(deferred)) cat(parsed$report, file = stderr())
+    return(status)
   }
   if (is.null(usage)) {
     usage <- if (identical(parsed$usage_required, required) &&
@@ -138,11 +147,8 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
     else
       generated_usage(required, optional)
   }
-  quiet <- reporting_later()
-  if (quiet) {
-    loud <- !quiet_mistakes(TRUE)
-    on.exit(if (loud) quiet_mistakes(FALSE))
-  }
+  # Taken by the parse as it starts.
+  if (quiet) quiet_mistakes()
   status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
   parsed$required <- required
   parsed$optional <- optional
@@ -150,32 +156,16 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   # Writing NULL costs more than reading it: plain parses follow each other.
   if (!is.null(parsed$decl)) parsed$decl <- NULL
   if (status != ARG_OK) parsed$failure <- NULL
-  if (quiet && status == ARG_USAGE) report_mistake(parsed_error())
+  if (quiet && status == ARG_USAGE) {
+    keep_mistake(parsed_error())
+    if (is.null(deferred)) cat(parsed$report, file = stderr())
+  }
   status
 }
 
-# The parser prints a mistake as it finds it, unless told to leave it to
-# us: arg_init() and arg_command() print it only once no handler took the
-# condition, and the command's own parse adds a line to it.
-reporting_later <- function() {
-  isTRUE(parsed$deferred) || identical(commanded$stage, "parsed")
-}
-
-# Runs `code` (a parse) with its mistake kept for the caller to print:
-# parsed$report holds it afterwards.
-deferring_report <- function(code) {
-  was <- parsed$deferred
-  parsed$deferred <- TRUE
-  parsed$report <- ""
-  on.exit(parsed$deferred <- was)
-  code
-}
-
-# Prints the mistake now, or keeps it for the caller that defers it.
-report_mistake <- function(error) {
-  report <- mistake_report(error)
-  if (isTRUE(parsed$deferred)) parsed$report <- report else cat(report, file = stderr())
-}
+# What a quiet parse found wrong, kept in parsed$report for its caller to
+# print.
+keep_mistake <- function(error) parsed$report <- mistake_report(error)
 
 # What the parser prints after a mistake: the error lines, then the
 # script's usage message, or the generated usage line and Try line.
@@ -186,7 +176,8 @@ mistake_report <- function(error) {
 # A parse with declarations beyond the two texts. The module prints the
 # script's own usage text as it always did; a generated page, or a version
 # to answer, is printed from here, so the module gets an empty message.
-declared_parse <- function(args, required, optional, usage, decl) {
+# `quiet`: the mistakes are kept for the caller, not printed.
+declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE) {
   page <- is.null(usage) && decl$page
   printed_here <- page || !is.null(decl$version)
   if (is.null(usage)) usage <- decl$usage_line
@@ -196,11 +187,7 @@ declared_parse <- function(args, required, optional, usage, decl) {
     answer_version_once()
     on.exit(answer_version_once(FALSE))
   }
-  quiet <- reporting_later()
-  if (quiet) {
-    loud <- !quiet_mistakes(TRUE)
-    on.exit(if (loud) quiet_mistakes(FALSE), add = TRUE)
-  }
+  if (quiet) quiet_mistakes()
   status <- .Call(C_rarg_parse, length(args), args, required, optional,
                   if (printed_here) "" else usage)
   parsed$required <- required
@@ -220,7 +207,7 @@ declared_parse <- function(args, required, optional, usage, decl) {
     parsed_drop()
     parsed$failure <- problem
     if (quiet) {
-      report_mistake(paste0("Error: ", problem))
+      keep_mistake(paste0("Error: ", problem))
       return(ARG_USAGE)
     }
     cat("Error: ", problem, "\n", sep = "", file = stderr())
@@ -228,7 +215,7 @@ declared_parse <- function(args, required, optional, usage, decl) {
     if (!printed_here) show_usage(usage)
   }
   if (quiet && status == ARG_USAGE) {
-    report_mistake(parsed_error())
+    keep_mistake(parsed_error())
     return(status)
   }
   if (!printed_here) return(status)
@@ -283,8 +270,10 @@ arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   complete_if_asked(required, optional, choices, version)
   # missing() does not see through to arg_try() an argument with a default.
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
-  status <- deferring_report(arg_try(args, required, optional, usage, help, defaults,
-                                     choices, exclusive, metavar, description, version))
+  # A mistake is printed once no handler takes it: the parse keeps it.
+  parsed$deferred <- TRUE
+  status <- arg_try(args, required, optional, usage, help, defaults, choices,
+                    exclusive, metavar, description, version)
   if (status == ARG_OK) return(invisible(TRUE))
   if (status == ARG_HELP) return(help_shown(parsed_help_topic()))
   if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)

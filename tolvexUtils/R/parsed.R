@@ -48,11 +48,12 @@
 #'   `answer_version_once()` makes the next parse (only that one) answer an
 #'   undeclared `--version` like help; `answer_version_once(FALSE)` takes
 #'   back a request that no parse has consumed. Both return `NULL` invisibly.
-#'   `quiet_mistakes(TRUE)` keeps the parses that follow from printing the
-#'   error line and usage of a mistake in the command line (help and
+#'   `quiet_mistakes()` keeps the next parse (only that one) from printing
+#'   the error line and usage of a mistake in the command line (help and
 #'   malformed specifications still print), for a caller that prints them
-#'   itself once it knows no handler took the mistake; `quiet_mistakes(FALSE)`
-#'   prints them again. It returns the previous setting invisibly.
+#'   itself once it knows no handler took the mistake;
+#'   `quiet_mistakes(FALSE)` takes back a request that no parse has
+#'   consumed. It returns the previous setting invisibly.
 #'
 #'   `suggest_name()`: the names declared in `required` and `optional`
 #'   nearest to `name`, in declared order: those `name` is a prefix of,
@@ -126,9 +127,10 @@ answer_version_once <- function(answer = TRUE) {
 }
 
 #' @rdname parsed_get
-#' @param quiet For `quiet_mistakes()`: `TRUE` to keep mistakes unprinted.
+#' @param quiet For `quiet_mistakes()`: `TRUE` to ask, `FALSE` to take the
+#'   request back.
 #' @export
-quiet_mistakes <- function(quiet) invisible(.Call(C_quiet_mistakes, quiet))
+quiet_mistakes <- function(quiet = TRUE) invisible(.Call(C_quiet_mistakes, quiet))
 
 #' @rdname parsed_get
 #' @export

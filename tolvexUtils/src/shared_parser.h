@@ -7,8 +7,9 @@
 
 tolvex::Parser &sharedParser() noexcept;
 
-// While set, a parse that finds a mistake in the command line prints
-// nothing; the caller prints it. Returns the previous setting.
+// Asks the next parse to print nothing when it finds a mistake in the
+// command line (the caller prints it), or takes the request back. Returns
+// the previous setting.
 bool setQuietMistakes(bool quiet) noexcept;
 
 #endif
