@@ -6,9 +6,15 @@
 #'
 #' `arg_command()` parses the options that come before a command word
 #' (`tool.R -v summary --column mpg data.csv`), checks the command word and
-#' returns it. The next [arg_init()] or [arg_try()] then parses the
-#' arguments after the command word (unless given other `args`) and names
-#' the program `tool.R summary` in its usage line and help page.
+#' returns it. A command whose entries are declared in `commands` (its
+#' `required` or `optional` given there) is declared once: `arg_command()`
+#' also parses the arguments after the command word with those
+#' declarations, as the command's own [arg_init()] would (help, mistakes,
+#' typed values and checks, with the same exits), and its help page and
+#' shell completion come from them. For any other command, the next
+#' [arg_init()] or [arg_try()] parses the arguments after the command word
+#' (unless given other `args`). Either way the program is named
+#' `tool.R summary` in the command's usage line and help page.
 #'
 #' The global options are those before the command word; everything after
 #' it belongs to the command's own parse. After that parse, queries of a
@@ -19,47 +25,67 @@
 #'
 #' `tool.R --help` shows a page listing the commands with their
 #' descriptions; `tool.R summary --help` and `tool.R help summary` show the
-#' command's own page (its `arg_init()` answers `--help`), unless the script
+#' command's own page (answered by the command's parse), unless the script
 #' declares a command named `help` itself. A missing or unknown command is
 #' a command-line error handled as [arg_init()] handles its own:
 #' `Error: missing command` or `Error: unknown command 'sumary'` (with
-#' `Did you mean 'summary'?` when a command is near), then the usage line
-#' and the `Try` line on the error stream, an error of class
-#' `tolvexArg_usage_error`, and exit status 2 in a script unless a handler
-#' takes it.
+#' `Did you mean 'summary'?` when a command is near), an error of class
+#' `tolvexArg_usage_error`, then, unless a handler takes it, the usage line
+#' and the `Try` line on the error stream and exit status 2 in a script. A
+#' global option given after the command word, which the command does not
+#' declare, is refused by the command's parse with a second line saying so:
+#' `Error: unknown option '--verbose'`, then
+#' `'--verbose' belongs before the command`.
 #'
-#' Each command should call `arg_init()`, even with nothing to declare:
-#' that is what rejects stray arguments after the command word.
+#' A command not declared in `commands` should call `arg_init()`, even with
+#' nothing to declare: that is what rejects stray arguments after the
+#' command word. A script may still call `arg_init()` for a command that
+#' `commands` declares (as scripts written before did): that parse is taken
+#' as the command's own, made as it is given, so the same declarations give
+#' the same answers and other ones are parsed as they say; the global
+#' level keeps answering, and the parse after it forgets it.
 #'
 #' @inheritParams arg_try
 #' @param commands The tool's commands, by name: a named character vector
 #'   of one-line descriptions, or a named list whose elements are either a
 #'   description string or a list with any of `description`, `required`,
-#'   `optional` and `choices` (the command's own declarations, as its
-#'   `arg_init()` will be given them; they let shell completion offer the
-#'   command's own options, see [tolvexArg-package]). A command's name is
+#'   `optional`, `help`, `defaults`, `choices`, `exclusive` and `metavar`:
+#'   the command's own declarations, each as [arg_init()] takes it. When
+#'   `required` or `optional` is given, `arg_command()` parses the command
+#'   with them; `description` is then shown on the command's help page too.
+#'   The other fields need the entries they name. Every command's
+#'   declarations are checked at each call, whichever command the user
+#'   chose; a mistake in them is an error of class
+#'   `tolvexArg_declaration_error` naming the command. A command's name is
 #'   one word of letters, digits, `_`, `.` and `-`, not starting with `-`.
 #' @param required,optional Single strings: the global entries, before the
 #'   command word. Options only: the first operand is the command word.
 #'
 #' @return The command's name, a single string. After help or the version
-#'   it behaves as [arg_init()]: a condition of class `tolvexArg_help`, then
-#'   exit status 0 in a script unless a handler takes it, and
-#'   `invisible(NA_character_)` otherwise.
+#'   (of the tool or of a command it parses) it behaves as [arg_init()]: a
+#'   condition of class `tolvexArg_help`, then exit status 0 in a script
+#'   unless a handler takes it, and `invisible(NA_character_)` otherwise.
 #' @export
 #' @examples
+#' # Each command declared once: arg_command() parses its arguments too.
 #' cmd <- arg_command(
-#'   c(summary = "summarise numeric columns", head = "show the first rows"),
+#'   list(summary = list(description = "summarise numeric columns",
+#'                       required = "files:+", optional = "-c|--column:1"),
+#'        head = list(description = "show the first rows", required = "file",
+#'                    optional = "-n|--lines:1", help = c("--lines" = "how many"),
+#'                    defaults = list("--lines" = 10L))),
 #'   args = c("-v", "head", "-n", "3", "data.csv"),
 #'   optional = "-v|--verbose", help = c("--verbose" = "say more"))
 #' cmd
-#' switch(cmd,
-#'   summary = arg_init(required = "files:+", optional = "-c|--column:1"),
-#'   head = arg_init(required = "file", optional = "-n|--lines:1",
-#'                   defaults = list("--lines" = 10L)))
 #' arg_int("--lines")
 #' arg_flag("--verbose")
 #' str(arg_list())
+#'
+#' # A command left to its own arg_init().
+#' cmd <- arg_command(c(summary = "summarise numeric columns"),
+#'                    args = c("summary", "a.csv", "b.csv"), optional = "-v")
+#' arg_init(required = "files:+", optional = "-c|--column:1")
+#' arg_values("files")
 #'
 #' # A mistake in the command word is the user's, as in arg_init().
 #' tryCatch(arg_command(c(summary = "summarise"), args = "sumary"),

@@ -72,8 +72,12 @@ ARG_BAD_SPEC <- 3L
 #'   command-line error it signals an error of class
 #'   `tolvexArg_usage_error`, whose message is the `Error:` line without
 #'   `Error: ` and whose field `status` is 2: `tryCatch()`,
-#'   `withCallingHandlers()` and test frameworks see it in any session, and
-#'   a script whose handlers let it pass quits with status 2. A malformed
+#'   `withCallingHandlers()` and test frameworks see it in any session.
+#'   Only when no handler takes it (calling handlers that return do not)
+#'   are the `Error:` line and the usage written to the error stream; then
+#'   a script quits with status 2, and an interactive session returns to
+#'   its prompt as after an error. A caught mistake prints nothing: the
+#'   handler reports it as the script sees fit. A malformed
 #'   specification text or lack of memory is the script's fault, not its
 #'   user's: it always raises an error, and so do mistakes in `help`,
 #'   `defaults`, `choices`, `exclusive` and `metavar` (names that are not

@@ -2,9 +2,10 @@
 #'
 #' Values converted to numbers, presence as a logical, and every declared
 #' entry at once. A value that does not convert is a mistake of the
-#' script's user and is handled like the parser's own: an `Error:` line and
-#' the usage message on the error stream, then exit status 2 in a script, or
-#' an error of class `tolvexArg_usage_error` in an interactive session.
+#' script's user and is handled like the parser's own: an error of class
+#' `tolvexArg_usage_error`, then, unless a handler takes it, an `Error:`
+#' line and the usage message on the error stream and exit status 2 in a
+#' script (see [arg_init()]).
 #'
 #' @inheritParams arg_isInit
 #' @param default What to return when `name` has no value.
