@@ -111,6 +111,12 @@ test_that("a failed command parse leaves no level to answer", {
   wrong <- outcome(command_parse("head"))
   expect_identical(conditionMessage(wrong$condition), "unknown option '--bogus'")
   expect_error(arg_flag("--verbose"), class = "tolvexArg_not_parsed")
+  # arg_try() prints as it parses, the line on a misplaced global option included.
+  dispatch(c("head", "-o", "x", "f.csv"))
+  err <- capture.output(type = "message", status <- arg_try(required = "file"))
+  expect_identical(list(status, err), list(2L, c(
+    "Error: unknown option '-o'", "'-o' belongs before the command",
+    sprintf("Usage: %s head FILE", prog))))
 })
 
 test_that("help at both levels, and 'help COMMAND' as 'COMMAND --help'", {
@@ -295,7 +301,8 @@ test_that("a command declared in the command list is parsed by arg_command() alo
     list(c("summary", "--method", "slow", "a"),
          "option '--method' must be one of 'fast', 'exact', not 'slow'"),
     list(c("summary", "-n", "x", "a"), "option '-n' expects an integer, not 'x'"),
-    list(c("summary", "--json", "--csv", "a"), "options '--json' and '--csv' cannot be used together"),
+    list(c("summary", "--json", "--csv", "a"),
+         "options '--json' and '--csv' cannot be used together"),
     list("summary", "missing argument 'files'"),
     list(c("-v", "head", "--lines", "1.5", "f"), "option '--lines' expects an integer, not '1.5'")
   )
@@ -312,7 +319,8 @@ test_that("a command's help page comes from its declaration in the command list"
   page <- outcome(dispatch_declared(c("summary", "--help")))
   expect_s3_class(page$condition, "tolvexArg_help")
   expect_identical(page$out[1:3], c(
-    sprintf("Usage: %s summary FILES... [-c|--column COL] [-m|--method VALUE] [-n|--digits VALUE] [--json] [--csv]", prog),
+    sprintf(paste("Usage: %s summary FILES... [-c|--column COL] [-m|--method VALUE]",
+                  "[-n|--digits VALUE] [--json] [--csv]"), prog),
     "", "summarise numeric columns"))
   expect_true("  FILES...            CSV files" %in% page$out)
   expect_true(any(grepl("^  -m, --method VALUE +how to compute .*fast.*exact", page$out)))
@@ -352,7 +360,7 @@ test_that("mistakes in a command's declarations are the script's, naming the com
     list(list(required = "x", help = c("--nope" = "x")),
          "command 'a': `help` names '--nope', which is not declared"),
     list(list(optional = "--m:1", defaults = list("--m" = list())),
-         "command 'a': the default of '--m' must be one integer, double, character or logical value"),
+         "command 'a': the default of '--m' must be one integer, double, character or logical"),
     list(list(optional = "-v", choices = list("-v" = "x")),
          "command 'a': `choices` names '-v', which takes no value"),
     list(list(optional = "-v -w", exclusive = list("-v")),

@@ -64,7 +64,8 @@ test_that("under callr and testthat the usage error arrives as an error", {
 test_that("the Error and usage lines are printed only when no handler takes the mistake", {
   usage <- "Usage: tool.R [-v]"
   page <- c("Usage: tool.R [-v] [-n VALUE]", "Try 'tool.R --help' for more information.")
-  commanded <- c("Usage: tool.R [-v] COMMAND [ARGS...]", "Try 'tool.R --help' for more information.")
+  commanded <- c("Usage: tool.R [-v] COMMAND [ARGS...]",
+                 "Try 'tool.R --help' for more information.")
   caught <- "tolvexArg_usage_error = function(e) cat('caught\\n'))"
   seen <- "tolvexArg_usage_error = function(e) cat('seen\\n'))"
   cases <- list(
