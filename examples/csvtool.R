@@ -7,24 +7,36 @@
 
 library(tolvexArg)
 
-# Each command's own declarations, written once: arg_command() hands them
-# to shell completion, and the command's arg_init() parses with them.
+# Each command declared once: arg_command() parses the arguments after the
+# command word with these, shows the command's help page from them and
+# hands them to shell completion.
 commands <- list(
   summary = list(
     description = "summarise the numeric columns of CSV files",
     required = "files:+",
     optional = "-c|--column:1 -m|--method:1",
-    choices = list("--method" = c("fast", "exact"))
+    help = c(files = "CSV files to summarise",
+             "--column" = "only this column (repeat for more)",
+             "--method" = "'exact' takes two passes over the values, 'fast' one"),
+    defaults = list("--method" = "exact"),
+    choices = list("--method" = c("fast", "exact")),
+    metavar = c(files = "FILE", "--column" = "NAME", "--method" = "HOW")
   ),
   head = list(
     description = "show the first rows of a CSV file",
     required = "file",
-    optional = "-n|--lines:1"
+    optional = "-n|--lines:1",
+    help = c(file = "the CSV file", "--lines" = "how many rows"),
+    defaults = list("--lines" = 6L),
+    metavar = c("--lines" = "N")
   ),
   select = list(
     description = "write some columns of a CSV file as CSV",
     required = "file -c|--column:1",
-    optional = "-o|--out:1"
+    optional = "-o|--out:1",
+    help = c(file = "the CSV file", "--column" = "a column to keep (repeat for more)",
+             "--out" = "where to write (standard output when not given)"),
+    metavar = c("--column" = "NAME", "--out" = "FILE")
   )
 )
 
@@ -37,28 +49,6 @@ cmd <- arg_command(
   metavar = c("--digits" = "N"),
   description = "Looks into CSV files. Give the global options before the command.",
   version = "1.0.0"
-)
-
-parse_command <- function(...) {
-  spec <- commands[[cmd]]
-  arg_init(required = spec$required, optional = spec$optional, choices = spec$choices, ...)
-}
-
-switch(cmd,
-  summary = parse_command(
-    help = c(files = "CSV files to summarise",
-             "--column" = "only this column (repeat for more)",
-             "--method" = "'exact' takes two passes over the values, 'fast' one"),
-    defaults = list("--method" = "exact"),
-    metavar = c(files = "FILE", "--column" = "NAME", "--method" = "HOW")),
-  head = parse_command(
-    help = c(file = "the CSV file", "--lines" = "how many rows"),
-    defaults = list("--lines" = 6L),
-    metavar = c("--lines" = "N")),
-  select = parse_command(
-    help = c(file = "the CSV file", "--column" = "a column to keep (repeat for more)",
-             "--out" = "where to write (standard output when not given)"),
-    metavar = c("--column" = "NAME", "--out" = "FILE"))
 )
 
 fail <- function(...) {

@@ -73,7 +73,8 @@ test_that("mistakes at either level: the error line, the usage and Try lines, ex
          c("Error: option '--digits' expects an integer, not 'x'", global_usage, global_try)),
     # The global options go before the command word.
     list(c("summary", "-v", cars),
-         c("Error: unknown option '-v'", summary_usage, summary_try)),
+         c("Error: unknown option '-v'", "'-v' belongs before the command", summary_usage,
+           summary_try)),
     list(c("summary", "--method", "slow", cars),
          c("Error: option '--method' must be one of 'fast', 'exact', not 'slow'",
            summary_usage, summary_try)),

@@ -6,9 +6,15 @@
 #'
 #' `arg_command()` parses the options that come before a command word
 #' (`tool.R -v summary --column mpg data.csv`), checks the command word and
-#' returns it. The next [arg_init()] or [arg_try()] then parses the
-#' arguments after the command word (unless given other `args`) and names
-#' the program `tool.R summary` in its usage line and help page.
+#' returns it. A command whose entries are declared in `commands` (its
+#' `required` or `optional` given there) is declared once: `arg_command()`
+#' also parses the arguments after the command word with those
+#' declarations, as the command's own [arg_init()] would (help, mistakes,
+#' typed values and checks, with the same exits), and its help page and
+#' shell completion come from them. For any other command, the next
+#' [arg_init()] or [arg_try()] parses the arguments after the command word
+#' (unless given other `args`). Either way the program is named
+#' `tool.R summary` in the command's usage line and help page.
 #'
 #' The global options are those before the command word; everything after
 #' it belongs to the command's own parse. After that parse, queries of a
@@ -19,25 +25,38 @@
 #'
 #' `tool.R --help` shows a page listing the commands with their
 #' descriptions; `tool.R summary --help` and `tool.R help summary` show the
-#' command's own page (its `arg_init()` answers `--help`), unless the script
+#' command's own page (answered by the command's parse), unless the script
 #' declares a command named `help` itself. A missing or unknown command is
 #' a command-line error handled as [arg_init()] handles its own:
 #' `Error: missing command` or `Error: unknown command 'sumary'` (with
-#' `Did you mean 'summary'?` when a command is near), then the usage line
-#' and the `Try` line on the error stream, an error of class
-#' `tolvexArg_usage_error`, and exit status 2 in a script unless a handler
-#' takes it.
+#' `Did you mean 'summary'?` when a command is near), an error of class
+#' `tolvexArg_usage_error`, then, unless a handler takes it, the usage line
+#' and the `Try` line on the error stream and exit status 2 in a script. A
+#' global option given after the command word, which the command does not
+#' declare, is refused by the command's parse with a second line saying so:
+#' `Error: unknown option '--verbose'`, then
+#' `'--verbose' belongs before the command`.
 #'
-#' Each command should call `arg_init()`, even with nothing to declare:
-#' that is what rejects stray arguments after the command word.
+#' A command not declared in `commands` should call `arg_init()`, even with
+#' nothing to declare: that is what rejects stray arguments after the
+#' command word. A script may still call `arg_init()` for a command that
+#' `commands` declares (as scripts written before did): that parse is taken
+#' as the command's own, made as it is given, so the same declarations give
+#' the same answers and other ones are parsed as they say; the global
+#' level keeps answering, and the parse after it forgets it.
 #'
 #' @inheritParams arg_try
 #' @param commands The tool's commands, by name: a named character vector
 #'   of one-line descriptions, or a named list whose elements are either a
 #'   description string or a list with any of `description`, `required`,
-#'   `optional` and `choices` (the command's own declarations, as its
-#'   `arg_init()` will be given them; they let shell completion offer the
-#'   command's own options, see [tolvexArg-package]). A command's name is
+#'   `optional`, `help`, `defaults`, `choices`, `exclusive` and `metavar`:
+#'   the command's own declarations, each as [arg_init()] takes it. When
+#'   `required` or `optional` is given, `arg_command()` parses the command
+#'   with them; `description` is then shown on the command's help page too.
+#'   The other fields need the entries they name. Every command's
+#'   declarations are checked at each call, whichever command the user
+#'   chose; a mistake in them is an error of class
+#'   `tolvexArg_declaration_error` naming the command. A command's name is
 #'   one word of letters, digits, `_`, `.` and `-`, not starting with `-`.
 #' @param required,optional Single strings: the global entries, before the
 #'   command word. Options only: the first operand is the command word.
@@ -46,23 +65,30 @@
 #'   `PROG COMMAND`.
 #'
 #' @return The command's name, a single string. After help or the version
-#'   it behaves as [arg_init()]: a condition of class `tolvexArg_help`, then
-#'   exit status 0 in a script unless a handler takes it, and
-#'   `invisible(NA_character_)` otherwise.
+#'   (of the tool or of a command it parses) it behaves as [arg_init()]: a
+#'   condition of class `tolvexArg_help`, then exit status 0 in a script
+#'   unless a handler takes it, and `invisible(NA_character_)` otherwise.
 #' @export
 #' @examples
+#' # Each command declared once: arg_command() parses its arguments too.
 #' cmd <- arg_command(
-#'   c(summary = "summarise numeric columns", head = "show the first rows"),
+#'   list(summary = list(description = "summarise numeric columns",
+#'                       required = "files:+", optional = "-c|--column:1"),
+#'        head = list(description = "show the first rows", required = "file",
+#'                    optional = "-n|--lines:1", help = c("--lines" = "how many"),
+#'                    defaults = list("--lines" = 10L))),
 #'   args = c("-v", "head", "-n", "3", "data.csv"),
 #'   optional = "-v|--verbose", help = c("--verbose" = "say more"))
 #' cmd
-#' switch(cmd,
-#'   summary = arg_init(required = "files:+", optional = "-c|--column:1"),
-#'   head = arg_init(required = "file", optional = "-n|--lines:1",
-#'                   defaults = list("--lines" = 10L)))
 #' arg_int("--lines")
 #' arg_flag("--verbose")
 #' str(arg_list())
+#'
+#' # A command left to its own arg_init().
+#' cmd <- arg_command(c(summary = "summarise numeric columns"),
+#'                    args = c("summary", "a.csv", "b.csv"), optional = "-v")
+#' arg_init(required = "files:+", optional = "-c|--column:1")
+#' arg_values("files")
 #'
 #' # A mistake in the command word is the user's, as in arg_init().
 #' tryCatch(arg_command(c(summary = "summarise"), args = "sumary"),
@@ -90,9 +116,9 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   decl$commands <- command_rows(commands)
   decl <- command_word_required(decl)
 
-  status <- declared_parse(args, required, optional_all, NULL, decl)
+  status <- declared_parse(args, required, optional_all, NULL, decl, quiet = TRUE)
   if (status == ARG_HELP) return(command_help_shown(parsed_help_topic()))
-  if (status == ARG_USAGE) user_mistake(failure_message())
+  if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)
   if (status != ARG_OK) stop_bad_parse(status)
 
   word <- parsed_get("command")
@@ -115,8 +141,25 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   commanded$rest <- rest
   commanded$prog <- paste(decl$prog, word)
   commanded$stage <- "dispatched"
+  own <- commands[[word]]
+  if (declares_entries(own)) {
+    # Parsed as the command's own arg_init() would parse it: help, mistakes
+    # and exits included.
+    done <- arg_init(rest, required = own$required %||% "", optional = own$optional %||% "",
+                     help = own$help, defaults = own$defaults, choices = own$choices,
+                     exclusive = own$exclusive, metavar = own$metavar,
+                     description = own$description)
+    if (!isTRUE(done)) return(invisible(NA_character_))
+    # A script written to parse the command itself still may: its parse
+    # is taken as the command's own, in place of this one.
+    commanded$owned <- TRUE
+  }
   word
 }
+
+`%||%` <- function(x, y) if (is.null(x)) y else x
+
+declares_entries <- function(entry) !is.null(entry$required) || !is.null(entry$optional)
 
 # Where the dispatch stands: NULL (none), "dispatched" (the global level is
 # the latest parse), "parsed" (the command's own parse followed; the global
@@ -126,7 +169,11 @@ commanded <- new.env(parent = emptyenv())
 
 # ---- Reading the commands ----------------------------------------------------------
 
-command_fields <- c("description", "required", "optional", "choices")
+command_fields <- c("description", "required", "optional", "help", "defaults", "choices",
+                    "exclusive", "metavar")
+
+# What shell completion reads of a command.
+completion_fields <- c("description", "required", "optional", "choices")
 
 command_table <- function(commands) {
   if (is.character(commands) && !is.object(commands)) commands <- as.list(commands)
@@ -149,17 +196,43 @@ command_entry <- function(entry, name) {
     return(list(description = entry))
   if (!is.list(entry) || is.object(entry) || (length(entry) && is.null(names(entry))))
     stop_declaration(sprintf(
-      "command '%s' must be a description or a list of description, required, optional, choices",
-      name))
-  unknown <- setdiff(names(entry), command_fields)
+      "command '%s' must be a description or a list of %s", name,
+      paste(command_fields, collapse = ", ")))
+  fields <- names(entry)
+  unknown <- setdiff(fields, command_fields)
   if (length(unknown))
     stop_declaration(sprintf("command '%s' has an unknown field '%s'", name, unknown[[1L]]))
+  if (anyDuplicated(fields))
+    stop_declaration(sprintf("command '%s' gives the field '%s' twice", name,
+                             fields[anyDuplicated(fields)]))
   for (field in c("description", "required", "optional")) {
     value <- entry[[field]]
     if (!is.null(value) && !(is.character(value) && length(value) == 1L && !is.na(value)))
       stop_declaration(sprintf("the %s of command '%s' must be a single string", field, name))
   }
+  if (declares_entries(entry)) command_declaration(entry, name)
+  else if (length(setdiff(fields, "description")))
+    stop_declaration(sprintf(
+      "command '%s' gives %s without its entries: declare them in `required` or `optional`",
+      name, paste0("`", setdiff(fields, "description")[[1L]], "`")))
   entry
+}
+
+# A command's declarations are checked when the tool starts, whichever
+# command its user chose: a mistake in one is the script's, named by its
+# command, as arg_init() would name it.
+command_declaration <- function(entry, name) {
+  required <- native_texts(entry$required %||% "")
+  optional <- native_texts(entry$optional %||% "")
+  # Malformed texts, an argument of the wrong kind or a key not declared.
+  tryCatch({
+    declared_entries(required, optional)
+    read_declaration(required, optional, entry$help, entry$defaults, entry$choices,
+                     entry$exclusive, entry$metavar, entry$description, NULL)
+  }, error = function(e) {
+    stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e)))
+  })
+  invisible()
 }
 
 command_rows <- function(commands) {
@@ -206,10 +279,8 @@ command_suggestion <- function(word, commands) {
 command_mistake <- function(decl, problem, suggestion = NULL) {
   parsed_drop()
   parsed$failure <- problem
-  cat("Error: ", problem, "\n", sep = "", file = stderr())
-  if (!is.null(suggestion)) cat(suggestion, "\n", sep = "", file = stderr())
-  cat(complaint(decl), sep = "\n", file = stderr())
-  user_mistake(problem)
+  user_mistake(problem, paste0(c(paste0("Error: ", problem), suggestion, complaint(decl)), "\n",
+                               collapse = ""))
 }
 
 command_help_shown <- function(topic) {
@@ -226,23 +297,32 @@ stop_bad_parse <- function(status) {
 # ---- The command's own parse -------------------------------------------------------
 
 # Called by every arg_try() while a dispatch is remembered: the first parse
-# after arg_command() is the command's own, any later one ends the dispatch.
+# after arg_command() is the command's own (and the script's first one too
+# when arg_command() parsed the command from its declarations), any later
+# one ends the dispatch. So does a parse made while the global level
+# answers a query, from a handler: that parse stands.
 command_level_args <- function(args, default) {
-  if (identical(commanded$stage, "dispatched")) {
+  if (awaiting_command_parse()) {
     if (default) args <- commanded$rest
     commanded$stage <- "parsed"
+    commanded$owned <- NULL
     commanded$args <- args
     name_program(commanded$prog)
     return(args)
   }
-  if (!identical(commanded$stage, "inside")) forget_command()
+  forget_command()
   args
+}
+
+awaiting_command_parse <- function() {
+  identical(commanded$stage, "dispatched") ||
+    identical(commanded$stage, "parsed") && isTRUE(commanded$owned)
 }
 
 # What arg_init() parses by default: the arguments after the command word
 # when a dispatch waits for its command's parse.
 command_args_or <- function(args) {
-  if (identical(commanded$stage, "dispatched")) commanded$rest else args
+  if (awaiting_command_parse()) commanded$rest else args
 }
 
 forget_command <- function() {
@@ -251,7 +331,20 @@ forget_command <- function() {
   commanded$global <- NULL
   commanded$rest <- NULL
   commanded$args <- NULL
+  commanded$owned <- NULL
   name_program(NULL)
+}
+
+# A global option typed after the command word is refused by the
+# command's parse; its user is told where it belongs, on the line after
+# the parser's error line.
+misplaced_global <- function(error) {
+  if (!identical(commanded$stage, "parsed")) return(error)
+  first <- sub("\n.*", "", error, useBytes = TRUE)
+  name <- sub("^Error: unknown option '(.*)'$", "\\1", first, useBytes = TRUE)
+  if (identical(name, first) || is.null(commanded$global$decl$index[[name]])) return(error)
+  after <- sub("^[^\n]*", "", error, useBytes = TRUE)
+  paste0(first, "\n'", name, "' belongs before the command", after)
 }
 
 # The usage line and help page are cached per declaration, not per program
@@ -289,7 +382,8 @@ in_global_level <- function(code) {
                   optional = parsed$optional, usage = parsed$usage, decl = parsed$decl,
                   page = parsed$page)
   commanded$stage <- "inside"
-  on.exit({
+  # A handler that parsed meanwhile ended the dispatch: its parse stands.
+  on.exit(if (identical(commanded$stage, "inside")) {
     load_level(command)
     commanded$stage <- "parsed"
   })

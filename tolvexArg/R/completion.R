@@ -32,7 +32,7 @@ declares <- function(required, optional, name) {
 # The commands as the completion generator takes them; the built-in `help`
 # command completes the command names.
 completion_commands <- function(commands) {
-  table <- lapply(commands, function(entry) entry[intersect(names(entry), command_fields)])
+  table <- lapply(commands, function(entry) entry[intersect(names(entry), completion_fields)])
   if (is.null(commands[["help"]]))
     table[["help"]] <- list(description = help_command_text, optional = "command",
                             choices = list(command = names(commands)))

@@ -16,13 +16,17 @@ help_request <- function(topic) {
   )
 }
 
-# A mistake of the script's user, once reported on the error stream: every
-# handler sees it first; a script left alone by them exits with status 2,
-# an interactive session gets the error.
-user_mistake <- function(message) {
+# A mistake of the script's user: every handler sees it first, and only
+# when none takes it is `report` (the Error line, the usage and the Try
+# line) printed on the error stream, since a script that catches the
+# mistake reports it in its own way. Then a script exits with status 2;
+# an interactive session returns to the prompt as after an error, which
+# the report has already shown.
+user_mistake <- function(message, report = "") {
   condition <- usage_error(message)
-  if (interactive()) stop(condition)
   signalCondition(condition)
+  cat(report, file = stderr())
+  if (interactive()) invokeRestart("abort")
   quit(save = "no", status = 2L)
 }
 

@@ -83,8 +83,12 @@ ARG_BAD_SPEC <- 3L
 #'   command-line error it signals an error of class
 #'   `tolvexArg_usage_error`, whose message is the `Error:` line without
 #'   `Error: ` and whose field `status` is 2: `tryCatch()`,
-#'   `withCallingHandlers()` and test frameworks see it in any session, and
-#'   a script whose handlers let it pass quits with status 2. A malformed
+#'   `withCallingHandlers()` and test frameworks see it in any session.
+#'   Only when no handler takes it (calling handlers that return do not)
+#'   are the `Error:` line and the usage written to the error stream; then
+#'   a script quits with status 2, and an interactive session returns to
+#'   its prompt as after an error. A caught mistake prints nothing: the
+#'   handler reports it as the script sees fit. A malformed
 #'   specification text or lack of memory is the script's fault, not its
 #'   user's: it always raises an error, and so do mistakes in `help`,
 #'   `defaults`, `choices`, `exclusive` and `metavar` (names that are not
@@ -120,7 +124,14 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                     optional = "", usage = NULL, help = NULL, defaults = NULL,
                     choices = NULL, exclusive = NULL, metavar = NULL,
                     description = NULL, version = NULL, prog = NULL, epilog = NULL) {
+  # Taken before anything can fail, so that it never outlives this call.
+  deferred <- parsed$deferred
+  if (!is.null(deferred)) parsed$deferred <- NULL
   if (!is.null(commanded$stage)) args <- command_level_args(args, missing(args))
+  # The parser prints a mistake as it finds it, unless told to leave it to
+  # us: arg_init() prints it only once no handler took the condition, and
+  # a command's own parse adds a line to it.
+  quiet <- !is.null(deferred) || !is.null(commanded$stage)
   plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
     is.null(metavar) && is.null(description) && is.null(version) && is.null(prog) &&
     is.null(epilog)
@@ -141,7 +152,9 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   if (!plain) {
     decl <- declaration(list(required, optional, help, defaults, choices, exclusive, metavar,
                              description, version, prog, epilog))
-    return(declared_parse(args, required, optional, usage, decl))
+    status <- declared_parse(args, required, optional, usage, decl, quiet)
+    if (quiet && status == ARG_USAGE && is.null(deferred)) cat(parsed$report, file = stderr())
+    return(status)
   }
   if (is.null(usage)) {
     usage <- if (identical(parsed$usage_required, required) &&
@@ -150,6 +163,8 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
     else
       generated_usage(required, optional)
   }
+  # Taken by the parse as it starts.
+  if (quiet) quiet_mistakes()
   status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
   parsed$required <- required
   parsed$optional <- optional
@@ -157,13 +172,28 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   # Writing NULL costs more than reading it: plain parses follow each other.
   if (!is.null(parsed$decl)) parsed$decl <- NULL
   if (status != ARG_OK) parsed$failure <- NULL
+  if (quiet && status == ARG_USAGE) {
+    keep_mistake(parsed_error())
+    if (is.null(deferred)) cat(parsed$report, file = stderr())
+  }
   status
+}
+
+# What a quiet parse found wrong, kept in parsed$report for its caller to
+# print.
+keep_mistake <- function(error) parsed$report <- mistake_report(error)
+
+# What the parser prints after a mistake: the error lines, then the
+# script's usage message, or the generated usage line and Try line.
+mistake_report <- function(error) {
+  paste0(misplaced_global(error), "\n", complaint_text())
 }
 
 # A parse with declarations beyond the two texts. The module prints the
 # script's own usage text as it always did; a generated page, or a version
 # to answer, is printed from here, so the module gets an empty message.
-declared_parse <- function(args, required, optional, usage, decl) {
+# `quiet`: the mistakes are kept for the caller, not printed.
+declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE) {
   page <- is.null(usage) && decl$page
   printed_here <- page || !is.null(decl$version)
   if (is.null(usage)) usage <- decl$usage_line
@@ -173,6 +203,7 @@ declared_parse <- function(args, required, optional, usage, decl) {
     answer_version_once()
     on.exit(answer_version_once(FALSE))
   }
+  if (quiet) quiet_mistakes()
   status <- .Call(C_rarg_parse, length(args), args, required, optional,
                   if (printed_here) "" else usage)
   parsed$required <- required
@@ -190,10 +221,18 @@ declared_parse <- function(args, required, optional, usage, decl) {
     checked <- TRUE
     if (is.null(problem)) return(status)
     parsed_drop()
-    cat("Error: ", problem, "\n", sep = "", file = stderr())
     parsed$failure <- problem
+    if (quiet) {
+      keep_mistake(paste0("Error: ", problem))
+      return(ARG_USAGE)
+    }
+    cat("Error: ", problem, "\n", sep = "", file = stderr())
     status <- ARG_USAGE
     if (!printed_here) show_usage(usage)
+  }
+  if (quiet && status == ARG_USAGE) {
+    keep_mistake(parsed_error())
+    return(status)
   }
   if (!printed_here) return(status)
   if (status == ARG_HELP) {
@@ -247,11 +286,13 @@ arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   complete_if_asked(required, optional, choices, version)
   # missing() does not see through to arg_try() an argument with a default.
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
+  # A mistake is printed once no handler takes it: the parse keeps it.
+  parsed$deferred <- TRUE
   status <- arg_try(args, required, optional, usage, help, defaults, choices,
                     exclusive, metavar, description, version, prog, epilog)
   if (status == ARG_OK) return(invisible(TRUE))
   if (status == ARG_HELP) return(help_shown(parsed_help_topic()))
-  if (status == ARG_USAGE) user_mistake(failure_message())
+  if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)
   if (status == ARG_BAD_SPEC)
     stop("invalid argument specification (see the message above)", call. = FALSE)
   stop("out of memory while parsing the command line", call. = FALSE)

@@ -138,8 +138,9 @@
 #'
 #' @section Commands:
 #' A tool with commands (`tool.R summary ...`, `tool.R head ...`) calls
-#' [arg_command()] for the options before the command word, then its
-#' command's own [arg_init()], which parses what follows the command word.
+#' [arg_command()] for the options before the command word. A command
+#' declared there with its entries is parsed by that same call; any other
+#' calls its own [arg_init()], which parses what follows the command word.
 #'
 #' @section Shell completion:
 #' Run with the environment variable `TOLVEXARG_COMPLETE` set to `bash`,

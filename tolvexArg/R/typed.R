@@ -2,9 +2,10 @@
 #'
 #' Values converted to numbers, presence as a logical, and every declared
 #' entry at once. A value that does not convert is a mistake of the
-#' script's user and is handled like the parser's own: an `Error:` line and
-#' the usage message on the error stream, then exit status 2 in a script, or
-#' an error of class `tolvexArg_usage_error` in an interactive session.
+#' script's user and is handled like the parser's own: an error of class
+#' `tolvexArg_usage_error`, then, unless a handler takes it, an `Error:`
+#' line and the usage message on the error stream and exit status 2 in a
+#' script (see [arg_init()]).
 #'
 #' @inheritParams arg_isInit
 #' @param default What to return when `name` has no value.
@@ -134,21 +135,20 @@ typed_value <- function(name, default, implicit, type) {
     name <- name[[1L]]
     kind <- if (startsWith(name, "-")) "option" else "argument"
     problem <- sprintf("%s '%s' expects %s, not '%s'", kind, name, expects[[type]], text)
-    cat("Error: ", problem, "\n", sep = "", file = stderr())
-    show_complaint()
-    user_mistake(problem)
+    user_mistake(problem, paste0("Error: ", problem, "\n", complaint_text()))
   }
   value
 }
 
 # What the parser shows after an error line: the script's usage message,
 # or the generated usage line and the Try line.
-show_complaint <- function() {
+complaint_text <- function() {
   decl <- parsed$decl
   if (!is.null(decl) && isTRUE(parsed$page))
-    cat(complaint(decl), sep = "\n", file = stderr())
-  else
-    show_usage(parsed$usage)
+    return(paste0(complaint(decl), "\n", collapse = ""))
+  usage <- parsed$usage
+  if (is.null(usage) || !nzchar(usage)) return("")
+  paste0(usage, if (!endsWith(usage, "\n")) "\n")
 }
 
 # As the parser shows it: with a line feed added, on the error stream

@@ -24,9 +24,14 @@ arg_command(
 \item{commands}{The tool's commands, by name: a named character vector
 of one-line descriptions, or a named list whose elements are either a
 description string or a list with any of \code{description}, \code{required},
-\code{optional} and \code{choices} (the command's own declarations, as its
-\code{arg_init()} will be given them; they let shell completion offer the
-command's own options, see \link{tolvexArg-package}). A command's name is
+\code{optional}, \code{help}, \code{defaults}, \code{choices}, \code{exclusive} and \code{metavar}:
+the command's own declarations, each as \code{\link[=arg_init]{arg_init()}} takes it. When
+\code{required} or \code{optional} is given, \code{arg_command()} parses the command
+with them; \code{description} is then shown on the command's help page too.
+The other fields need the entries they name. Every command's
+declarations are checked at each call, whichever command the user
+chose; a mistake in them is an error of class
+\code{tolvexArg_declaration_error} naming the command. A command's name is
 one word of letters, digits, \verb{_}, \code{.} and \code{-}, not starting with \code{-}.}
 
 \item{args}{The arguments to parse, a character vector. By default the
@@ -88,16 +93,22 @@ help page, its paragraphs kept as in \code{description}.}
 }
 \value{
 The command's name, a single string. After help or the version
-it behaves as \code{\link[=arg_init]{arg_init()}}: a condition of class \code{tolvexArg_help}, then
-exit status 0 in a script unless a handler takes it, and
-\code{invisible(NA_character_)} otherwise.
+(of the tool or of a command it parses) it behaves as \code{\link[=arg_init]{arg_init()}}: a
+condition of class \code{tolvexArg_help}, then exit status 0 in a script
+unless a handler takes it, and \code{invisible(NA_character_)} otherwise.
 }
 \description{
 \code{arg_command()} parses the options that come before a command word
 (\verb{tool.R -v summary --column mpg data.csv}), checks the command word and
-returns it. The next \code{\link[=arg_init]{arg_init()}} or \code{\link[=arg_try]{arg_try()}} then parses the
-arguments after the command word (unless given other \code{args}) and names
-the program \verb{tool.R summary} in its usage line and help page.
+returns it. A command whose entries are declared in \code{commands} (its
+\code{required} or \code{optional} given there) is declared once: \code{arg_command()}
+also parses the arguments after the command word with those
+declarations, as the command's own \code{\link[=arg_init]{arg_init()}} would (help, mistakes,
+typed values and checks, with the same exits), and its help page and
+shell completion come from them. For any other command, the next
+\code{\link[=arg_init]{arg_init()}} or \code{\link[=arg_try]{arg_try()}} parses the arguments after the command word
+(unless given other \code{args}). Either way the program is named
+\verb{tool.R summary} in the command's usage line and help page.
 }
 \details{
 The global options are those before the command word; everything after
@@ -109,31 +120,46 @@ name). The parse after that one forgets the global level.
 
 \code{tool.R --help} shows a page listing the commands with their
 descriptions; \verb{tool.R summary --help} and \verb{tool.R help summary} show the
-command's own page (its \code{arg_init()} answers \code{--help}), unless the script
+command's own page (answered by the command's parse), unless the script
 declares a command named \code{help} itself. A missing or unknown command is
 a command-line error handled as \code{\link[=arg_init]{arg_init()}} handles its own:
 \verb{Error: missing command} or \verb{Error: unknown command 'sumary'} (with
-\verb{Did you mean 'summary'?} when a command is near), then the usage line
-and the \code{Try} line on the error stream, an error of class
-\code{tolvexArg_usage_error}, and exit status 2 in a script unless a handler
-takes it.
+\verb{Did you mean 'summary'?} when a command is near), an error of class
+\code{tolvexArg_usage_error}, then, unless a handler takes it, the usage line
+and the \code{Try} line on the error stream and exit status 2 in a script. A
+global option given after the command word, which the command does not
+declare, is refused by the command's parse with a second line saying so:
+\verb{Error: unknown option '--verbose'}, then
+\verb{'--verbose' belongs before the command}.
 
-Each command should call \code{arg_init()}, even with nothing to declare:
-that is what rejects stray arguments after the command word.
+A command not declared in \code{commands} should call \code{arg_init()}, even with
+nothing to declare: that is what rejects stray arguments after the
+command word. A script may still call \code{arg_init()} for a command that
+\code{commands} declares (as scripts written before did): that parse is taken
+as the command's own, made as it is given, so the same declarations give
+the same answers and other ones are parsed as they say; the global
+level keeps answering, and the parse after it forgets it.
 }
 \examples{
+# Each command declared once: arg_command() parses its arguments too.
 cmd <- arg_command(
-  c(summary = "summarise numeric columns", head = "show the first rows"),
+  list(summary = list(description = "summarise numeric columns",
+                      required = "files:+", optional = "-c|--column:1"),
+       head = list(description = "show the first rows", required = "file",
+                   optional = "-n|--lines:1", help = c("--lines" = "how many"),
+                   defaults = list("--lines" = 10L))),
   args = c("-v", "head", "-n", "3", "data.csv"),
   optional = "-v|--verbose", help = c("--verbose" = "say more"))
 cmd
-switch(cmd,
-  summary = arg_init(required = "files:+", optional = "-c|--column:1"),
-  head = arg_init(required = "file", optional = "-n|--lines:1",
-                  defaults = list("--lines" = 10L)))
 arg_int("--lines")
 arg_flag("--verbose")
 str(arg_list())
+
+# A command left to its own arg_init().
+cmd <- arg_command(c(summary = "summarise numeric columns"),
+                   args = c("summary", "a.csv", "b.csv"), optional = "-v")
+arg_init(required = "files:+", optional = "-c|--column:1")
+arg_values("files")
 
 # A mistake in the command word is the user's, as in arg_init().
 tryCatch(arg_command(c(summary = "summarise"), args = "sumary"),

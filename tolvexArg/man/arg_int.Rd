@@ -56,9 +56,10 @@ Before any successful parse, each is an error of class
 \description{
 Values converted to numbers, presence as a logical, and every declared
 entry at once. A value that does not convert is a mistake of the
-script's user and is handled like the parser's own: an \verb{Error:} line and
-the usage message on the error stream, then exit status 2 in a script, or
-an error of class \code{tolvexArg_usage_error} in an interactive session.
+script's user and is handled like the parser's own: an error of class
+\code{tolvexArg_usage_error}, then, unless a handler takes it, an \verb{Error:}
+line and the usage message on the error stream and exit status 2 in a
+script (see \code{\link[=arg_init]{arg_init()}}).
 }
 \examples{
 arg_try(c("--digits", "3", "-v", "data.csv"),

@@ -120,8 +120,12 @@ took the condition, and returns \code{invisible(FALSE)} otherwise. After a
 command-line error it signals an error of class
 \code{tolvexArg_usage_error}, whose message is the \verb{Error:} line without
 \verb{Error: } and whose field \code{status} is 2: \code{tryCatch()},
-\code{withCallingHandlers()} and test frameworks see it in any session, and
-a script whose handlers let it pass quits with status 2. A malformed
+\code{withCallingHandlers()} and test frameworks see it in any session.
+Only when no handler takes it (calling handlers that return do not)
+are the \verb{Error:} line and the usage written to the error stream; then
+a script quits with status 2, and an interactive session returns to
+its prompt as after an error. A caught mistake prints nothing: the
+handler reports it as the script sees fit. A malformed
 specification text or lack of memory is the script's fault, not its
 user's: it always raises an error, and so do mistakes in \code{help},
 \code{defaults}, \code{choices}, \code{exclusive} and \code{metavar} (names that are not

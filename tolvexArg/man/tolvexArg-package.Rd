@@ -159,8 +159,9 @@ and returns \code{NULL}, where the R functions raise \code{tolvexArg_not_parsed}
 \section{Commands}{
 
 A tool with commands (\verb{tool.R summary ...}, \verb{tool.R head ...}) calls
-\code{\link[=arg_command]{arg_command()}} for the options before the command word, then its
-command's own \code{\link[=arg_init]{arg_init()}}, which parses what follows the command word.
+\code{\link[=arg_command]{arg_command()}} for the options before the command word. A command
+declared there with its entries is parsed by that same call; any other
+calls its own \code{\link[=arg_init]{arg_init()}}, which parses what follows the command word.
 }
 
 \section{Shell completion}{

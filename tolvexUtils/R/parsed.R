@@ -49,6 +49,12 @@
 #'   undeclared `--version` like help, and `-V` when neither is declared;
 #'   `answer_version_once(FALSE)` takes back a request that no parse has
 #'   consumed. Both return `NULL` invisibly.
+#'   `quiet_mistakes()` keeps the next parse (only that one) from printing
+#'   the error line and usage of a mistake in the command line (help and
+#'   malformed specifications still print), for a caller that prints them
+#'   itself once it knows no handler took the mistake;
+#'   `quiet_mistakes(FALSE)` takes back a request that no parse has
+#'   consumed. It returns the previous setting invisibly.
 #'
 #'   `suggest_name()`: the names declared in `required` and `optional`
 #'   nearest to `name`, in declared order: those `name` is a prefix of,
@@ -120,6 +126,12 @@ parsed_drop <- function() invisible(.Call(C_parsed_drop))
 answer_version_once <- function(answer = TRUE) {
   invisible(.Call(C_answer_version_once, answer))
 }
+
+#' @rdname parsed_get
+#' @param quiet For `quiet_mistakes()`: `TRUE` to ask, `FALSE` to take the
+#'   request back.
+#' @export
+quiet_mistakes <- function(quiet = TRUE) invisible(.Call(C_quiet_mistakes, quiet))
 
 #' @rdname parsed_get
 #' @export

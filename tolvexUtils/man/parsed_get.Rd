@@ -14,6 +14,7 @@
 \alias{parsed_help_topic}
 \alias{parsed_drop}
 \alias{answer_version_once}
+\alias{quiet_mistakes}
 \alias{suggest_name}
 \alias{parsed_suggestion}
 \title{The latest parse, from R}
@@ -44,6 +45,8 @@ parsed_drop()
 
 answer_version_once(answer = TRUE)
 
+quiet_mistakes(quiet = TRUE)
+
 suggest_name(name, required = "", optional = "")
 
 parsed_suggestion(name)
@@ -70,6 +73,9 @@ names of which at most one may have been given.}
 
 \item{answer}{For \code{answer_version_once()}: \code{TRUE} to ask, \code{FALSE} to take
 the request back.}
+
+\item{quiet}{For \code{quiet_mistakes()}: \code{TRUE} to ask, \code{FALSE} to take the
+request back.}
 
 \item{required, optional}{Single strings: specification texts.}
 }
@@ -110,6 +116,12 @@ checks made on the values after the parser accepted them;
 undeclared \code{--version} like help, and \code{-V} when neither is declared;
 \code{answer_version_once(FALSE)} takes back a request that no parse has
 consumed. Both return \code{NULL} invisibly.
+\code{quiet_mistakes()} keeps the next parse (only that one) from printing
+the error line and usage of a mistake in the command line (help and
+malformed specifications still print), for a caller that prints them
+itself once it knows no handler took the mistake;
+\code{quiet_mistakes(FALSE)} takes back a request that no parse has
+consumed. It returns the previous setting invisibly.
 
 \code{suggest_name()}: the names declared in \code{required} and \code{optional}
 nearest to \code{name}, in declared order: those \code{name} is a prefix of,

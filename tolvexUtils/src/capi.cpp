@@ -39,6 +39,14 @@ tolvex::Parser parser;
 // for any other reason is a complaint and goes to the error stream.
 bool showingHelp = false;
 
+// A caller that signals the mistake as a condition prints the complaint only
+// once no handler took it, so the parse must not have printed it already.
+// Asked for the next parse alone, which takes the request as it starts. R
+// code run while a parse prints (an event loop) cannot start a parse of
+// its own, so its request is not taken: it would wait for an unrelated one.
+bool quietMistakes = false;
+bool parsing = false;
+
 struct UsageCall {
   void (*usagef)(void);
   bool previous;
@@ -52,8 +60,9 @@ SEXP callUsage(void *data) {
 // Runs on return and on unwinding alike. The flag is put back rather than
 // cleared, so that a parse started from a handler while help prints leaves
 // the outer help on standard output.
-void restoreHelpFlag(void *data, Rboolean) {
+void restoreHelpFlag(void *data, Rboolean jump) {
   showingHelp = static_cast<UsageCall *>(data)->previous;
+  if (jump) parsing = false;
 }
 
 // The callback may print through R, which may raise an R error or an
@@ -68,7 +77,7 @@ void showUsage(void (*usagef)(void), bool asHelp) {
   UNPROTECT(1);
 }
 
-void report(const tolvex::Outcome &outcome, void (*usagef)(void)) {
+void report(const tolvex::Outcome &outcome, void (*usagef)(void), bool quiet) {
   switch (outcome.status) {
     case tolvex::Status::Ok:
       return;
@@ -76,6 +85,7 @@ void report(const tolvex::Outcome &outcome, void (*usagef)(void)) {
       showUsage(usagef, true);
       return;
     case tolvex::Status::Usage:
+      if (quiet) return;
       REprintf("%s\n", outcome.errorLine);
       showUsage(usagef, false);
       return;
@@ -105,9 +115,13 @@ extern "C" void strReplace(char **slot, char *text) {
 
 extern "C" int arg_init(int argc, char **argv, char *required, char *optional,
                         void (*usagef)(void)) {
+  bool quiet = quietMistakes;
+  quietMistakes = false;
+  parsing = true;
   // Parser::parse catches everything itself, out of memory included.
   tolvex::Outcome outcome = parser.parse(argc, argv, required, optional);
-  report(outcome, usagef);
+  report(outcome, usagef, quiet);
+  parsing = false;
   return static_cast<int>(outcome.status);
 }
 
@@ -127,6 +141,12 @@ extern "C" int arg_present(char *name) {
 extern "C" void *vop_callocs(size_t count, size_t size) {
   if (size != 0 && count > SIZE_MAX / size) return nullptr;
   return std::calloc(count, size);
+}
+
+bool setQuietMistakes(bool quiet) noexcept {
+  bool previous = quietMistakes;
+  if (!parsing || !quiet) quietMistakes = quiet;
+  return previous;
 }
 
 // Kept apart from the C routines above: the package's R-level queries

@@ -33,6 +33,7 @@ const R_CallMethodDef callMethods[] = {
     {"suggest_name", (DL_FUNC)&suggest_name, 3},
     {"parsed_suggestion", (DL_FUNC)&parsed_suggestion, 1},
     {"answer_version_once", (DL_FUNC)&answer_version_once, 1},
+    {"quiet_mistakes", (DL_FUNC)&quiet_mistakes, 1},
     {"ask_texts", (DL_FUNC)&ask_texts, 4},
     {"ask_get", (DL_FUNC)&ask_get, 1},
     {"ask_values", (DL_FUNC)&ask_values, 1},

@@ -460,6 +460,10 @@ SEXP answer_version_once(SEXP answer) {
   return R_NilValue;
 }
 
+SEXP quiet_mistakes(SEXP quiet) {
+  return Rf_ScalarLogical(setQuietMistakes(Rf_asLogical(quiet) == 1) ? TRUE : FALSE);
+}
+
 // The value at a 1-based position, NA past the last or below 1.
 SEXP parsed_at(SEXP name, SEXP position) {
   tolvex::NameMatch match = lookUp(name);

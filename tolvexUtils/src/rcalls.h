@@ -29,6 +29,7 @@ SEXP parsed_typed_name(SEXP name, SEXP position);
 SEXP parsed_suggestion(SEXP name);
 SEXP suggest_name(SEXP name, SEXP required, SEXP optional);
 SEXP answer_version_once(SEXP answer);
+SEXP quiet_mistakes(SEXP quiet);
 
 // The same questions in one call for R callers, declining with NULL where
 // the caller's general path must answer.

@@ -7,4 +7,9 @@
 
 tolvex::Parser &sharedParser() noexcept;
 
+// Asks the next parse to print nothing when it finds a mistake in the
+// command line (the caller prints it), or takes the request back. Returns
+// the previous setting.
+bool setQuietMistakes(bool quiet) noexcept;
+
 #endif

@@ -101,14 +101,22 @@ test_that("the command's parse takes given args instead of the rest, and later p
   expect_identical(shown$out, sprintf("Usage: %s FILE", prog))
 })
 
-test_that("the command's usage and help name the program with the command", {
-  dispatch(c("summary", "--bogus"))
-  wrong <- outcome(command_parse("summary"))
+test_that("a failed command parse leaves no level to answer", {
+  # summary's entries are in the command list: arg_command() parses them.
+  wrong <- outcome(dispatch(c("summary", "--bogus")))
   expect_identical(conditionMessage(wrong$condition), "unknown option '--bogus'")
-  expect_identical(wrong$err, c("Error: unknown option '--bogus'",
-                                sprintf("Usage: %s summary FILES... [-c|--column VALUE]", prog)))
-  # A global query after a failed command parse is not answered.
   expect_error(arg_flag("--verbose"), class = "tolvexArg_not_parsed")
+  # head's are not: its own arg_init() parses them.
+  dispatch(c("-v", "head", "--bogus"))
+  wrong <- outcome(command_parse("head"))
+  expect_identical(conditionMessage(wrong$condition), "unknown option '--bogus'")
+  expect_error(arg_flag("--verbose"), class = "tolvexArg_not_parsed")
+  # arg_try() prints as it parses, the line on a misplaced global option included.
+  dispatch(c("head", "-o", "x", "f.csv"))
+  err <- capture.output(type = "message", status <- arg_try(required = "file"))
+  expect_identical(list(status, err), list(2L, c(
+    "Error: unknown option '-o'", "'-o' belongs before the command",
+    sprintf("Usage: %s head FILE", prog))))
 })
 
 test_that("help at both levels, and 'help COMMAND' as 'COMMAND --help'", {
@@ -143,21 +151,60 @@ test_that("help at both levels, and 'help COMMAND' as 'COMMAND --help'", {
   expect_identical(version$condition$topic, "version")
 })
 
+# The tool above as a script, run by its user.
+tool_script <- c(
+  "library(tolvexArg)",
+  paste("commands <-", paste(deparse(commands), collapse = "\n")),
+  paste("dispatch <-", paste(deparse(dispatch), collapse = "\n")),
+  paste("command_parse <-", paste(deparse(command_parse), collapse = "\n")),
+  "command_parse(dispatch(commandArgs(trailingOnly = TRUE)))",
+  "cat('done\\n')"
+)
+
 test_that("a missing or unknown command is the user's mistake, with usage and Try lines", {
+  global <- c("Usage: tool.R [-v|--verbose] [-o|--out VALUE] [-d|--digits VALUE] COMMAND [ARGS...]",
+              "Try 'tool.R --help' for more information.")
+  summary <- c("Usage: tool.R summary FILES... [-c|--column VALUE]",
+               "Try 'tool.R summary --help' for more information.")
+  head <- "Usage: tool.R head FILE [-n|--lines VALUE] [-v] [--out VALUE]"
   cases <- list(
-    list(character(), "missing command", NULL),
-    list(c("-v", "-o", "x"), "missing command", NULL),
-    list("sumary", "unknown command 'sumary'", "Did you mean 'summary'?"),
-    list(c("-v", "hed", "f.csv"), "unknown command 'hed'", "Did you mean 'head'?"),
-    list("hel", "unknown command 'hel'", "Did you mean 'help'?"),
-    list("plot", "unknown command 'plot'", NULL),
-    list(c("help", "plot"), "unknown command 'plot'", NULL),
+    # arguments, the condition's message, the error stream of the script
+    list(character(), "missing command", c("Error: missing command", global)),
+    list(c("-v", "-o", "x"), "missing command", c("Error: missing command", global)),
+    list("sumary", "unknown command 'sumary'",
+         c("Error: unknown command 'sumary'", "Did you mean 'summary'?", global)),
+    list(c("-v", "hed", "f.csv"), "unknown command 'hed'",
+         c("Error: unknown command 'hed'", "Did you mean 'head'?", global)),
+    list("hel", "unknown command 'hel'",
+         c("Error: unknown command 'hel'", "Did you mean 'help'?", global)),
+    list("plot", "unknown command 'plot'", c("Error: unknown command 'plot'", global)),
+    list(c("help", "plot"), "unknown command 'plot'", c("Error: unknown command 'plot'", global)),
     # The global level's own mistakes, as the parser reports them.
-    list(c("--bogus", "head"), "unknown option '--bogus'", NULL),
-    list(c("--digits", "x", "head"), "option '--digits' expects an integer, not 'x'", NULL),
-    # A global option after the command word is the command's to refuse.
+    list(c("--bogus", "head"), "unknown option '--bogus'",
+         c("Error: unknown option '--bogus'", global)),
+    list(c("--digits", "x", "head"), "option '--digits' expects an integer, not 'x'",
+         c("Error: option '--digits' expects an integer, not 'x'", global)),
+    # A global option after the command word is the command's to refuse,
+    # and its user is told where it goes; the message keeps the parser's line.
     list(c("summary", "-o", "x", "a.csv"), "unknown option '-o'",
-         sprintf("Usage: %s summary FILES... [-c|--column VALUE]", prog))
+         c("Error: unknown option '-o'", "'-o' belongs before the command", summary)),
+    list(c("summary", "--verbose=1", "a.csv"), "unknown option '--verbose'",
+         c("Error: unknown option '--verbose'", "'--verbose' belongs before the command",
+           summary)),
+    list(c("-v", "summary", "-vc", "x", "a.csv"), "unknown option '-v'",
+         c("Error: unknown option '-v'", "'-v' belongs before the command", summary)),
+    # head declares -v and --out itself, not --verbose and -o.
+    list(c("head", "--verbose", "f.csv"), "unknown option '--verbose'",
+         c("Error: unknown option '--verbose'", "'--verbose' belongs before the command", head)),
+    list(c("head", "-o", "x", "f.csv"), "unknown option '-o'",
+         c("Error: unknown option '-o'", "'-o' belongs before the command", head)),
+    # Not a global option, or one the command declares: no such line.
+    list(c("summary", "--bogus", "a.csv"), "unknown option '--bogus'",
+         c("Error: unknown option '--bogus'", summary)),
+    list(c("head", "--verbos", "f.csv"), "unknown option '--verbos'",
+         c("Error: unknown option '--verbos'", head)),
+    list(c("head", "-v", "-n", "x", "f.csv"), "option '-n' expects an integer, not 'x'",
+         c("Error: option '-n' expects an integer, not 'x'", head))
   )
   for (case in cases) {
     label <- paste(case[[1]], collapse = " ")
@@ -165,12 +212,14 @@ test_that("a missing or unknown command is the user's mistake, with usage and Tr
     expect_s3_class(got$condition, "tolvexArg_usage_error")
     expect_identical(conditionMessage(got$condition), case[[2]], label = label)
     expect_identical(got$condition$status, 2L, label = label)
-    expect_identical(got$out, character(), label = label)
-    expect_identical(got$err[1:2], c(paste("Error:", case[[2]]), if (is.null(case[[3]])) usage else case[[3]]),
-                     label = label)
-    if (case[[2]] != "unknown option '-o'")
-      expect_identical(got$err[[length(got$err)]], try_line, label = label)
+    # Caught, the mistake is the handler's to report: nothing was printed.
+    expect_identical(c(got$out, got$err), character(), label = label)
     expect_false(arg_isInit(), label = label)
+
+    run <- run_rscript(tool_script, case[[1]], env = "COLUMNS=200")
+    expect_identical(run$status, 2L, label = label)
+    expect_identical(run$out, character(), label = label)
+    expect_identical(run$err, case[[3]], label = label)
   }
 })
 
@@ -203,4 +252,159 @@ test_that("declarations with nothing to check at parse time parse", {
   expect_identical(arg_try("a", required = "x", help = c(x = "the x")), 0L)
   expect_identical(arg_try("a", required = "x", description = "A tool."), 0L)
   expect_identical(arg_get("x"), "a")
+})
+
+# Every command declared once, in the command list.
+declared <- list(
+  summary = list(description = "summarise numeric columns", required = "files:+",
+                 optional = "-c|--column:1 -m|--method:1 -n|--digits:1 --json --csv",
+                 help = c(files = "CSV files", "--method" = "how to compute"),
+                 defaults = list("--method" = "fast", "-n" = 3L),
+                 choices = list("--method" = c("fast", "exact")),
+                 exclusive = list(c("--json", "--csv")), metavar = c("--column" = "COL")),
+  head = list(required = "file", optional = "--lines:1", defaults = list("--lines" = 10L)),
+  version = "show the version"
+)
+
+dispatch_declared <- function(args) {
+  arg_command(declared, args = args, optional = "-v|--verbose")
+}
+
+test_that("a command declared in the command list is parsed by arg_command() alone", {
+  asked <- function(cmd) {
+    if (cmd == "summary")
+      list(cmd = cmd, verbose = arg_flag("--verbose"), files = arg_values("files"),
+           column = arg_get("-c"), method = arg_get("--method"), digits = arg_int("--digits"))
+    else if (cmd == "head")
+      list(cmd = cmd, verbose = arg_flag("-v"), file = arg_get("file"), lines = arg_get("--lines"))
+    else list(cmd = cmd, verbose = arg_flag("-v"))
+  }
+  cases <- list(
+    list(c("-v", "summary", "-n", "2", "a", "b"),
+         list(cmd = "summary", verbose = TRUE, files = c("a", "b"), column = NA_character_,
+              method = "fast", digits = 2L)),
+    list(c("summary", "--method", "exact", "-c", "x", "--json", "a"),
+         list(cmd = "summary", verbose = FALSE, files = "a", column = "x", method = "exact",
+              digits = 3L)),
+    list(c("head", "f"), list(cmd = "head", verbose = FALSE, file = "f", lines = 10L)),
+    list(c("-v", "head", "--lines", "5", "f"),
+         list(cmd = "head", verbose = TRUE, file = "f", lines = 5L)),
+    # No entries given: the command parses nothing until its own arg_init().
+    list("version", list(cmd = "version", verbose = FALSE))
+  )
+  for (case in cases) {
+    label <- paste(case[[1]], collapse = " ")
+    expect_identical(asked(dispatch_declared(case[[1]])), case[[2]], label = label)
+  }
+
+  mistakes <- list(
+    list(c("summary", "--method", "slow", "a"),
+         "option '--method' must be one of 'fast', 'exact', not 'slow'"),
+    list(c("summary", "-n", "x", "a"), "option '-n' expects an integer, not 'x'"),
+    list(c("summary", "--json", "--csv", "a"),
+         "options '--json' and '--csv' cannot be used together"),
+    list("summary", "missing argument 'files'"),
+    list(c("-v", "head", "--lines", "1.5", "f"), "option '--lines' expects an integer, not '1.5'")
+  )
+  for (case in mistakes) {
+    label <- paste(case[[1]], collapse = " ")
+    got <- outcome(dispatch_declared(case[[1]]))
+    expect_s3_class(got$condition, "tolvexArg_usage_error")
+    expect_identical(conditionMessage(got$condition), case[[2]], label = label)
+    expect_false(arg_isInit(), label = label)
+  }
+})
+
+test_that("a command's help page comes from its declaration in the command list", {
+  page <- outcome(dispatch_declared(c("summary", "--help")))
+  expect_s3_class(page$condition, "tolvexArg_help")
+  expect_identical(page$out[1:3], c(
+    sprintf(paste("Usage: %s summary FILES... [-c|--column COL] [-m|--method VALUE]",
+                  "[-n|--digits VALUE] [--json | --csv]"), prog),
+    "", "summarise numeric columns"))
+  expect_true("  FILES...            CSV files" %in% page$out)
+  expect_true(any(grepl("^  -m, --method VALUE +how to compute .*fast.*exact", page$out)))
+  expect_identical(outcome(dispatch_declared(c("help", "summary")))$out, page$out)
+  expect_identical(outcome(dispatch_declared(c("-v", "help", "summary")))$out, page$out)
+})
+
+test_that("a script that still parses the command itself gets its own parse", {
+  summary <- declared$summary
+  same <- function() arg_init(required = summary$required, optional = summary$optional,
+                              help = summary$help, defaults = summary$defaults,
+                              choices = summary$choices, exclusive = summary$exclusive,
+                              metavar = summary$metavar, description = summary$description)
+  # Declared again as in the list: the same answers, both levels kept.
+  cmd <- dispatch_declared(c("-v", "summary", "-c", "x", "a"))
+  expect_true(same())
+  expect_identical(list(arg_flag("--verbose"), arg_get("-c"), arg_int("-n"), arg_values("files")),
+                   list(TRUE, "x", 3L, "a"))
+  # Declared otherwise: parsed as the script gives it, still as the command's parse.
+  dispatch_declared(c("-v", "summary", "-c", "x", "a"))
+  arg_init(required = "files:+", optional = "-c|--column:1 --extra")
+  expect_identical(list(arg_flag("--verbose"), arg_get("-c"), arg_flag("--extra")),
+                   list(TRUE, "x", FALSE))
+  expect_error(arg_int("-n"), class = "tolvexArg_declaration_error")
+  # The parse after the command's ends the dispatch, as without a list.
+  arg_try("f", required = "file")
+  expect_error(arg_flag("--verbose"), class = "tolvexArg_declaration_error")
+  # Its refusal is the script's parse's, with the program still named by the command.
+  dispatch_declared(c("summary", "-c", "x", "a"))
+  wrong <- outcome(arg_init(required = "files:+"))
+  expect_identical(conditionMessage(wrong$condition), "unknown option '-c'")
+  expect_false(arg_isInit())
+})
+
+test_that("mistakes in a command's declarations are the script's, naming the command", {
+  refused <- list(
+    list(list(required = "x", help = c("--nope" = "x")),
+         "command 'a': `help` names '--nope', which is not declared"),
+    list(list(optional = "--m:1", defaults = list("--m" = list())),
+         "command 'a': the default of '--m' must be one integer, double, character or logical"),
+    list(list(optional = "-v", choices = list("-v" = "x")),
+         "command 'a': `choices` names '-v', which takes no value"),
+    list(list(optional = "-v -w", exclusive = list("-v")),
+         "command 'a': each group of `exclusive` must name at least two entries"),
+    list(list(optional = "-v", help = 1), "command 'a': `help` must be a named character vector"),
+    list(list(optional = "-v", metavar = c("-w" = "W")), "command 'a': `metavar` names '-w'"),
+    list(list(required = "x:*", optional = "y:+"), "command 'a': invalid argument specification"),
+    list(list(required = "x", required = "y"), "command 'a' gives the field 'required' twice"),
+    list(list(description = "x", help = c(x = "y")),
+         "command 'a' gives `help` without its entries")
+  )
+  for (case in refused) {
+    # Whichever command the user chose.
+    for (args in list("a", "b")) {
+      label <- paste(case[[2]], args)
+      expect_error(arg_command(list(a = case[[1]], b = "other"), args = args), case[[2]],
+                   fixed = TRUE, class = "tolvexArg_declaration_error", label = label)
+    }
+  }
+})
+
+test_that("a parse made by a handler while the global level answers a query stands", {
+  cases <- list(
+    # what the handler does, then what answers afterwards
+    list(quote(arg_try("given.csv", required = "file")),
+         function() list(arg_get("file"), arg_isInit())),
+    list(quote(arg_try("--bogus", usage = "")), function() list(arg_isInit())),
+    list(quote(dispatch(c("-v", "head", "h.csv"))),
+         function() list(arg_flag("-v"), arg_get("command")))
+  )
+  expected <- list(list("given.csv", TRUE), list(FALSE), list(TRUE, "head"))
+  for (k in seq_along(cases)) {
+    label <- deparse(cases[[k]][[1]])
+    command_parse(dispatch(c("-o", "abc", "head", "f.csv")))
+    handler <- function(e) eval(cases[[k]][[1]])
+    # -o is global and untyped (head declares --out alone): asking for a
+    # number fails on the global level.
+    capture.output(type = "message", invisible(tryCatch(
+      withCallingHandlers(arg_int("-o"), tolvexArg_usage_error = handler),
+      tolvexArg_usage_error = function(e) NULL)))
+    expect_identical(cases[[k]][[2]](), expected[[k]], label = label)
+  }
+  # Without a parse in the handler, the command's parse is back.
+  command_parse(dispatch(c("-o", "abc", "head", "f.csv")))
+  tryCatch(arg_int("-o"), tolvexArg_usage_error = function(e) NULL)
+  expect_identical(list(arg_get("file"), arg_get("-o")), list("f.csv", "abc"))
 })

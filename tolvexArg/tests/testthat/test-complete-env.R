@@ -83,3 +83,27 @@ test_that("an interactive session parses as usual with the variable set", {
   ))
   expect_identical(out[nzchar(out)], c("[1] \"run\"", "[1] TRUE"))
 })
+
+test_that("commands declared once in the command list complete from that declaration", {
+  script <- c(
+    "library(tolvexArg)",
+    "cmd <- arg_command(list(",
+    "    run = list(description = 'run it', optional = '-m|--method:1 -n:1',",
+    "               help = c('-m' = 'how'), defaults = list('-n' = 2L, '-m' = 'fast'),",
+    "               choices = list('--method' = c('fast', 'exact')), metavar = c('-n' = 'N')),",
+    "    list = 'list them'),",
+    "  optional = '-v|--verbose')",
+    "cat('worked\\n')"
+  )
+  for (shell in c("bash", "fish")) {
+    run <- run_with(script, shell)
+    expect_identical(run$status, 0L, label = shell)
+    expect_identical(run$err, character(), label = shell)
+    expect_identical(run$out, expected(shell, optional = "-v|--verbose", commands = list(
+      run = list(description = "run it", optional = "-m|--method:1 -n:1",
+                 choices = list("--method" = c("fast", "exact"))),
+      list = list(description = "list them"),
+      help = list(description = "show the help of a command", optional = "command",
+                  choices = list(command = c("run", "list"))))), label = shell)
+  }
+})

@@ -60,3 +60,55 @@ test_that("under callr and testthat the usage error arrives as an error", {
                     tolvexArg_help = function(h) h$topic)
   expect_identical(topic, "help")
 })
+
+test_that("the Error and usage lines are printed only when no handler takes the mistake", {
+  usage <- "Usage: tool.R [-v]"
+  page <- c("Usage: tool.R [-v] [-n VALUE]", "Try 'tool.R --help' for more information.")
+  commanded <- c("Usage: tool.R [-v] COMMAND [ARGS...]",
+                 "Try 'tool.R --help' for more information.")
+  caught <- "tolvexArg_usage_error = function(e) cat('caught\\n'))"
+  seen <- "tolvexArg_usage_error = function(e) cat('seen\\n'))"
+  cases <- list(
+    # script lines, arguments, status, standard output, error stream
+    list("arg_init(optional = '-v')", "--bogus", 2L, character(),
+         c("Error: unknown option '--bogus'", usage)),
+    list(paste("tryCatch(arg_init(optional = '-v'),", caught), "--bogus", 0L, "caught",
+         character()),
+    list("try(arg_init(optional = '-v'), silent = TRUE)", "--verbos", 0L, character(),
+         character()),
+    list(paste("withCallingHandlers(arg_init(optional = '--verbose'),", seen), "--verbos", 2L,
+         "seen", c("Error: unknown option '--verbos'", "Did you mean '--verbose'?",
+                   "Usage: tool.R [--verbose]")),
+    # Mistakes found by the checks, on a generated page, and by a query.
+    list(paste("tryCatch(arg_init(optional = '-v -n:1', defaults = list('-n' = 1L),",
+               "help = c('-v' = 'more')),", caught), c("-n", "x"), 0L, "caught", character()),
+    list("arg_init(optional = '-v -n:1', defaults = list('-n' = 1L), help = c('-v' = 'more'))",
+         c("-n", "x"), 2L, character(), c("Error: option '-n' expects an integer, not 'x'", page)),
+    list(c("arg_init(optional = '-v -n:1')", paste("tryCatch(arg_int('-n'),", caught)),
+         c("-n", "x"), 0L, "caught", character()),
+    # Commands: the command word, and the command's parse from the list.
+    list(paste("tryCatch(arg_command(c(run = 'run it'), optional = '-v'),", caught), "rnu", 0L,
+         "caught", character()),
+    list("arg_command(c(run = 'run it'), optional = '-v')", "rnu", 2L, character(),
+         c("Error: unknown command 'rnu'", "Did you mean 'run'?", commanded)),
+    list(paste("tryCatch(arg_command(list(run = list(optional = '-n:1')), optional = '-v'),",
+               caught), c("run", "-v"), 0L, "caught", character()),
+    # arg_try() never signals: it prints as it parses.
+    list("cat(arg_try(optional = '-v'), '\\n')", "--bogus", 0L, "2 ",
+         c("Error: unknown option '--bogus'", usage))
+  )
+  for (case in cases) {
+    run <- run_rscript(c("library(tolvexArg)", case[[1]]), case[[2]], env = "COLUMNS=200")
+    label <- paste(case[[1]], collapse = " ")
+    expect_identical(run$status, case[[3]], label = label)
+    expect_identical(run$out, case[[4]], label = label)
+    expect_identical(run$err, case[[5]], label = label)
+  }
+})
+
+test_that("after a mistake kept for its signal, arg_try() prints again", {
+  expect_error(capture.output(type = "message", arg_init("--bogus", usage = "")),
+               class = "tolvexArg_usage_error")
+  err <- capture.output(type = "message", status <- arg_try("--bogus", usage = "Usage: t"))
+  expect_identical(list(status, err), list(2L, c("Error: unknown option '--bogus'", "Usage: t")))
+})

@@ -87,13 +87,17 @@ test_that("interactively, help returns FALSE and mistakes signal a classed error
     "cat('caught:', r, '\\n')",
     "r <- tryCatch(arg_init('--bogus', usage = ''), tolvexArg_usage_error = function(e) 'usage')",
     "cat('caught:', r, '\\n')",
-    "cat('still running\\n')"
+    "cat('still running\\n')",
+    # Left to the session, a mistake is shown once and ends what was running.
+    "arg_init('--bogus', usage = 'Usage: t')",
+    "cat('not reached\\n')"
   ))
+  # A caught mistake is the handler's to report: nothing is printed for it.
   expect_identical(out, c(
     "Usage: t", "help: FALSE ",
-    "Error: option '--value' expects an integer, not 'abc'", "Usage: t",
     "caught: option '--value' expects an integer, not 'abc' ",
-    "Error: unknown option '--bogus'", "caught: usage ", "still running"
+    "caught: usage ", "still running",
+    "Error: unknown option '--bogus'", "Usage: t"
   ))
 })
 

@@ -24,6 +24,34 @@ test_that("each status prints on its own stream", {
   }
 })
 
+test_that("a parse asked to keep quiet prints no mistake, and only that parse", {
+  cases <- list(
+    # what comes before the parse, its arguments, the error stream
+    list(quote(quiet_mistakes()), "--bogus", character(0)),
+    # Taken back, or taken by the parse before: the next one prints.
+    list(quote({ quiet_mistakes(); quiet_mistakes(FALSE) }), "--bogus",
+         c("Error: unknown option '--bogus'", "Usage: shim")),
+    list(quote({ quiet_mistakes(); shim_parse("-v", optional = "-v") }), "--bogus",
+         c("Error: unknown option '--bogus'", "Usage: shim")),
+    list(quote({ quiet_mistakes(); shim_parse("--bogus", optional = "-v") }), "--bogus",
+         c("Error: unknown option '--bogus'", "Usage: shim")),
+    # Help and malformed specifications print as always.
+    list(quote(quiet_mistakes()), "--help", character(0)),
+    list(quote(quiet_mistakes()), "-a=b", "Error: invalid argument specification: -a=b")
+  )
+  for (case in cases) {
+    eval(case[[1]])
+    optional <- if (case[[2]] == "-a=b") "-a=b" else "-v"
+    got <- shim_parse(case[[2]], optional = optional)
+    label <- paste(deparse(case[[1]]), case[[2]])
+    expect_identical(got$err, case[[3]], label = label)
+    # The mistake is still there to be asked for.
+    if (got$value == 2L)
+      expect_identical(parsed_error(), "Error: unknown option '--bogus'", label = label)
+  }
+  expect_identical(shim_parse("--help", optional = "-v")$out, "Usage: shim")
+})
+
 test_that("usage writes the message with one line feed, to the error stream outside help", {
   shim_parse("--help")  # help must not leave standard output selected
   cases <- list(list("one", "one"), list("two\n", "two"), list("a\nb", c("a", "b")),
