@@ -100,6 +100,9 @@ help_row <- function(decl, i) {
   if (!is.null(default)) notes <- c(notes, sprintf("(default: %s)", shown_values(default)))
   if (!is.null(decl$choices[[i]]))
     notes <- c(notes, sprintf("(one of: %s)", paste(decl$choices[[i]], collapse = ", ")))
+  if (!is.null(decl$range[[i]]))
+    notes <- c(notes, sprintf("(%s)", between_text(decl$range[[i]])))
+  if (!is.na(decl$env[[i]])) notes <- c(notes, sprintf("[env: %s]", decl$env[[i]]))
   c(entry_label(decl, i), paste(c(if (nzchar(text)) text, notes), collapse = " "))
 }
 
