@@ -121,6 +121,26 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, env
   ))
 }
 
+entry_fields <- c("text", "operand", "entries", "help", "default", "choices", "metavar",
+                  "range", "env", "dest", "required")
+
+# An entry is made again from its fields, so that one altered after it was
+# made is judged as arg_option() would judge it.
+checked_entry <- function(x, label) {
+  if (!inherits(x, "tolvexArg_entry"))
+    stop_declaration(sprintf(paste(
+      "argument %s of arg_parse() must be an entry made by arg_option() or arg_operand(),",
+      "not %s"), label, describe_value(x)))
+  if (!is.list(x) || !identical(names(x), entry_fields) ||
+      !(is.logical(x$operand) && length(x$operand) == 1L && !is.na(x$operand)))
+    stop_declaration(sprintf("argument %s of arg_parse() is a malformed entry", label))
+  tryCatch(
+    new_entry(x$text, x$operand, x$help, x$default, x$choices, x$metavar, x$range, x$env,
+              x$dest, x$required),
+    error = function(e) stop_declaration(sprintf(
+      "argument %s of arg_parse() is a malformed entry: %s", label, conditionMessage(e))))
+}
+
 maybe_string <- function(x, arg, nonempty = FALSE) {
   if (!is.null(x) && !(is.character(x) && length(x) == 1L && !is.na(x) &&
                        (!nonempty || nzchar(x))))
@@ -140,11 +160,11 @@ print.tolvexArg_entry <- function(x, ...) {
 arg_parse <- function(..., args = commandArgs(trailingOnly = TRUE), exclusive = NULL,
                       one_of = NULL, description = NULL, version = NULL, usage = NULL) {
   entries <- list(...)
+  labels <- names(entries)
   for (k in seq_along(entries))
-    if (!inherits(entries[[k]], "tolvexArg_entry"))
-      stop_declaration(sprintf(paste(
-        "argument %d of arg_parse() must be an entry made by arg_option() or arg_operand(),",
-        "not %s"), k, describe_value(entries[[k]])))
+    entries[[k]] <- checked_entry(entries[[k]],
+                                  if (!is.null(labels) && nzchar(labels[[k]]))
+                                    sprintf("'%s'", labels[[k]]) else k)
   form <- two_text_form(entries)
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   parsed_ok <- arg_init(args, form$required, form$optional, usage, form$help, form$defaults,
