@@ -267,3 +267,112 @@ test_that("one of a group must be given: none, one and two", {
   expect_identical(got$status, 1L)
   expect_identical(got$err, character(0))
 })
+
+test_that("an environment variable gives the value the command line does not", {
+  entries <- list(
+    arg_option("--token:1", env = "TLVX_TOKEN"),
+    arg_option("-n|--count:1", default = 1L, env = "TLVX_COUNT"),
+    arg_option("-m|--method:1", choices = c("fast", "exact"), env = "TLVX_METHOD"),
+    arg_option("-l|--level:1", range = c(0, 1), env = "TLVX_LEVEL"),
+    arg_option("--[no-]color", env = "TLVX_COLOR"),
+    arg_option("--tag:*", env = "TLVX_TAG")
+  )
+  absent <- list(token = NULL, count = 1L, method = NULL, level = NULL, color = FALSE, tag = NULL)
+  cases <- list(
+    # variables, arguments, the values or the error line
+    list(c(TLVX_TOKEN = "abc", TLVX_COUNT = "7", TLVX_METHOD = "exact", TLVX_LEVEL = "0.5",
+           TLVX_COLOR = "yes", TLVX_TAG = "t"), character(0),
+         list(token = "abc", count = 7L, method = "exact", level = 0.5, color = TRUE, tag = "t")),
+    list(c(TLVX_TOKEN = "abc", TLVX_COUNT = "7", TLVX_COLOR = "true"),
+         c("--token", "cli", "-n", "2", "--no-color"),
+         list(token = "cli", count = 2L, method = NULL, level = NULL, color = FALSE, tag = NULL)),
+    # Set but empty is not set.
+    list(c(TLVX_TOKEN = "", TLVX_COUNT = ""), character(0), absent),
+    # A bad variable the command line overrides is never read.
+    list(c(TLVX_COUNT = "abc"), c("-n", "3"), modifyList(absent, list(count = 3L))),
+    list(c(TLVX_COUNT = "abc"), character(0),
+         "Error: environment variable 'TLVX_COUNT' of option '-n' expects an integer, not 'abc'"),
+    list(c(TLVX_METHOD = "slow"), character(0),
+         "Error: environment variable 'TLVX_METHOD' of option '-m' must be one of 'fast', 'exact', not 'slow'"),
+    list(c(TLVX_LEVEL = "NaN"), character(0),
+         "Error: environment variable 'TLVX_LEVEL' of option '-l' must be between 0 and 1, not 'NaN'"),
+    list(c(TLVX_COLOR = "maybe"), character(0),
+         "Error: environment variable 'TLVX_COLOR' of option '--color' expects true or false, not 'maybe'"),
+    # The command line's own mistakes come first.
+    list(c(TLVX_COUNT = "abc"), c("-l", "2"), "Error: option '-l' must be between 0 and 1, not '2'")
+  )
+  variables <- c("TLVX_TOKEN", "TLVX_COUNT", "TLVX_METHOD", "TLVX_LEVEL", "TLVX_COLOR", "TLVX_TAG")
+  for (case in cases) {
+    label <- paste(c(names(case[[1]]), "=", case[[1]], "|", case[[2]]), collapse = " ")
+    unset <- setdiff(variables, names(case[[1]]))
+    got <- with_env(case[[1]], {
+      Sys.unsetenv(unset)
+      do.call(parse_entries, c(entries, list(args = case[[2]], usage = "")))
+    })
+    if (is.character(case[[3]])) {
+      expect_identical(got$err, case[[3]], label = label)
+      expect_identical(got$class, "tolvexArg_usage_error", label = label)
+      expect_false(arg_isInit(), label = label)
+    } else {
+      expect_identical(got$value, case[[3]], label = label)
+    }
+  }
+
+  # Every query answers the variable's value; presence is the command line's.
+  with_env(c(TLVX_COUNT = "7", TLVX_COLOR = "no", TLVX_TOKEN = "abc"), {
+    Sys.unsetenv(c("TLVX_METHOD", "TLVX_LEVEL", "TLVX_TAG"))
+    do.call(parse_entries, c(entries, list(args = character(0))))
+    # Read at parse time: a change afterwards answers nothing new.
+    Sys.setenv(TLVX_COUNT = "8")
+    expect_identical(
+      list(arg_get("-n"), arg_get("--count", default = 0L), arg_int("-n"), arg_num("--count"),
+           arg_values("-n"), arg_list()$count, arg_present("-n"), arg_count("-n"),
+           arg_flag("--color"), arg_flag("--no-color"), arg_present("--color"),
+           arg_get("--token"), arg_values("--token")),
+      list(7L, 7L, 7L, 7, 7L, 7L, FALSE, 0L, FALSE, TRUE, FALSE, "abc", "abc"))
+    # A parse without the variables' declarations answers without them.
+    arg_try(character(0), "", "-n|--count:1", "")
+    expect_identical(arg_get("-n"), NA_character_)
+  })
+
+  # The two-text form, and the page.
+  with_env(c(TLVX_TOKEN = "12"), {
+    expect_identical(arg_try(character(0), "", "--token:1", "", defaults = list("--token" = 0L),
+                             env = c("--token" = "TLVX_TOKEN")), 0L)
+    expect_identical(arg_get("--token"), 12L)
+    page <- try_declared("--help", "", "--token:1", help = c("--token" = "API token"),
+                         env = c("--token" = "TLVX_TOKEN"))
+    expect_true("  --token VALUE  API token [env: TLVX_TOKEN]" %in% page$out)
+  })
+})
+
+test_that("arg_stop() reports the script's own check as a usage error", {
+  arg_try(c("-n", "0"), "", "-n:1", "Usage: tool [-n N]")
+  err <- utils::capture.output(type = "message",
+    caught <- tryCatch(arg_stop("option '-n' must be positive"), error = identity))
+  expect_s3_class(caught, "tolvexArg_usage_error")
+  expect_identical(conditionMessage(caught), "option '-n' must be positive")
+  expect_identical(caught$status, 2L)
+  expect_identical(err, c("Error: option '-n' must be positive", "Usage: tool [-n N]"))
+  expect_error(arg_stop(c("a", "b")), "`message` must be a single non-NA string",
+               class = "tolvexArg_arg_error")
+  expect_error(arg_stop(NA_character_), class = "tolvexArg_arg_error")
+
+  script <- c(
+    "library(tolvexArg)",
+    "opt <- arg_parse(arg_operand('file', 'input file'), arg_option('-n:1', 'rows', default = 1L))",
+    "if (!file.exists(opt$file)) arg_stop(sprintf(\"cannot read '%s'\", opt$file))",
+    "cat('read', opt$file, '\\n')"
+  )
+  run <- run_rscript(script, "nope.csv", env = "COLUMNS=80")
+  expect_identical(run[c("status", "out", "err")], list(status = 2L, out = character(0), err = c(
+    "Error: cannot read 'nope.csv'",
+    "Usage: tool.R FILE [-n VALUE]",
+    "Try 'tool.R --help' for more information.")))
+  # A handler in the script sees the condition first and may go on.
+  handled <- c(script[1:2],
+               "r <- tryCatch(arg_stop('no'), tolvexArg_usage_error = function(e) 'handled')",
+               "cat(r, '\\n')")
+  run <- run_rscript(handled, "x")
+  expect_identical(run[c("status", "out")], list(status = 0L, out = "handled "))
+})
