@@ -376,3 +376,14 @@ test_that("arg_stop() reports the script's own check as a usage error", {
   run <- run_rscript(handled, "x")
   expect_identical(run[c("status", "out")], list(status = 0L, out = "handled "))
 })
+
+test_that("a command's values from the environment outlive a query of the global level", {
+  with_env(c(TLVX_ROWS = "5"), {
+    utils::capture.output(arg_command(c(head = "first rows"), args = c("-v", "head"),
+                                      optional = "-v|--verbose"))
+    opt <- arg_parse(arg_option("-n|--rows:1", default = 10L, env = "TLVX_ROWS"))
+    expect_identical(opt, list(rows = 5L))
+    expect_true(arg_flag("--verbose"))
+    expect_identical(arg_get("--rows"), 5L)
+  })
+})
