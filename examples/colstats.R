@@ -5,17 +5,12 @@
 
 library(tolvexArg)
 
-arg_init(
-  required = "files:+",
-  optional = "-c|--column:1 -d|--digits:1 -v|--verbose",
-  help = c(
-    files = "CSV files to summarise",
-    "--column" = "only this column (repeat for more)",
-    "--digits" = "significant digits shown, from 1 to 15",
-    "--verbose" = "also report the size of each file"
-  ),
-  defaults = list("--digits" = 4L),
-  metavar = c(files = "FILE", "--column" = "NAME", "--digits" = "N"),
+opt <- arg_parse(
+  arg_operand("files:+", "CSV files to summarise", metavar = "FILE"),
+  arg_option("-c|--column:1", "only this column (repeat for more)", metavar = "NAME"),
+  arg_option("-d|--digits:1", "significant digits shown", default = 4L, range = c(1L, 15L),
+             metavar = "N"),
+  arg_option("-v|--verbose", "also report the size of each file"),
   description = paste(
     "Summarises the numeric columns of each CSV FILE: count of values,",
     "missing values, mean, standard deviation, minimum and maximum."
@@ -28,12 +23,8 @@ fail <- function(...) {
   quit(save = "no", status = 1)
 }
 
-# A --digits that is no integer is a command-line mistake the parser
-# reports (exit status 2); a range check is the tool's own business.
-digits <- arg_int("--digits")
-if (digits < 1L || digits > 15L) fail("--digits must be from 1 to 15, not ", digits)
+# The list holds the last --column given; every one of them is wanted.
 columns <- arg_values("--column")
-verbose <- arg_flag("--verbose")
 
 summarise <- function(x) {
   values <- x[!is.na(x)]
@@ -55,9 +46,9 @@ report <- function(path) {
   if (!length(numeric)) fail("'", path, "' has no numeric column to summarise")
 
   stats <- t(vapply(data[numeric], summarise, numeric(6)))
-  cat(path, if (verbose) sprintf(" (%d rows, %d columns)", nrow(data), ncol(data)), "\n", sep = "")
-  print(signif(stats, digits))
+  cat(path, if (opt$verbose) sprintf(" (%d rows, %d columns)", nrow(data), ncol(data)), "\n", sep = "")
+  print(signif(stats, opt$digits))
   cat("\n")
 }
 
-for (path in arg_values("files")) report(path)
+for (path in opt$files) report(path)

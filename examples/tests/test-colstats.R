@@ -38,7 +38,7 @@ test_that("--help shows the page generated from the declarations and exits 0", {
   expect_identical(run$err, character(0))
   expect_identical(run$out[[1]], usage_line)
   expect_true("Options:" %in% run$out)
-  expect_true("  -d, --digits N     significant digits shown, from 1 to 15 (default: 4)" %in%
+  expect_true("  -d, --digits N     significant digits shown (default: 4; between 1 and 15)" %in%
                 run$out)
   expect_true("  -V, --version      show the version and exit" %in% run$out)
 })
@@ -62,7 +62,8 @@ test_that("command-line mistakes give the error line, the usage line and the Try
          c("Error: unknown option '--colum'", "Did you mean '--column'?")),
     list(c(sample, "--digits"), "Error: option '--digits' needs 1 value"),
     list(c("-v"), "Error: missing argument 'files'"),
-    list(c("--digits", "x", "f.csv"), "Error: option '--digits' expects an integer, not 'x'")
+    list(c("--digits", "x", "f.csv"), "Error: option '--digits' expects an integer, not 'x'"),
+    list(c("-d", "16", "f.csv"), "Error: option '-d' must be between 1 and 15, not '16'")
   )
   for (case in cases) {
     run <- colstats(case[[1]])

@@ -380,7 +380,7 @@ answer_from_global_level <- function(query, frame) {
 in_global_level <- function(code) {
   command <- list(args = commanded$args, required = parsed$required,
                   optional = parsed$optional, usage = parsed$usage, decl = parsed$decl,
-                  page = parsed$page)
+                  page = parsed$page, env = parsed$env)
   commanded$stage <- "inside"
   # A handler that parsed meanwhile ended the dispatch: its parse stands.
   on.exit(if (identical(commanded$stage, "inside")) {
@@ -399,6 +399,7 @@ load_level <- function(level) {
   parsed$usage <- level$usage
   parsed$decl <- level$decl
   parsed$page <- level$page
+  parsed$env <- level$env
   parsed$failure <- NULL
 }
 

@@ -79,3 +79,27 @@ suggestion_text <- function(names) {
     paste(paste(quoted[-last], collapse = ", "), "or", quoted[[last]])
   paste0("Did you mean ", listed, "?")
 }
+
+#' Stop with a mistake of the script's user
+#'
+#' For the checks a script makes itself after the parse (a file that does
+#' not exist, two values that do not go together): `arg_stop()` reports
+#' the mistake as the parser reports its own. It signals an error of class
+#' `tolvexArg_usage_error` (field `status` 2), so that handlers see it
+#' first; when none takes it, it writes `Error: MESSAGE` and the latest
+#' parse's usage message to the error stream (with a generated help page,
+#' the usage line and `Try 'PROG --help' for more information.`), and a
+#' script quits with status 2.
+#'
+#' @param message A single string: what is wrong, without `Error: `.
+#' @return Does not return.
+#' @export
+#' @examples
+#' arg_try("0", required = "count", defaults = list(count = 1L))
+#' if (arg_get("count") < 1L)
+#'   tryCatch(arg_stop("argument 'count' must be at least 1"),
+#'            tolvexArg_usage_error = conditionMessage)
+arg_stop <- function(message) {
+  check_string(message)
+  user_mistake(message, paste0("Error: ", message, "\n", complaint_text()))
+}

@@ -16,13 +16,16 @@ declaration <- function(key) {
 }
 
 read_declaration <- function(required, optional, help, defaults, choices, exclusive,
-                             metavar, description, version, prog = NULL, epilog = NULL) {
+                             metavar, description, version, prog = NULL, epilog = NULL,
+                             range = NULL, env = NULL, one_of = NULL) {
   check_named(help, "help", "a named character vector", is.character)
   check_named(defaults, "defaults", "a named list", is.list)
   check_named(choices, "choices", "a named list", is.list)
   check_named(metavar, "metavar", "a named character vector", is.character)
-  if (!is.null(exclusive) && !(is.list(exclusive) && all(vapply(exclusive, is.character, NA))))
-    stop_arg("exclusive", "a list of character vectors", exclusive)
+  check_named(range, "range", "a named list", is.list)
+  check_named(env, "env", "a named character vector", is.character)
+  check_groups(exclusive, "exclusive")
+  check_groups(one_of, "one_of")
   if (!is.null(description)) check_string(description)
   if (!is.null(version)) check_string(version)
   if (!is.null(prog)) check_prog(prog)
@@ -34,7 +37,7 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   malformed <- is.null(entries)
   if (malformed) {
     entries <- declared_entries("", "")
-    help <- defaults <- choices <- exclusive <- metavar <- NULL
+    help <- defaults <- choices <- exclusive <- metavar <- range <- env <- one_of <- NULL
   }
   count <- length(entries$names)
   aliases <- entry_names(entries$names)
@@ -52,7 +55,8 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     kind = ifelse(entries$operand, "argument", "option"),
     type = rep(NA_character_, count), default = vector("list", count),
     choices = vector("list", count), help = rep(NA_character_, count),
-    metavar = rep(NA_character_, count), exclusive = list(),
+    metavar = rep(NA_character_, count), exclusive = list(), one_of = list(),
+    range = vector("list", count), env = rep(NA_character_, count),
     description = description, version = version, epilog = epilog,
     page = !is.null(help) || !is.null(description) || !is.null(version) || !is.null(epilog),
     prog = if (is.null(prog)) script_prog() else prog
@@ -81,17 +85,28 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     absent[many] <- vapply(values[many], function(v) all(is.na(v)), NA)
     decl$default[ids[!absent]] <- values[!absent]
   }
+  # Before the choices: a range without a default declares a number type,
+  # which the choices are then read as.
+  ids <- declared_ids(decl, names(range), "range")
+  for (k in seq_along(ids)) {
+    i <- ids[[k]]
+    decl$range[[i]] <- allowed_range(range[[k]], names(range)[[k]], decl, i)
+    if (is.na(decl$type[[i]])) decl$type[[i]] <- typeof(range[[k]])
+  }
   ids <- declared_ids(decl, names(choices), "choices")
   allowed <- decl$choices
   for (k in seq_along(ids))
     allowed[ids[[k]]] <- list(allowed_values(choices[[k]], names(choices)[[k]], decl, ids[[k]]))
   decl$choices <- allowed
-  for (group in exclusive) {
-    if (length(group) < 2L || anyNA(group))
-      stop_declaration("each group of `exclusive` must name at least two entries")
+  ids <- declared_ids(decl, names(env), "env")
+  for (k in seq_along(ids))
+    decl$env[[ids[[k]]]] <- env_variable(env[[k]], names(env)[[k]], decl, ids[[k]])
+  for (group in exclusive)
     decl$exclusive[[length(decl$exclusive) + 1L]] <-
       list(names = group, ids = declared_ids(decl, group, "exclusive"))
-  }
+  for (group in one_of)
+    decl$one_of[[length(decl$one_of) + 1L]] <-
+      list(names = group, ids = declared_ids(decl, group, "one_of"))
   # Queries of untyped entries answer as without declarations; the typed
   # ones are looked up by any of their names, with what they answer when
   # absent made once.
@@ -108,8 +123,12 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     # as.character(): ifelse() gives a logical(0) when nothing is checked.
     as.character(ifelse(is.na(decl$type[decl$checked]), "character", decl$type[decl$checked])),
     decl$choices[decl$checked],
-    lapply(decl$exclusive, function(group) decl$query[group$ids])
+    # A group of which one is required allows no more than one either: the
+    # native check finds two given in both kinds of group.
+    lapply(c(decl$exclusive, decl$one_of), function(group) decl$query[group$ids])
   )
+  decl$ranged <- which(!vapply(decl$range, is.null, NA))
+  decl$from_env <- which(!is.na(decl$env))
   usage <- usage_pieces_of(decl)
   decl$usage_pieces <- usage$pieces
   decl$usage_operand <- usage$operand
@@ -139,6 +158,15 @@ check_named <- function(x, arg, expected, is_kind) {
     stop_arg(arg, expected, x)
   if (anyDuplicated(names))
     stop_declaration(sprintf("`%s` names '%s' twice", arg, names[anyDuplicated(names)]))
+}
+
+check_groups <- function(groups, arg) {
+  if (is.null(groups)) return(invisible())
+  if (!(is.list(groups) && !is.object(groups) && all(vapply(groups, is.character, NA))))
+    stop_arg(arg, "a list of character vectors", groups)
+  for (group in groups)
+    if (length(group) < 2L || anyNA(group))
+      stop_declaration(sprintf("each group of `%s` must name at least two entries", arg))
 }
 
 # The "--no-" name of a "--[no-]word" pair, as opposed to a declared name.
@@ -236,19 +264,71 @@ allowed_values <- function(values, key, decl, i) {
   as.character(values)
 }
 
+# Two numbers, the lower first; infinite bounds leave a side open.
+allowed_range <- function(range, key, decl, i) {
+  if (decl$flag[[i]])
+    stop_declaration(sprintf("`range` names '%s', which takes no value", key))
+  if (!(is.numeric(range) && !is.object(range) && length(range) == 2L && !anyNA(range) &&
+        range[[1L]] <= range[[2L]]))
+    stop_declaration(sprintf("the range of '%s' must be two numbers, the lower one first",
+                             key))
+  type <- decl$type[[i]]
+  if (!is.na(type) && !type %in% c("integer", "double"))
+    stop_declaration(sprintf("the range of '%s' needs a number, but its default is %s",
+                             key, type))
+  default <- decl$default[[i]]
+  if (!is.null(default) && any(!is.na(default) & (default < range[[1L]] |
+                                                    default > range[[2L]])))
+    stop_declaration(sprintf("the default of '%s' is not %s", key, between_text(range)))
+  range
+}
+
+between_text <- function(range) {
+  sprintf("between %s and %s", format(range[[1L]]), format(range[[2L]]))
+}
+
+# A variable gives one text: entries that take several values at once, or
+# the rest of the command line, cannot be given one.
+env_variable <- function(name, key, decl, i) {
+  if (is.na(name) || !nzchar(name) || grepl("=", name, fixed = TRUE))
+    stop_declaration(sprintf("the variable of '%s' must be a name without '=', not '%s'",
+                             key, name))
+  entries <- decl$entries
+  if (entries$remainder[[i]] || (!entries$unbounded[[i]] && entries$least[[i]] > 1L))
+    stop_declaration(sprintf("`env` names '%s', which does not take one value", key))
+  # The parser refuses a command line without a required entry before any
+  # variable could stand in for it.
+  if (entries$required[[i]])
+    stop_declaration(sprintf("`env` names '%s', which is required: declare it optional",
+                             key))
+  name
+}
+
 # ---- At parse time ---------------------------------------------------------------
 
 expects <- c(integer = "an integer", double = "a number", logical = "true or false")
 
 # The first value that does not convert or is not among the choices, in
-# declared order, then the first exclusive group given twice; NULL when all
-# is well.
+# declared order, then the first group with two of its entries given, then
+# the first value out of its range, then the first group of which one is
+# required and none given; NULL when all is well.
 check_values <- function(decl) {
   checks <- decl$checks
   found <- check_parsed(checks[[1L]], checks[[2L]], checks[[3L]], checks[[4L]])
-  if (is.null(found)) return(NULL)
+  if (!is.null(found)) return(found_problem(decl, found))
+  for (i in decl$ranged) {
+    problem <- range_problem(decl, i)
+    if (!is.null(problem)) return(problem)
+  }
+  for (group in decl$one_of)
+    if (!any(parsed_counts(decl$query[group$ids]) > 0L))
+      return(sprintf("one of %s is required", paste0("'", group$names, "'", collapse = ", ")))
+  NULL
+}
+
+found_problem <- function(decl, found) {
   if (found[[1L]] == 3L) {
-    group <- decl$exclusive[[found[[2L]]]]
+    group <- c(decl$exclusive, decl$one_of)[[found[[2L]]]]
     given <- vapply(found[3:4], function(k) {
       given_form(decl, group$ids[[k]], group$names[[k]])
     }, "")
@@ -256,15 +336,72 @@ check_values <- function(decl) {
   }
   i <- decl$checked[[found[[2L]]]]
   value <- parsed_at(decl$query[[i]], found[[3L]])
-  # Named as the parser names it: as the user typed it, or an operand by
-  # its first declared name.
-  shown <- parsed_typed_name(decl$query[[i]], found[[3L]])
-  if (is.na(shown)) shown <- decl$query[[i]]
+  shown <- shown_name(decl, i, found[[3L]])
   if (found[[1L]] == 1L)
     return(sprintf("%s '%s' expects %s, not '%s'", decl$kind[[i]], shown,
                    expects[[decl$type[[i]]]], value))
   sprintf("%s '%s' must be one of %s, not '%s'", decl$kind[[i]], shown,
           paste0("'", decl$choices[[i]], "'", collapse = ", "), value)
+}
+
+# Named as the parser names it: as the user typed it, or an operand by its
+# first declared name.
+shown_name <- function(decl, i, position) {
+  shown <- parsed_typed_name(decl$query[[i]], position)
+  if (is.na(shown)) decl$query[[i]] else shown
+}
+
+# The values have converted by now; NaN is in no range.
+range_problem <- function(decl, i) {
+  texts <- parsed_values(decl$query[[i]])
+  range <- decl$range[[i]]
+  outside <- which(out_of_range(convert_text(texts, decl$type[[i]]), range))
+  if (!length(outside)) return(NULL)
+  at <- outside[[1L]]
+  sprintf("%s '%s' must be %s, not '%s'", decl$kind[[i]], shown_name(decl, i, at),
+          between_text(range), texts[[at]])
+}
+
+out_of_range <- function(x, range) is.na(x) | x < range[[1L]] | x > range[[2L]]
+
+# What the environment gives the entries that the command line does not:
+# each variable read once per parse and checked as a command-line value,
+# kept in a table by every alias for the queries. `problem` names the
+# variable when a value is refused.
+env_values <- function(decl) {
+  table <- NULL
+  for (i in decl$from_env) {
+    query <- decl$query[[i]]
+    if (parsed_count(query) > 0L) next
+    variable <- decl$env[[i]]
+    text <- Sys.getenv(variable)
+    if (!nzchar(text)) next
+    type <- if (decl$flag[[i]]) "logical" else if (is.na(decl$type[[i]])) "character" else
+      decl$type[[i]]
+    value <- convert_text(text, type)
+    problem <- value_problem(decl, i, text, value, type)
+    if (!is.null(problem))
+      return(list(problem = sprintf("environment variable '%s' of %s '%s' %s", variable,
+                                    decl$kind[[i]], query, problem)))
+    if (is.null(table)) table <- new.env(parent = emptyenv())
+    supplied <- list(text = text, value = value)
+    for (alias in decl$aliases[[i]]) assign(alias, supplied, envir = table)
+  }
+  list(problem = NULL, table = table)
+}
+
+value_problem <- function(decl, i, text, value, type) {
+  if (unconverted(value)) return(sprintf("expects %s, not '%s'", expects[[type]], text))
+  choices <- decl$choices[[i]]
+  # Compared as values of the type, as on the command line: "01" is the
+  # choice "1" of an integer.
+  if (!is.null(choices) && !value %in% convert_text(choices, type))
+    return(sprintf("must be one of %s, not '%s'", paste0("'", choices, "'", collapse = ", "),
+                   text))
+  range <- decl$range[[i]]
+  if (!is.null(range) && out_of_range(value, range))
+    return(sprintf("must be %s, not '%s'", between_text(range), text))
+  NULL
 }
 
 # A pair as the user gave it last ("--no-color" for a group that names

@@ -159,7 +159,8 @@ help_page <- function(decl, width = help_width()) {
 paragraphs <- function(text, width) strwrap(text, width = width + 1L)
 
 # Each entry's description with what it allows: "(required)", then its
-# default and choices in one group.
+# default, choices and range in one group, then the variable it may come
+# from.
 entry_texts <- function(decl) {
   text <- decl$help
   text[is.na(text)] <- ""
@@ -174,15 +175,26 @@ entry_texts <- function(decl) {
   choices[has_choices] <- paste0("one of: ", vapply(decl$choices[has_choices], function(x) {
     paste(shown_choices(x), collapse = ", ")
   }, "", USE.NAMES = FALSE))
-  both <- has_default & has_choices
-  group <- default
-  group[both] <- paste0(default[both], "; ")
-  group <- paste0(group, choices)
+  has_range <- !vapply(decl$range, is.null, NA)
+  range <- character(count)
+  range[has_range] <- vapply(decl$range[has_range], between_text, "", USE.NAMES = FALSE)
+  group <- separated(separated(default, choices), range)
   grouped <- nzchar(group)
   group[grouped] <- paste0("(", group[grouped], ")")
   notes <- character(count)
   notes[required] <- "(required)"
-  joined(joined(text, notes), group)
+  env <- character(count)
+  from_env <- !is.na(decl$env)
+  env[from_env] <- sprintf("[env: %s]", decl$env[from_env])
+  joined(joined(joined(text, notes), group), env)
+}
+
+# `a` and `b` with "; " between, either left out when empty.
+separated <- function(a, b) {
+  both <- nzchar(a) & nzchar(b)
+  out <- paste0(a, b)
+  out[both] <- paste0(a[both], "; ", b[both])
+  out
 }
 
 # `a` and `b` with a space between, either left out when empty.

@@ -68,6 +68,26 @@ ARG_BAD_SPEC <- 3L
 #'   the script's file name.
 #' @param epilog A single string: text shown after the option list of the
 #'   help page, its paragraphs kept as in `description`.
+#' @param range A named list of `c(low, high)` pairs: the bounds (included)
+#'   of a number entry's values, checked at parse time:
+#'   `Error: option '--level' must be between 0 and 1, not '1.5'`. `NaN` is
+#'   in no range; `-Inf` or `Inf` leaves a side open. The entry's type is
+#'   that of its default, else that of the range (`c(1L, 9L)` integer,
+#'   `c(0, 1)` double). Help shows `(between 0 and 1)`.
+#' @param env A named character vector of environment variable names
+#'   (`c("--token" = "TOOL_TOKEN")`): when the command line does not give
+#'   the entry, the variable's value, if set and not empty, is the entry's
+#'   one value (for a flag, `true` or `false` and the like), read at parse
+#'   time and checked as a command-line value would be:
+#'   `Error: environment variable 'TOOL_TOKEN' of option '--token' expects an
+#'   integer, not 'abc'`. The queries then answer it; [arg_present()] and
+#'   [arg_count()] still tell what the command line gave (`FALSE`, `0`).
+#'   Exclusive and `one_of` groups judge the command line alone. Help shows
+#'   `[env: TOOL_TOKEN]`. Not for entries that take several values at once
+#'   or the remainder.
+#' @param one_of A list of character vectors naming entries of which exactly
+#'   one must be given: none is `Error: one of '--json', '--csv' is
+#'   required`, two are refused as in an `exclusive` group.
 #'
 #' @return `arg_try()` returns the parser's status as an integer:
 #'   `0` the command line matches, `1` help or the version was asked for
@@ -91,7 +111,8 @@ ARG_BAD_SPEC <- 3L
 #'   handler reports it as the script sees fit. A malformed
 #'   specification text or lack of memory is the script's fault, not its
 #'   user's: it always raises an error, and so do mistakes in `help`,
-#'   `defaults`, `choices`, `exclusive` and `metavar` (names that are not
+#'   `defaults`, `choices`, `exclusive`, `metavar`, `range`, `env` and
+#'   `one_of` (names that are not
 #'   declared, a default of the wrong kind), of class
 #'   `tolvexArg_declaration_error`.
 #'
@@ -123,7 +144,8 @@ ARG_BAD_SPEC <- 3L
 arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                     optional = "", usage = NULL, help = NULL, defaults = NULL,
                     choices = NULL, exclusive = NULL, metavar = NULL,
-                    description = NULL, version = NULL, prog = NULL, epilog = NULL) {
+                    description = NULL, version = NULL, prog = NULL, epilog = NULL,
+                    range = NULL, env = NULL, one_of = NULL) {
   # Taken before anything can fail, so that it never outlives this call.
   deferred <- parsed$deferred
   if (!is.null(deferred)) parsed$deferred <- NULL
@@ -134,7 +156,7 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   quiet <- !is.null(deferred) || !is.null(commanded$stage)
   plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
     is.null(metavar) && is.null(description) && is.null(version) && is.null(prog) &&
-    is.null(epilog)
+    is.null(epilog) && is.null(range) && is.null(env) && is.null(one_of)
   # Scripts and tests parse in loops: texts that need no checking or
   # converting are told in one native call.
   if (!ask_texts(args, required, optional, usage)) {
@@ -151,7 +173,7 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   }
   if (!plain) {
     decl <- declaration(list(required, optional, help, defaults, choices, exclusive, metavar,
-                             description, version, prog, epilog))
+                             description, version, prog, epilog, range, env, one_of))
     status <- declared_parse(args, required, optional, usage, decl, quiet)
     if (quiet && status == ARG_USAGE && is.null(deferred)) cat(parsed$report, file = stderr())
     return(status)
@@ -170,7 +192,11 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   parsed$optional <- optional
   parsed$usage <- usage
   # Writing NULL costs more than reading it: plain parses follow each other.
-  if (!is.null(parsed$decl)) parsed$decl <- NULL
+  # Values from the environment exist only beside declarations.
+  if (!is.null(parsed$decl)) {
+    parsed$decl <- NULL
+    parsed$env <- NULL
+  }
   if (status != ARG_OK) parsed$failure <- NULL
   if (quiet && status == ARG_USAGE) {
     keep_mistake(parsed_error())
@@ -210,6 +236,7 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
   parsed$optional <- optional
   parsed$usage <- usage
   parsed$decl <- decl
+  parsed$env <- NULL
   parsed$page <- page
   parsed$failure <- NULL
   if (status == ARG_OK) {
@@ -218,8 +245,14 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
     checked <- FALSE
     on.exit(if (!checked) parsed_drop(), add = TRUE)
     problem <- check_values(decl)
+    if (is.null(problem) && length(decl$from_env)) {
+      supplied <- env_values(decl)
+      problem <- supplied$problem
+      parsed$env <- supplied$table
+    }
     checked <- TRUE
     if (is.null(problem)) return(status)
+    parsed$env <- NULL
     parsed_drop()
     parsed$failure <- problem
     if (quiet) {
@@ -282,14 +315,15 @@ script_name <- function() {
 arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                      optional = "", usage = NULL, help = NULL, defaults = NULL,
                      choices = NULL, exclusive = NULL, metavar = NULL,
-                     description = NULL, version = NULL, prog = NULL, epilog = NULL) {
+                     description = NULL, version = NULL, prog = NULL, epilog = NULL,
+                     range = NULL, env = NULL, one_of = NULL) {
   complete_if_asked(required, optional, choices, version)
   # missing() does not see through to arg_try() an argument with a default.
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   # A mistake is printed once no handler takes it: the parse keeps it.
   parsed$deferred <- TRUE
   status <- arg_try(args, required, optional, usage, help, defaults, choices,
-                    exclusive, metavar, description, version, prog, epilog)
+                    exclusive, metavar, description, version, prog, epilog, range, env, one_of)
   if (status == ARG_OK) return(invisible(TRUE))
   if (status == ARG_HELP) return(help_shown(parsed_help_topic()))
   if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)

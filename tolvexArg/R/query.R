@@ -18,7 +18,9 @@
 #' @return `arg_isInit()`: `TRUE` after a parse that returned 0, else `FALSE`.
 #'
 #'   `arg_get()`: the value of `name` as a string; `default` (`NA` unless
-#'   given) when it has no value (absent, a flag). When an option of fixed
+#'   given) when it has no value (absent, a flag); the value of its
+#'   environment variable (see `env` in [arg_init()]) when the command line
+#'   does not give it. When an option of fixed
 #'   arity is repeated, the last occurrence wins (`-o a.png --out=b.png`
 #'   gives `"b.png"`), as an alias plus an override expects (the native
 #'   routine `rarg_get` answers position 1, `"a.png"`: see
@@ -30,7 +32,9 @@
 #'   past the last).
 #'
 #'   `arg_present()`: `TRUE` when the option occurred on the command line
-#'   (either form of a `--[no-]word` pair), or the operand received a value.
+#'   (either form of a `--[no-]word` pair), or the operand received a value;
+#'   a value taken from an environment variable is not on the command line,
+#'   so `FALSE` for it.
 #'
 #'   `arg_values()`: every value of `name` in command-line order,
 #'   `character(0)` when there is none; with a declared type, converted to
@@ -70,6 +74,8 @@ arg_get <- function(name, default = NA_character_) {
   }
   decl <- parsed$decl
   if (!is.null(decl)) {
+    supplied <- env_supplied(name)
+    if (!is.null(supplied)) return(supplied$value[[1L]])
     typed <- decl$typed[[name[[1L]]]]
     if (!is.null(typed)) {
       if (typed$flag) return(arg_flag(name))
@@ -119,6 +125,8 @@ arg_values <- function(name) {
   }
   decl <- parsed$decl
   if (is.null(decl)) return(values)
+  supplied <- env_supplied(name)
+  if (!is.null(supplied)) return(supplied$value)
   typed <- decl$typed[[name[[1L]]]]
   if (is.null(typed)) return(values)
   if (!length(values) && !is.null(typed$default) && !arg_present(name)) return(typed$default)
@@ -138,6 +146,16 @@ arg_count <- function(name) {
 }
 
 # ---- With declared types and defaults -------------------------------------------
+
+# The value the environment gave an entry the command line did not give
+# (NULL when none): only ever set for such entries, so presence needs no
+# second look.
+env_supplied <- function(name) {
+  table <- parsed$env
+  if (is.null(table) || !is.character(name) || !length(name) || is.na(name[[1L]]) ||
+      !nzchar(name[[1L]])) return(NULL)
+  table[[name[[1L]]]]
+}
 
 as_type <- function(x, type) {
   switch(type, integer = as.integer(x), double = as.double(x),

@@ -1,9 +1,12 @@
 #' tolvexArg: command-line arguments for R scripts
 #'
-#' A script declares what its command line must carry and what it may
-#' carry in two short texts, calls [arg_init()], and asks for values with
-#' [arg_get()], [arg_int()], [arg_values()], [arg_present()] or
-#' [arg_list()]. The parser runs in native code (package \pkg{tolvexUtils}),
+#' A script declares each option and operand with one call to
+#' [arg_option()] or [arg_operand()] and gets every value back in a list
+#' from [arg_parse()]; or it declares what its command line must carry and
+#' what it may carry in two short texts, calls [arg_init()], and asks for
+#' values with [arg_get()], [arg_int()], [arg_values()], [arg_present()] or
+#' [arg_list()]. Both forms read the entries in the syntax below, and
+#' [arg_stop()] reports the script's own checks as a command-line mistake. The parser runs in native code (package \pkg{tolvexUtils}),
 #' and loading the package loads nothing beyond base, so a script started
 #' with `Rscript --default-packages=base` stays fast.
 #'

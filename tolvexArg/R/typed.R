@@ -74,6 +74,8 @@ arg_flag <- function(name) {
   }
   name <- native_texts(name)
   absent <- if (is.null(decl)) FALSE else declared_flag_default(decl, name)
+  supplied <- env_supplied(name)
+  if (!is.null(supplied)) absent <- supplied$value
   value <- parsed_flag(name, absent)
   if (is.null(value)) query_failed(name)
   value
@@ -123,6 +125,8 @@ typed_value <- function(name, default, implicit, type) {
     text <- parsed_get(name)
     if (is.null(text)) query_failed(name)
   }
+  supplied <- if (is.na(text)) env_supplied(name)
+  if (!is.null(supplied)) text <- supplied$text
   if (is.na(text)) {
     decl <- parsed$decl
     if (!implicit || is.null(decl) || arg_present(name)) return(default)

@@ -37,7 +37,9 @@ across every occurrence of a repeated option.}
 \code{arg_isInit()}: \code{TRUE} after a parse that returned 0, else \code{FALSE}.
 
 \code{arg_get()}: the value of \code{name} as a string; \code{default} (\code{NA} unless
-given) when it has no value (absent, a flag). When an option of fixed
+given) when it has no value (absent, a flag); the value of its
+environment variable (see \code{env} in \code{\link[=arg_init]{arg_init()}}) when the command line
+does not give it. When an option of fixed
 arity is repeated, the last occurrence wins (\verb{-o a.png --out=b.png}
 gives \code{"b.png"}), as an alias plus an override expects (the native
 routine \code{rarg_get} answers position 1, \code{"a.png"}: see
@@ -49,7 +51,9 @@ declared default when absent unless \code{default} is given.
 past the last).
 
 \code{arg_present()}: \code{TRUE} when the option occurred on the command line
-(either form of a \verb{--[no-]word} pair), or the operand received a value.
+(either form of a \verb{--[no-]word} pair), or the operand received a value;
+a value taken from an environment variable is not on the command line,
+so \code{FALSE} for it.
 
 \code{arg_values()}: every value of \code{name} in command-line order,
 \code{character(0)} when there is none; with a declared type, converted to

@@ -6,10 +6,13 @@
 \alias{tolvexArg-package}
 \title{tolvexArg: command-line arguments for R scripts}
 \description{
-A script declares what its command line must carry and what it may
-carry in two short texts, calls \code{\link[=arg_init]{arg_init()}}, and asks for values with
-\code{\link[=arg_get]{arg_get()}}, \code{\link[=arg_int]{arg_int()}}, \code{\link[=arg_values]{arg_values()}}, \code{\link[=arg_present]{arg_present()}} or
-\code{\link[=arg_list]{arg_list()}}. The parser runs in native code (package \pkg{tolvexUtils}),
+A script declares each option and operand with one call to
+\code{\link[=arg_option]{arg_option()}} or \code{\link[=arg_operand]{arg_operand()}} and gets every value back in a list
+from \code{\link[=arg_parse]{arg_parse()}}; or it declares what its command line must carry and
+what it may carry in two short texts, calls \code{\link[=arg_init]{arg_init()}}, and asks for
+values with \code{\link[=arg_get]{arg_get()}}, \code{\link[=arg_int]{arg_int()}}, \code{\link[=arg_values]{arg_values()}}, \code{\link[=arg_present]{arg_present()}} or
+\code{\link[=arg_list]{arg_list()}}. Both forms read the entries in the syntax below, and
+\code{\link[=arg_stop]{arg_stop()}} reports the script's own checks as a command-line mistake. The parser runs in native code (package \pkg{tolvexUtils}),
 and loading the package loads nothing beyond base, so a script started
 with \code{Rscript --default-packages=base} stays fast.
 }

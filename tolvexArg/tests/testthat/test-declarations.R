@@ -111,7 +111,15 @@ declaration_errors <- list(
   list(list(choices = list("--verbose" = "a")), "`choices` names '--verbose', which takes no value"),
   list(list(defaults = list("--column" = "z"), choices = list("--column" = c("a", "b"))),
        "the default of '--column' is not one of its choices"),
-  list(list(exclusive = list("--column")), "each group of `exclusive` must name at least two")
+  list(list(exclusive = list("--column")), "each group of `exclusive` must name at least two"),
+  list(list(range = list("--colum" = c(0, 1))),
+       "`range` names '--colum', which is not declared. Did you mean '--column'?"),
+  list(list(env = c("--verbse" = "V")),
+       "`env` names '--verbse', which is not declared. Did you mean '--verbose'?"),
+  list(list(one_of = list(c("--column", "--csv"))), "`one_of` names '--csv', which is not declared"),
+  list(list(defaults = list("--column" = 5L), choices = list("--column" = 1:9),
+            range = list("--column" = c(1, 3))),
+       "the default of '--column' is not between 1 and 3")
 )
 
 test_that("mistakes in the declarations are errors of their own class", {
@@ -224,7 +232,13 @@ test_that("a key naming one entry twice, through aliases or in a group, is a dec
     list(list(defaults = list("--color" = TRUE, "--no-color" = FALSE)),
          "`defaults` names one entry twice: '--color' and '--no-color'"),
     list(list(exclusive = list(c("-v", "--verbose"))),
-         "`exclusive` names one entry twice: '-v' and '--verbose'")
+         "`exclusive` names one entry twice: '-v' and '--verbose'"),
+    list(list(range = list("-m" = c(0, 1), "--method" = c(0, 2))),
+         "`range` names one entry twice: '-m' and '--method'"),
+    list(list(env = c("--color" = "A", "--no-color" = "B")),
+         "`env` names one entry twice: '--color' and '--no-color'"),
+    list(list(one_of = list(c("-v", "--verbose"))),
+         "`one_of` names one entry twice: '-v' and '--verbose'")
   )
   for (case in cases) {
     call <- c(list(character(0), "", "-m|--method:1 -v|--verbose --[no-]color", ""), case[[1]])

@@ -73,6 +73,26 @@ exported$arg_command <- list(
                 required = c(not_text, not_one_string),
                 optional = c(not_text, not_one_string)))
 
+# NULL leaves the field out; anything else must be one string.
+not_optional_text <- c(not_text[-1], not_one_string)
+not_values <- not_text[c("a list", "a factor", "a function")]
+not_groups <- not_text[c("a double", "TRUE", "a logical NA", "a complex", "a raw", "a factor",
+                         "a function")]
+entry_refusals <- list(
+  text = c(not_text, not_one_string), help = not_optional_text, default = not_values,
+  choices = not_values, metavar = not_optional_text,
+  range = c(not_text[-1], list("reversed" = c(2, 1), "NaN" = c(0, NaN))),
+  env = c(not_optional_text, list("empty" = "")), dest = c(not_optional_text, list("empty" = "")),
+  required = not_text[names(not_text) != "TRUE"])
+exported$arg_option <- list(valid = list(text = "-x:1"), refuse = entry_refusals)
+exported$arg_operand <- list(valid = list(text = "x", required = FALSE), refuse = entry_refusals)
+exported$arg_parse <- list(
+  valid = list(args = character(0)),
+  refuse = list(args = not_text, description = not_optional_text, version = not_optional_text,
+                usage = not_optional_text, exclusive = not_groups, one_of = not_groups))
+exported$arg_stop <- list(valid = list(message = "x"),
+                          refuse = list(message = c(not_text, not_one_string)))
+
 refused_exported <- unlist(recursive = FALSE, lapply(names(exported), function(fn) {
   declared <- exported[[fn]]
   unlist(recursive = FALSE, lapply(names(declared$refuse), function(arg) {

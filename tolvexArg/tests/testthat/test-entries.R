@@ -1,0 +1,393 @@
+# Entries declared one call each and the values back as a list; ranges,
+# groups of which one is required, values from environment variables and
+# the script's own usage errors.
+
+# arg_parse() as a user meets it in a session: the list (or the refusal's
+# message and class), standard output and the error stream.
+parse_entries <- function(...) {
+  value <- NULL
+  error <- NULL
+  err <- utils::capture.output(type = "message", out <- utils::capture.output(
+    value <- tryCatch(arg_parse(...), tolvexArg_help = function(h) "help shown",
+                      error = function(e) {
+      error <<- e
+      NULL
+    })))
+  list(value = value, out = out, err = err,
+       message = if (!is.null(error)) conditionMessage(error),
+       class = if (!is.null(error)) class(error)[[1]])
+}
+
+# arg_try(): its status, standard output and the error stream.
+try_declared <- function(args, required = "", optional = "", ...) {
+  status <- NULL
+  err <- utils::capture.output(
+    out <- utils::capture.output(status <- arg_try(args, required, optional, ...)),
+    type = "message")
+  list(status = status, out = out, err = err)
+}
+
+with_env <- function(vars, code) {
+  old <- Sys.getenv(names(vars), unset = NA, names = TRUE)
+  on.exit(for (name in names(old))
+    if (is.na(old[[name]])) Sys.unsetenv(name) else do.call(Sys.setenv, as.list(old[name])))
+  do.call(Sys.setenv, as.list(vars))
+  code
+}
+
+tool_entries <- list(
+  arg_operand("files:+"),
+  arg_option("-c|--column:1"),
+  arg_option("--dry-run"),
+  arg_option("-v"),
+  arg_option("--[no-]color", default = TRUE),
+  arg_option("-d|--digits:1", default = 4L),
+  arg_option("-n|--lines:1", dest = "count", default = 10L),
+  arg_option("--pair:2", default = c(1, 2)),
+  arg_option("--tag:*"),
+  arg_option("--mode:?")
+)
+
+test_that("arg_parse() names values by their long name, dest, short name or operand name", {
+  cases <- list(
+    # arguments, the list
+    list("a.csv", list(files = "a.csv", column = NULL, dry_run = FALSE, v = FALSE, color = TRUE,
+                       digits = 4L, count = 10L, pair = c(1, 2), tag = NULL, mode = NULL)),
+    list(c("-v", "--dry-run", "-c", "x", "-c", "y", "--no-color", "-d", "7", "-n3",
+           "--pair", "3", "4", "--pair", "5", "6", "--tag", "p", "--tag", "q", "--mode=m",
+           "a.csv", "b.csv"),
+         list(files = c("a.csv", "b.csv"), column = "y", dry_run = TRUE, v = TRUE,
+              color = FALSE, digits = 7L, count = 3L, pair = c(5, 6), tag = c("p", "q"),
+              mode = "m")),
+    # Given with no values is not absent.
+    list(c("--tag", "--mode", "a.csv"),
+         list(files = "a.csv", column = NULL, dry_run = FALSE, v = FALSE, color = TRUE,
+              digits = 4L, count = 10L, pair = c(1, 2), tag = character(0),
+              mode = NA_character_))
+  )
+  for (case in cases) {
+    got <- do.call(parse_entries, c(tool_entries, list(args = case[[1]])))
+    label <- paste(case[[1]], collapse = " ")
+    expect_identical(got$value, case[[2]], label = label)
+    expect_identical(got$err, character(0), label = label)
+  }
+  operands <- list(arg_operand("in-file"), arg_operand("more:*", dest = "others"),
+                   arg_option("-x:1", default = 1))
+  got <- do.call(parse_entries, c(operands, list(args = c("a", "b", "c"))))
+  expect_identical(got$value, list(in_file = "a", others = c("b", "c"), x = 1))
+  got <- do.call(parse_entries, c(operands, list(args = "a")))
+  expect_identical(got$value, list(in_file = "a", others = NULL, x = 1))
+})
+
+test_that("both forms build the same declarations: the same page, values and mistakes", {
+  entries <- list(
+    arg_operand("file", "CSV file", metavar = "FILE"),
+    arg_option("-m|--method:1", "how to compute", default = "fast", choices = c("fast", "exact")),
+    arg_option("-l|--level:1", "confidence level", default = 0.95, range = c(0, 1)),
+    arg_option("--token:1", "API token", env = "TOOL_TOKEN_T"),
+    arg_option("--json", "write JSON"), arg_option("--csv", "write CSV")
+  )
+  two_texts <- function(args) {
+    parse_entries_two <- function() arg_init(args, "file", "-m|--method:1 -l|--level:1 --token:1 --json --csv",
+      help = c(file = "CSV file", "-m" = "how to compute", "-l" = "confidence level",
+               "--token" = "API token", "--json" = "write JSON", "--csv" = "write CSV"),
+      defaults = list("-m" = "fast", "-l" = 0.95), choices = list("-m" = c("fast", "exact")),
+      metavar = c(file = "FILE"), range = list("-l" = c(0, 1)), env = c("--token" = "TOOL_TOKEN_T"),
+      one_of = list(c("--json", "--csv")), description = "Reads a file.")
+    err <- utils::capture.output(type = "message", out <- utils::capture.output(
+      message <- tryCatch(parse_entries_two(), error = conditionMessage,
+                          tolvexArg_help = function(h) NULL)))
+    list(out = out, err = err, message = if (is.character(message)) message)
+  }
+  for (args in list("--help", c("--json", "-l", "2", "f"), c("f"), c("--csv", "--json", "f"))) {
+    one <- do.call(parse_entries, c(entries, list(args = args, one_of = list(c("--json", "--csv")),
+                                                  description = "Reads a file.")))
+    label <- paste(args, collapse = " ")
+    expect_identical(one[c("out", "err", "message")], two_texts(args), label = label)
+  }
+})
+
+test_that("mistakes in the entries are refused before anything is parsed", {
+  tampered <- arg_option("--x:1")
+  tampered$text <- "--x:1 --y"
+  stripped <- arg_option("--x:1")
+  stripped$entries <- NULL
+  cases <- list(
+    # the call, the message, the class
+    list(quote(arg_parse(arg_option("--dry-run"), arg_option("--dry_run"))),
+         "entries '--dry-run' and '--dry_run' both give the name 'dry_run' in the result: give one a `dest`",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("-a|--out:1"), arg_option("-o:1", dest = "out"))),
+         "entries '-a|--out:1' and '-o:1' both give the name 'out' in the result",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("-v"), "--verbose")),
+         "argument 2 of arg_parse() must be an entry made by arg_option() or arg_operand(), not a character vector",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("-v"), exlusive = list(c("-v", "-q")))),
+         "argument 'exlusive' of arg_parse() must be an entry",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_parse(tampered)),
+         "argument 1 of arg_parse() is a malformed entry: `text` must be one entry",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_parse(stripped)), "argument 1 of arg_parse() is a malformed entry",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_option("files:+")), "arg_option() declares an option",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_operand("--out:1")), "arg_operand() declares an operand",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_option("-a -b")), "`text` must be one entry", "tolvexArg_declaration_error"),
+    list(quote(arg_option("-a=b")), "`text` must be one entry", "tolvexArg_declaration_error"),
+    list(quote(arg_option(c("-a", "-b"))), "`text` must be a single non-NA string, not a character vector of length 2",
+         "tolvexArg_arg_error"),
+    list(quote(arg_option("-a:1", help = 3)), "`help` must be NULL or a single non-NA string, not a double vector",
+         "tolvexArg_arg_error"),
+    list(quote(arg_option("-a:1", default = list(1))), "`default` must be NULL or a vector of values, not a list",
+         "tolvexArg_arg_error"),
+    list(quote(arg_option("-a:1", range = c(2, 1))), "`range` must be NULL or two numbers, the lower one first",
+         "tolvexArg_arg_error"),
+    list(quote(arg_option("-a:1", range = c(0, NaN))), "`range` must be NULL or two numbers",
+         "tolvexArg_arg_error"),
+    list(quote(arg_option("-a:1", env = "")), "`env` must be NULL or a single non-empty string",
+         "tolvexArg_arg_error"),
+    list(quote(arg_option("-a:1", dest = NA_character_)), "`dest` must be NULL or a single non-empty string",
+         "tolvexArg_arg_error"),
+    list(quote(arg_option("-a:1", required = NA)), "`required` must be TRUE or FALSE, not a logical vector",
+         "tolvexArg_arg_error"),
+    list(quote(arg_parse(arg_option("-v", range = c(0, 1)))), "`range` names '-v', which takes no value",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("--n:1", default = "a", range = c(0, 1)))),
+         "the range of '--n' needs a number, but its default is character",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("--n:1", default = 2, range = c(0, 1)))),
+         "the default of '--n' is not between 0 and 1", "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("--n:2", env = "N"))),
+         "`env` names '--n', which does not take one value", "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("--n:1", env = "N", required = TRUE))),
+         "`env` names '--n', which is required: declare it optional", "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("--n:1", env = "A=B"))),
+         "the variable of '--n' must be a name without '=', not 'A=B'", "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("--json"), one_of = list("--json"))),
+         "each group of `one_of` must name at least two entries", "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("--json"), one_of = list(c("--json", "--xml")))),
+         "`one_of` names '--xml', which is not declared", "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("--json"), one_of = c("--json", "--csv"))),
+         "`one_of` must be a list of character vectors", "tolvexArg_arg_error"),
+    list(quote(arg_try(character(0), optional = "--n:1", range = list("--n" = "a"))),
+         "the range of '--n' must be two numbers, the lower one first", "tolvexArg_declaration_error"),
+    list(quote(arg_try(character(0), optional = "--n:1", env = list("--n" = "A"))),
+         "`env` must be a named character vector, not a list", "tolvexArg_arg_error")
+  )
+  arg_try(c("-o", "kept"), "", "-o:1", "")
+  for (case in cases) {
+    label <- deparse(case[[1]])[[1]]
+    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, class = case[[3]], label = label)
+    # A refused call leaves the previous parse as it was.
+    expect_identical(arg_get("-o"), "kept", label = label)
+  }
+})
+
+range_entries <- list(
+  arg_option("-l|--level:1", default = 0.95, range = c(0, 1)),
+  arg_option("-k:*", range = c(1L, 5L)),
+  arg_option("--low:1", range = c(-Inf, 0)),
+  arg_operand("x", required = FALSE, range = c(10, 20))
+)
+
+test_that("a range is checked at parse time with the other checks", {
+  cases <- list(
+    # arguments, the error line (NULL: accepted) and the values
+    list(c("--level", "0"), NULL, list(level = 0, k = NULL, low = NULL, x = NULL)),
+    list(c("--level", "1", "-k", "1", "5", "--low", "-1e9", "10"), NULL,
+         list(level = 1, k = c(1L, 5L), low = -1e9, x = 20 - 10)),
+    list(c("--level=0.5", "20"), NULL, list(level = 0.5, k = NULL, low = NULL, x = 20)),
+    list(c("--level", "1.5"), "Error: option '--level' must be between 0 and 1, not '1.5'"),
+    list(c("-l", "-0.01"), "Error: option '-l' must be between 0 and 1, not '-0.01'"),
+    list(c("--level", "NaN"), "Error: option '--level' must be between 0 and 1, not 'NaN'"),
+    list(c("--level", "Inf"), "Error: option '--level' must be between 0 and 1, not 'Inf'"),
+    list(c("--level", "x"), "Error: option '--level' expects a number, not 'x'"),
+    list(c("-k", "2", "6"), "Error: option '-k' must be between 1 and 5, not '6'"),
+    list(c("-k", "2.5"), "Error: option '-k' expects an integer, not '2.5'"),
+    list(c("--low", "0.1"), "Error: option '--low' must be between -Inf and 0, not '0.1'"),
+    list(c("9.99"), "Error: argument 'x' must be between 10 and 20, not '9.99'")
+  )
+  for (case in cases) {
+    got <- do.call(parse_entries, c(range_entries, list(args = case[[1]], usage = "Usage: t")))
+    label <- paste(case[[1]], collapse = " ")
+    if (is.null(case[[2]])) {
+      expect_identical(got$value, case[[3]], label = label)
+    } else {
+      # Caught by the handler: nothing printed.
+      expect_identical(got$message, sub("^Error: ", "", case[[2]]), label = label)
+      expect_identical(got$err, character(0), label = label)
+      expect_identical(got$class, "tolvexArg_usage_error", label = label)
+      expect_false(arg_isInit(), label = label)
+    }
+  }
+  # The two-text form, and the page.
+  got <- try_declared(c("--level", "2"), "", "--level:1", range = list("--level" = c(0, 1)))
+  expect_identical(got$status, 2L)
+  expect_identical(got$err[[1]], "Error: option '--level' must be between 0 and 1, not '2'")
+  expect_identical(arg_try(c("--level", "1"), "", "--level:1", "", range = list("--level" = c(0, 1))), 0L)
+  expect_identical(arg_get("--level"), 1)
+  expect_identical(arg_try(c("--level", "3"), "", "--level:1", "", range = list("--level" = c(1L, 3L))), 0L)
+  expect_identical(arg_get("--level"), 3L)
+  page <- try_declared("--help", "", "-l|--level:1",
+                              help = c("-l" = "confidence level"), defaults = list("-l" = 0.95),
+                              range = list("--level" = c(0, 1)))
+  expect_true("  -l, --level VALUE  confidence level (default: 0.95; between 0 and 1)" %in% page$out)
+})
+
+test_that("one of a group must be given: none, one and two", {
+  entries <- list(arg_option("--json"), arg_option("--csv"), arg_option("--[no-]color"),
+                  arg_option("-o:1"))
+  cases <- list(
+    # arguments, groups, the error line (NULL: accepted)
+    list(character(0), list(c("--json", "--csv")), "Error: one of '--json', '--csv' is required"),
+    list("--csv", list(c("--json", "--csv")), NULL),
+    list(c("--json", "--csv"), list(c("--json", "--csv")),
+         "Error: options '--json' and '--csv' cannot be used together"),
+    list(c("--no-color"), list(c("--color", "-o")), NULL),
+    list(c("-o", "x"), list(c("--json", "--csv", "-o")), NULL),
+    list(c("-o", "x"), list(c("-o", "--json"), c("--color", "--csv")),
+         "Error: one of '--color', '--csv' is required"),
+    list(c("--no-color", "-o", "x"), list(c("--color", "-o")),
+         "Error: options '--no-color' and '-o' cannot be used together")
+  )
+  for (case in cases) {
+    got <- do.call(parse_entries, c(entries, list(args = case[[1]], one_of = case[[2]],
+                                                  usage = "")))
+    label <- paste(c(case[[1]], "|", unlist(case[[2]])), collapse = " ")
+    if (is.null(case[[3]])) {
+      expect_true(is.list(got$value), label = label)
+    } else {
+      expect_identical(got$err, character(0), label = label)
+      expect_identical(got$message, sub("^Error: ", "", case[[3]]), label = label)
+    }
+  }
+  # Help answers before the group is judged.
+  got <- try_declared("--help", "", "--json --csv", one_of = list(c("--json", "--csv")))
+  expect_identical(got$status, 1L)
+  expect_identical(got$err, character(0))
+})
+
+test_that("an environment variable gives the value the command line does not", {
+  entries <- list(
+    arg_option("--token:1", env = "TLVX_TOKEN"),
+    arg_option("-n|--count:1", default = 1L, env = "TLVX_COUNT"),
+    arg_option("-m|--method:1", choices = c("fast", "exact"), env = "TLVX_METHOD"),
+    arg_option("-l|--level:1", range = c(0, 1), env = "TLVX_LEVEL"),
+    arg_option("--[no-]color", env = "TLVX_COLOR"),
+    arg_option("--tag:*", env = "TLVX_TAG")
+  )
+  absent <- list(token = NULL, count = 1L, method = NULL, level = NULL, color = FALSE, tag = NULL)
+  cases <- list(
+    # variables, arguments, the values or the error line
+    list(c(TLVX_TOKEN = "abc", TLVX_COUNT = "7", TLVX_METHOD = "exact", TLVX_LEVEL = "0.5",
+           TLVX_COLOR = "yes", TLVX_TAG = "t"), character(0),
+         list(token = "abc", count = 7L, method = "exact", level = 0.5, color = TRUE, tag = "t")),
+    list(c(TLVX_TOKEN = "abc", TLVX_COUNT = "7", TLVX_COLOR = "true"),
+         c("--token", "cli", "-n", "2", "--no-color"),
+         list(token = "cli", count = 2L, method = NULL, level = NULL, color = FALSE, tag = NULL)),
+    # Set but empty is not set.
+    list(c(TLVX_TOKEN = "", TLVX_COUNT = ""), character(0), absent),
+    # A bad variable the command line overrides is never read.
+    list(c(TLVX_COUNT = "abc"), c("-n", "3"), modifyList(absent, list(count = 3L))),
+    list(c(TLVX_COUNT = "abc"), character(0),
+         "Error: environment variable 'TLVX_COUNT' of option '-n' expects an integer, not 'abc'"),
+    list(c(TLVX_METHOD = "slow"), character(0),
+         "Error: environment variable 'TLVX_METHOD' of option '-m' must be one of 'fast', 'exact', not 'slow'"),
+    list(c(TLVX_LEVEL = "NaN"), character(0),
+         "Error: environment variable 'TLVX_LEVEL' of option '-l' must be between 0 and 1, not 'NaN'"),
+    list(c(TLVX_COLOR = "maybe"), character(0),
+         "Error: environment variable 'TLVX_COLOR' of option '--color' expects true or false, not 'maybe'"),
+    # The command line's own mistakes come first.
+    list(c(TLVX_COUNT = "abc"), c("-l", "2"), "Error: option '-l' must be between 0 and 1, not '2'")
+  )
+  variables <- c("TLVX_TOKEN", "TLVX_COUNT", "TLVX_METHOD", "TLVX_LEVEL", "TLVX_COLOR", "TLVX_TAG")
+  for (case in cases) {
+    label <- paste(c(names(case[[1]]), "=", case[[1]], "|", case[[2]]), collapse = " ")
+    unset <- setdiff(variables, names(case[[1]]))
+    got <- with_env(case[[1]], {
+      Sys.unsetenv(unset)
+      do.call(parse_entries, c(entries, list(args = case[[2]], usage = "")))
+    })
+    if (is.character(case[[3]])) {
+      expect_identical(got$message, sub("^Error: ", "", case[[3]]), label = label)
+      expect_identical(got$err, character(0), label = label)
+      expect_identical(got$class, "tolvexArg_usage_error", label = label)
+      expect_false(arg_isInit(), label = label)
+    } else {
+      expect_identical(got$value, case[[3]], label = label)
+    }
+  }
+
+  # Every query answers the variable's value; presence is the command line's.
+  with_env(c(TLVX_COUNT = "7", TLVX_COLOR = "no", TLVX_TOKEN = "abc"), {
+    Sys.unsetenv(c("TLVX_METHOD", "TLVX_LEVEL", "TLVX_TAG"))
+    do.call(parse_entries, c(entries, list(args = character(0))))
+    # Read at parse time: a change afterwards answers nothing new.
+    Sys.setenv(TLVX_COUNT = "8")
+    expect_identical(
+      list(arg_get("-n"), arg_get("--count", default = 0L), arg_int("-n"), arg_num("--count"),
+           arg_values("-n"), arg_list()$count, arg_present("-n"), arg_count("-n"),
+           arg_flag("--color"), arg_flag("--no-color"), arg_present("--color"),
+           arg_get("--token"), arg_values("--token")),
+      list(7L, 7L, 7L, 7, 7L, 7L, FALSE, 0L, FALSE, TRUE, FALSE, "abc", "abc"))
+    # A parse without the variables' declarations answers without them.
+    arg_try(character(0), "", "-n|--count:1", "")
+    expect_identical(arg_get("-n"), NA_character_)
+  })
+
+  # The two-text form, and the page.
+  with_env(c(TLVX_TOKEN = "12"), {
+    expect_identical(arg_try(character(0), "", "--token:1", "", defaults = list("--token" = 0L),
+                             env = c("--token" = "TLVX_TOKEN")), 0L)
+    expect_identical(arg_get("--token"), 12L)
+    page <- try_declared("--help", "", "--token:1", help = c("--token" = "API token"),
+                         env = c("--token" = "TLVX_TOKEN"))
+    expect_true("  --token VALUE  API token [env: TLVX_TOKEN]" %in% page$out)
+  })
+})
+
+test_that("arg_stop() reports the script's own check as a usage error", {
+  arg_try(c("-n", "0"), "", "-n:1", "Usage: tool [-n N]")
+  err <- utils::capture.output(type = "message",
+    caught <- tryCatch(arg_stop("option '-n' must be positive"), error = identity))
+  expect_s3_class(caught, "tolvexArg_usage_error")
+  expect_identical(conditionMessage(caught), "option '-n' must be positive")
+  expect_identical(caught$status, 2L)
+  # Taken by the handler: nothing printed.
+  expect_identical(err, character(0))
+  expect_error(arg_stop(c("a", "b")), "`message` must be a single non-NA string",
+               class = "tolvexArg_arg_error")
+  expect_error(arg_stop(NA_character_), class = "tolvexArg_arg_error")
+
+  script <- c(
+    "library(tolvexArg)",
+    "opt <- arg_parse(arg_operand('file', 'input file'), arg_option('-n:1', 'rows', default = 1L))",
+    "if (!file.exists(opt$file)) arg_stop(sprintf(\"cannot read '%s'\", opt$file))",
+    "cat('read', opt$file, '\\n')"
+  )
+  run <- run_rscript(script, "nope.csv", env = "COLUMNS=80")
+  expect_identical(run[c("status", "out", "err")], list(status = 2L, out = character(0), err = c(
+    "Error: cannot read 'nope.csv'",
+    "Usage: tool.R FILE [-n VALUE]",
+    "Try 'tool.R --help' for more information.")))
+  # A handler in the script sees the condition first and may go on.
+  handled <- c(script[1:2],
+               "r <- tryCatch(arg_stop('no'), tolvexArg_usage_error = function(e) 'handled')",
+               "cat(r, '\\n')")
+  run <- run_rscript(handled, "x")
+  expect_identical(run[c("status", "out")], list(status = 0L, out = "handled "))
+})
+
+test_that("a command's values from the environment outlive a query of the global level", {
+  with_env(c(TLVX_ROWS = "5"), {
+    utils::capture.output(arg_command(c(head = "first rows"), args = c("-v", "head"),
+                                      optional = "-v|--verbose"))
+    opt <- arg_parse(arg_option("-n|--rows:1", default = 10L, env = "TLVX_ROWS"))
+    expect_identical(opt, list(rows = 5L))
+    expect_true(arg_flag("--verbose"))
+    expect_identical(arg_get("--rows"), 5L)
+  })
+})
