@@ -49,7 +49,8 @@
 #' @param commands The tool's commands, by name: a named character vector
 #'   of one-line descriptions, or a named list whose elements are either a
 #'   description string or a list with any of `description`, `required`,
-#'   `optional`, `help`, `defaults`, `choices`, `exclusive` and `metavar`:
+#'   `optional`, `help`, `defaults`, `choices`, `exclusive`, `metavar`,
+#'   `range`, `env`, `one_of` and `epilog`:
 #'   the command's own declarations, each as [arg_init()] takes it. When
 #'   `required` or `optional` is given, `arg_command()` parses the command
 #'   with them; `description` is then shown on the command's help page too.
@@ -96,7 +97,8 @@
 arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), required = "",
                         optional = "", help = NULL, defaults = NULL, choices = NULL,
                         exclusive = NULL, metavar = NULL, description = NULL,
-                        version = NULL, prog = NULL, epilog = NULL) {
+                        version = NULL, prog = NULL, epilog = NULL, range = NULL,
+                        env = NULL, one_of = NULL) {
   commands <- command_table(commands)
   check_args(args)
   check_string(required)
@@ -111,7 +113,7 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   optional_all <- paste(optional, "command rest:...")
   decl <- declaration(list(required, optional_all, help, defaults, choices, exclusive,
                            c(metavar, command = "COMMAND", rest = "ARGS"), description, version,
-                           prog, epilog))
+                           prog, epilog, range, env, one_of))
   decl$page <- TRUE
   decl$commands <- command_rows(commands)
   decl <- command_word_required(decl)
@@ -148,7 +150,8 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
     done <- arg_init(rest, required = own$required %||% "", optional = own$optional %||% "",
                      help = own$help, defaults = own$defaults, choices = own$choices,
                      exclusive = own$exclusive, metavar = own$metavar,
-                     description = own$description)
+                     description = own$description, epilog = own$epilog, range = own$range,
+                     env = own$env, one_of = own$one_of)
     if (!isTRUE(done)) return(invisible(NA_character_))
     # A script written to parse the command itself still may: its parse
     # is taken as the command's own, in place of this one.
@@ -170,7 +173,7 @@ commanded <- new.env(parent = emptyenv())
 # ---- Reading the commands ----------------------------------------------------------
 
 command_fields <- c("description", "required", "optional", "help", "defaults", "choices",
-                    "exclusive", "metavar")
+                    "exclusive", "metavar", "range", "env", "one_of", "epilog")
 
 # What shell completion reads of a command.
 completion_fields <- c("description", "required", "optional", "choices")
@@ -228,7 +231,9 @@ command_declaration <- function(entry, name) {
   tryCatch({
     declared_entries(required, optional)
     read_declaration(required, optional, entry$help, entry$defaults, entry$choices,
-                     entry$exclusive, entry$metavar, entry$description, NULL)
+                     entry$exclusive, entry$metavar, entry$description, NULL,
+                     epilog = entry$epilog, range = entry$range, env = entry$env,
+                     one_of = entry$one_of)
   }, error = function(e) {
     stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e)))
   })

@@ -29,8 +29,20 @@
 #' @param required `TRUE` or `FALSE`: whether the command line must carry
 #'   the entry. Options are optional and operands required unless told.
 #' @param ... Entries made by `arg_option()` and `arg_operand()`, in the
-#'   order of the usage line; operands take the command line's words in
-#'   this order among the required, then among the optional ones.
+#'   order of the usage line. Operands take the command line's words in
+#'   this order; an optional operand of one value before a required one
+#'   (`[src] dest`) takes a word only when enough remain for the required
+#'   ones after it.
+#' @param commands For a tool with commands (`tool.R -v summary data.csv`):
+#'   a named list, one element per command, each a description string or a
+#'   list of the command's own entries (made by `arg_option()` and
+#'   `arg_operand()`) with any of `description`, `exclusive`, `one_of` and
+#'   `epilog` by name. The entries in `...` are then the global options,
+#'   given before the command word; the command word is checked as
+#'   [arg_command()] checks it, and the command's own arguments are parsed
+#'   against its entries (with its own help page, `tool.R summary --help`).
+#'   The list returned holds the global values, `command` (the word given)
+#'   and the command's values.
 #' @param exclusive,one_of Lists of character vectors naming entries (by any
 #'   of their names): at most one of each `exclusive` group may be given,
 #'   exactly one of each `one_of` group must be.
@@ -71,6 +83,17 @@
 #'   arg_option("-q|--quiet", "print less"), arg_option("-v|--verbose", "print more"),
 #'   exclusive = list(c("--quiet", "--verbose")),
 #'   args = c("-c", "mpg", "--level", "0.9", "-q", "data.csv"))
+#' str(opt)
+#'
+#' # A tool with commands, each declared once.
+#' opt <- arg_parse(
+#'   arg_option("-v|--verbose", "print more"),
+#'   commands = list(
+#'     summary = list(description = "summarise numeric columns",
+#'                    arg_operand("files:+", "CSV files"),
+#'                    arg_option("-d|--digits:1", "digits", default = 4L)),
+#'     head = list(description = "show the first rows", arg_operand("file"))),
+#'   args = c("-v", "summary", "-d", "3", "a.csv", "b.csv"))
 #' str(opt)
 #'
 #' # A value out of its range is the user's mistake.
@@ -126,19 +149,19 @@ entry_fields <- c("text", "operand", "entries", "help", "default", "choices", "m
 
 # An entry is made again from its fields, so that one altered after it was
 # made is judged as arg_option() would judge it.
-checked_entry <- function(x, label) {
+checked_entry <- function(x, label, where = "arg_parse()") {
   if (!inherits(x, "tolvexArg_entry"))
     stop_declaration(sprintf(paste(
-      "argument %s of arg_parse() must be an entry made by arg_option() or arg_operand(),",
-      "not %s"), label, describe_value(x)))
+      "argument %s of %s must be an entry made by arg_option() or arg_operand(),",
+      "not %s"), label, where, describe_value(x)))
   if (!is.list(x) || !identical(names(x), entry_fields) ||
       !(is.logical(x$operand) && length(x$operand) == 1L && !is.na(x$operand)))
-    stop_declaration(sprintf("argument %s of arg_parse() is a malformed entry", label))
+    stop_declaration(sprintf("argument %s of %s is a malformed entry", label, where))
   tryCatch(
     new_entry(x$text, x$operand, x$help, x$default, x$choices, x$metavar, x$range, x$env,
               x$dest, x$required),
     error = function(e) stop_declaration(sprintf(
-      "argument %s of arg_parse() is a malformed entry: %s", label, conditionMessage(e))))
+      "argument %s of %s is a malformed entry: %s", label, where, conditionMessage(e))))
 }
 
 maybe_string <- function(x, arg, nonempty = FALSE) {
@@ -159,14 +182,12 @@ print.tolvexArg_entry <- function(x, ...) {
 #' @export
 arg_parse <- function(..., args = commandArgs(trailingOnly = TRUE), exclusive = NULL,
                       one_of = NULL, description = NULL, version = NULL, usage = NULL,
-                      prog = NULL, epilog = NULL) {
-  entries <- list(...)
-  labels <- names(entries)
-  for (k in seq_along(entries))
-    entries[[k]] <- checked_entry(entries[[k]],
-                                  if (!is.null(labels) && nzchar(labels[[k]]))
-                                    sprintf("'%s'", labels[[k]]) else k)
+                      prog = NULL, epilog = NULL, commands = NULL) {
+  entries <- checked_entries(list(...), "arg_parse()")
   form <- two_text_form(entries)
+  if (!is.null(commands))
+    return(parse_commands(entries, form, commands, args, exclusive, one_of, description,
+                          version, prog, epilog))
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   parsed_ok <- arg_init(args, form$required, form$optional, usage, form$help, form$defaults,
                         form$choices, exclusive, form$metavar, description, version,
@@ -176,6 +197,77 @@ arg_parse <- function(..., args = commandArgs(trailingOnly = TRUE), exclusive = 
   values <- lapply(seq_along(entries), function(k) entry_value(entries[[k]], form$keys[[k]]))
   names(values) <- form$names
   values
+}
+
+checked_entries <- function(entries, where) {
+  labels <- names(entries)
+  for (k in seq_along(entries))
+    entries[[k]] <- checked_entry(entries[[k]],
+                                  if (!is.null(labels) && nzchar(labels[[k]]))
+                                    sprintf("'%s'", labels[[k]]) else k, where)
+  entries
+}
+
+# A tool with commands: the global options before the command word, then
+# the command's own entries, each declared once; the list holds both
+# levels' values and `command`, the word given.
+parse_commands <- function(entries, form, commands, args, exclusive, one_of, description,
+                           version, prog, epilog) {
+  table <- commands_of_entries(commands, c(form$names, "command"))
+  word <- arg_command(table, args, form$required, form$optional, form$help, form$defaults,
+                      form$choices, exclusive, form$metavar, description, version, prog,
+                      epilog, range = form$range, env = form$env, one_of = one_of)
+  if (is.na(word)) return(invisible(NULL))
+  own <- attr(table[[word]], "entries")
+  values <- c(
+    lapply(seq_along(entries), function(k) entry_value(entries[[k]], form$keys[[k]])),
+    list(word),
+    lapply(seq_along(own$entries), function(k) entry_value(own$entries[[k]], own$keys[[k]])))
+  names(values) <- c(form$names, "command", own$names)
+  values
+}
+
+command_list_fields <- c("description", "exclusive", "one_of", "epilog")
+
+# Each command as arg_command() takes it: a description string, or a list
+# of entries with any of `description`, `exclusive`, `one_of` and `epilog`
+# by name. Every command parses its own arguments, so that stray words
+# after the command word are refused even when it declares nothing.
+commands_of_entries <- function(commands, taken) {
+  if (is.character(commands) && !is.object(commands)) commands <- as.list(commands)
+  if (!is.list(commands) || is.object(commands) || !length(commands) ||
+      is.null(names(commands)) || anyNA(names(commands)))
+    stop_arg("commands", "a named list", commands)
+  table <- lapply(names(commands), function(name) {
+    command <- commands[[name]]
+    if (is.character(command) && length(command) == 1L && !is.na(command))
+      command <- list(description = command)
+    if (!is.list(command) || is.object(command))
+      stop_declaration(sprintf(
+        "command '%s' must be a description or a list of entries and %s", name,
+        paste0("`", command_list_fields, "`", collapse = ", ")))
+    labels <- names(command)
+    if (is.null(labels)) labels <- rep("", length(command))
+    unknown <- setdiff(labels[nzchar(labels)], command_list_fields)
+    if (length(unknown))
+      stop_declaration(sprintf("command '%s' has an unknown field '%s'", name, unknown[[1L]]))
+    checked <- checked_entries(command[!nzchar(labels)], sprintf("command '%s'", name))
+    own <- two_text_form(checked)
+    clash <- intersect(own$names, taken)
+    if (length(clash))
+      stop_declaration(sprintf(
+        "command '%s' gives the name '%s' in the result, as the tool's own entries do: give one a `dest`",
+        name, clash[[1L]]))
+    fields <- list(description = command$description, required = own$required,
+                   optional = own$optional, help = own$help, defaults = own$defaults,
+                   choices = own$choices, exclusive = command$exclusive, metavar = own$metavar,
+                   range = own$range, env = own$env, one_of = command$one_of,
+                   epilog = command$epilog)
+    fields <- fields[!vapply(fields, is.null, NA)]
+    structure(fields, entries = list(entries = checked, keys = own$keys, names = own$names))
+  })
+  names(table) <- names(commands)
+  table
 }
 
 # The entries as arg_init() takes them: the two texts, and each declaration
@@ -199,6 +291,18 @@ two_text_form <- function(entries) {
   }
   required <- vapply(entries, `[[`, NA, "required")
   texts <- vapply(entries, `[[`, "", "text")
+  # Operands fill in declared order: an optional one of one value before a
+  # required one is written among the required ones as "name:?", which
+  # takes a word only when enough remain for the required ones after it.
+  operand <- vapply(entries, `[[`, NA, "operand")
+  single <- vapply(entries, function(entry) {
+    shape <- entry$entries
+    !shape$unbounded && !shape$optional_value && shape$least == 1L
+  }, NA)
+  later_required <- rev(cumsum(rev(operand & required))) - (operand & required) > 0L
+  placed <- operand & !required & single & later_required
+  texts[placed] <- paste0(vapply(entries[placed], function(entry) entry$entries$names, ""), ":?")
+  required <- required | placed
   list(required = paste(texts[required], collapse = " "),
        optional = paste(texts[!required], collapse = " "),
        help = field("help"), defaults = field("default", TRUE),

@@ -17,14 +17,18 @@ arg_command(
   description = NULL,
   version = NULL,
   prog = NULL,
-  epilog = NULL
+  epilog = NULL,
+  range = NULL,
+  env = NULL,
+  one_of = NULL
 )
 }
 \arguments{
 \item{commands}{The tool's commands, by name: a named character vector
 of one-line descriptions, or a named list whose elements are either a
 description string or a list with any of \code{description}, \code{required},
-\code{optional}, \code{help}, \code{defaults}, \code{choices}, \code{exclusive} and \code{metavar}:
+\code{optional}, \code{help}, \code{defaults}, \code{choices}, \code{exclusive}, \code{metavar},
+\code{range}, \code{env}, \code{one_of} and \code{epilog}:
 the command's own declarations, each as \code{\link[=arg_init]{arg_init()}} takes it. When
 \code{required} or \code{optional} is given, \code{arg_command()} parses the command
 with them; \code{description} is then shown on the command's help page too.
@@ -90,6 +94,27 @@ script's file name; a command's usage line and help page name it
 
 \item{epilog}{A single string: text shown after the option list of the
 help page, its paragraphs kept as in \code{description}.}
+
+\item{range}{A named list of \code{c(low, high)} pairs: the bounds (included)
+of a number entry's values, checked at parse time:
+\verb{Error: option '--level' must be between 0 and 1, not '1.5'}. \code{NaN} is
+in no range; \code{-Inf} or \code{Inf} leaves a side open. The entry's type is
+that of its default, else that of the range (\code{c(1L, 9L)} integer,
+\code{c(0, 1)} double). Help shows \verb{(between 0 and 1)}.}
+
+\item{env}{A named character vector of environment variable names
+(\code{c("--token" = "TOOL_TOKEN")}): when the command line does not give
+the entry, the variable's value, if set and not empty, is the entry's
+one value (for a flag, \code{true} or \code{false} and the like), read at parse
+time and checked as a command-line value would be:
+\verb{Error: environment variable 'TOOL_TOKEN' of option '--token' expects an integer, not 'abc'}. The queries then answer it; \code{\link[=arg_present]{arg_present()}} and
+\code{\link[=arg_count]{arg_count()}} still tell what the command line gave (\code{FALSE}, \code{0}).
+Exclusive and \code{one_of} groups judge the command line alone. Help shows
+\verb{[env: TOOL_TOKEN]}. Not for entries that take several values at once
+or the remainder.}
+
+\item{one_of}{A list of character vectors naming entries of which exactly
+one must be given: none is \verb{Error: one of '--json', '--csv' is required}, two are refused as in an \code{exclusive} group.}
 }
 \value{
 The command's name, a single string. After help or the version

@@ -39,7 +39,8 @@ arg_parse(
   version = NULL,
   usage = NULL,
   prog = NULL,
-  epilog = NULL
+  epilog = NULL,
+  commands = NULL
 )
 }
 \arguments{
@@ -70,8 +71,10 @@ returns, instead of the one made from its names.}
 the entry. Options are optional and operands required unless told.}
 
 \item{...}{Entries made by \code{arg_option()} and \code{arg_operand()}, in the
-order of the usage line; operands take the command line's words in
-this order among the required, then among the optional ones.}
+order of the usage line. Operands take the command line's words in
+this order; an optional operand of one value before a required one
+(\verb{[src] dest}) takes a word only when enough remain for the required
+ones after it.}
 
 \item{args}{The arguments to parse, a character vector. By default the
 script's trailing arguments (\code{commandArgs(trailingOnly = TRUE)}), or
@@ -105,6 +108,17 @@ the script's file name.}
 
 \item{epilog}{A single string: text shown after the option list of the
 help page, its paragraphs kept as in \code{description}.}
+
+\item{commands}{For a tool with commands (\verb{tool.R -v summary data.csv}):
+a named list, one element per command, each a description string or a
+list of the command's own entries (made by \code{arg_option()} and
+\code{arg_operand()}) with any of \code{description}, \code{exclusive}, \code{one_of} and
+\code{epilog} by name. The entries in \code{...} are then the global options,
+given before the command word; the command word is checked as
+\code{\link[=arg_command]{arg_command()}} checks it, and the command's own arguments are parsed
+against its entries (with its own help page, \verb{tool.R summary --help}).
+The list returned holds the global values, \code{command} (the word given)
+and the command's values.}
 }
 \value{
 \code{arg_option()} and \code{arg_operand()}: an object of class
@@ -150,6 +164,17 @@ opt <- arg_parse(
   arg_option("-q|--quiet", "print less"), arg_option("-v|--verbose", "print more"),
   exclusive = list(c("--quiet", "--verbose")),
   args = c("-c", "mpg", "--level", "0.9", "-q", "data.csv"))
+str(opt)
+
+# A tool with commands, each declared once.
+opt <- arg_parse(
+  arg_option("-v|--verbose", "print more"),
+  commands = list(
+    summary = list(description = "summarise numeric columns",
+                   arg_operand("files:+", "CSV files"),
+                   arg_option("-d|--digits:1", "digits", default = 4L)),
+    head = list(description = "show the first rows", arg_operand("file"))),
+  args = c("-v", "summary", "-d", "3", "a.csv", "b.csv"))
 str(opt)
 
 # A value out of its range is the user's mistake.

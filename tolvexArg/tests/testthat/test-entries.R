@@ -391,3 +391,79 @@ test_that("a command's values from the environment outlive a query of the global
     expect_identical(arg_get("--rows"), 5L)
   })
 })
+
+test_that("operands fill in declared order, an optional one before a required one last", {
+  entries <- list(arg_operand("src", "from", required = FALSE), arg_operand("dest", "to"),
+                  arg_option("-v"))
+  cases <- list(
+    # arguments, the values or the error line
+    list("d", list(src = NULL, dest = "d", v = FALSE)),
+    list(c("s", "d"), list(src = "s", dest = "d", v = FALSE)),
+    list(c("s", "-v", "d"), list(src = "s", dest = "d", v = TRUE)),
+    list(c("s", "d", "x"), "unexpected argument 'x'"),
+    list(character(0), "missing argument 'dest'")
+  )
+  for (case in cases) {
+    got <- do.call(parse_entries, c(entries, list(args = case[[1]], usage = "")))
+    label <- paste(case[[1]], collapse = " ")
+    if (is.list(case[[2]])) expect_identical(got$value, case[[2]], label = label)
+    else expect_identical(got$message, case[[2]], label = label)
+  }
+  page <- do.call(parse_entries, c(entries, list(args = "--help", prog = "mv")))
+  expect_identical(page$out[[1]], "Usage: mv [SRC] DEST [-v]")
+  # Optional operands after the required ones stay as they were.
+  got <- parse_entries(arg_operand("in"), arg_operand("out", required = FALSE), args = "a")
+  expect_identical(got$value, list(`in` = "a", out = NULL))
+})
+
+test_that("a tool with commands declares each command's entries once", {
+  commands <- list(
+    summary = list(description = "summarise numeric columns",
+                   arg_operand("files:+", "CSV files"),
+                   arg_option("-d|--digits:1", "significant digits", default = 4L,
+                              range = c(1L, 15L))),
+    head = "show the first rows")
+  global <- list(arg_option("-v|--verbose", "print more"))
+  cases <- list(
+    # arguments, the values or the error line
+    list(c("-v", "summary", "-d", "3", "a.csv"),
+         list(verbose = TRUE, command = "summary", files = "a.csv", digits = 3L)),
+    list(c("summary", "a.csv", "b.csv"),
+         list(verbose = FALSE, command = "summary", files = c("a.csv", "b.csv"), digits = 4L)),
+    list("head", list(verbose = FALSE, command = "head")),
+    list(c("summary", "-d", "20", "a.csv"), "option '-d' must be between 1 and 15, not '20'"),
+    list(c("head", "extra"), "unexpected argument 'extra'"),
+    list(c("summary", "-v", "a.csv"), "unknown option '-v'"),
+    list("sumary", "unknown command 'sumary'"),
+    list(character(0), "missing command")
+  )
+  for (case in cases) {
+    got <- do.call(parse_entries, c(global, list(commands = commands, args = case[[1]])))
+    label <- paste(case[[1]], collapse = " ")
+    if (is.list(case[[2]])) expect_identical(got$value, case[[2]], label = label)
+    else expect_identical(got$message, case[[2]], label = label)
+  }
+  # The command's own page comes from its entries.
+  page <- do.call(parse_entries, c(global, list(commands = commands,
+                                                args = c("summary", "--help"), prog = "tool")))
+  expect_identical(page$out[[1]], "Usage: tool summary FILES... [-d|--digits VALUE]")
+  expect_true("  -d, --digits VALUE  significant digits (default: 4; between 1 and 15)" %in%
+                page$out)
+  # The script's own mistakes, before anything is parsed.
+  arg_try(c("-o", "kept"), "", "-o:1", "")
+  mistakes <- list(
+    list(list(head = list(arg_option("--verbose"))), "command 'head' gives the name 'verbose' in the result"),
+    list(list(head = list(arg_operand("command"))), "gives the name 'command' in the result"),
+    list(list(head = list("-v")), "argument 1 of command 'head' must be an entry"),
+    list(list(head = list(descripton = "x")), "command 'head' has an unknown field 'descripton'"),
+    list(list(head = list(arg_option("--x:1", range = c(0, 1), default = "a"))), "command 'head'")
+  )
+  for (case in mistakes) {
+    expect_error(do.call(arg_parse, c(global, list(commands = case[[1]], args = "head"))),
+                 case[[2]], fixed = TRUE, class = "tolvexArg_declaration_error",
+                 label = case[[2]])
+    expect_identical(arg_get("-o"), "kept", label = case[[2]])
+  }
+  expect_error(arg_parse(commands = "x", args = "x"), "`commands` must be a named list",
+               class = "tolvexArg_arg_error")
+})
