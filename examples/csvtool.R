@@ -7,46 +7,34 @@
 
 library(tolvexArg)
 
-# Each command declared once: arg_command() parses the arguments after the
-# command word with these, shows the command's help page from them and
-# hands them to shell completion.
-commands <- list(
-  summary = list(
-    description = "summarise the numeric columns of CSV files",
-    required = "files:+",
-    optional = "-c|--column:1 -m|--method:1",
-    help = c(files = "CSV files to summarise",
-             "--column" = "only this column (repeat for more)",
-             "--method" = "'exact' takes two passes over the values, 'fast' one"),
-    defaults = list("--method" = "exact"),
-    choices = list("--method" = c("fast", "exact")),
-    metavar = c(files = "FILE", "--column" = "NAME", "--method" = "HOW")
+# Each command's entries declared once: arg_parse() checks the command
+# word, parses the arguments after it with them, shows the command's help
+# page from them and hands them to shell completion.
+opt <- arg_parse(
+  arg_option("-v|--verbose", "report the size of each file read"),
+  arg_option("-d|--digits:1", "significant digits shown", default = 4L, metavar = "N"),
+  commands = list(
+    summary = list(
+      description = "summarise the numeric columns of CSV files",
+      arg_operand("files:+", "CSV files to summarise", metavar = "FILE"),
+      arg_option("-c|--column:1", "only this column (repeat for more)", metavar = "NAME"),
+      arg_option("-m|--method:1", "'exact' takes two passes over the values, 'fast' one",
+                 default = "exact", choices = c("fast", "exact"), metavar = "HOW")
+    ),
+    head = list(
+      description = "show the first rows of a CSV file",
+      arg_operand("file", "the CSV file"),
+      arg_option("-n|--lines:1", "how many rows", default = 6L, metavar = "N")
+    ),
+    select = list(
+      description = "write some columns of a CSV file as CSV",
+      arg_operand("file", "the CSV file"),
+      arg_option("-c|--column:1", "a column to keep (repeat for more)", metavar = "NAME",
+                 required = TRUE),
+      arg_option("-o|--out:1", "where to write (standard output when not given)",
+                 metavar = "FILE")
+    )
   ),
-  head = list(
-    description = "show the first rows of a CSV file",
-    required = "file",
-    optional = "-n|--lines:1",
-    help = c(file = "the CSV file", "--lines" = "how many rows"),
-    defaults = list("--lines" = 6L),
-    metavar = c("--lines" = "N")
-  ),
-  select = list(
-    description = "write some columns of a CSV file as CSV",
-    required = "file -c|--column:1",
-    optional = "-o|--out:1",
-    help = c(file = "the CSV file", "--column" = "a column to keep (repeat for more)",
-             "--out" = "where to write (standard output when not given)"),
-    metavar = c("--column" = "NAME", "--out" = "FILE")
-  )
-)
-
-cmd <- arg_command(
-  commands,
-  optional = "-v|--verbose -d|--digits:1",
-  help = c("--verbose" = "report the size of each file read",
-           "--digits" = "significant digits shown"),
-  defaults = list("--digits" = 4L),
-  metavar = c("--digits" = "N"),
   description = "Looks into CSV files. Give the global options before the command.",
   version = "1.0.0"
 )
@@ -60,7 +48,7 @@ read_table <- function(path) {
   if (!file.exists(path)) fail("cannot read '", path, "': no such file")
   data <- tryCatch(utils::read.csv(path, check.names = FALSE),
                    error = function(e) fail("cannot read '", path, "': ", conditionMessage(e)))
-  if (arg_flag("--verbose"))
+  if (opt$verbose)
     cat(sprintf("%s: %d rows, %d columns\n", path, nrow(data), ncol(data)), file = stderr())
   data
 }
@@ -89,34 +77,32 @@ summarise <- function(x, method) {
 }
 
 summary_command <- function() {
-  for (path in arg_values("files")) {
+  for (path in opt$files) {
     data <- read_table(path)
     chosen <- columns_of(data, path, arg_values("--column"))
     numeric <- chosen[vapply(data[chosen], is.numeric, logical(1))]
     if (!length(numeric)) fail("'", path, "' has no numeric column to summarise")
-    stats <- t(vapply(data[numeric], summarise, numeric(6), method = arg_get("--method")))
+    stats <- t(vapply(data[numeric], summarise, numeric(6), method = opt$method))
     cat(path, "\n", sep = "")
-    print(signif(stats, arg_int("--digits")))
+    print(signif(stats, opt$digits))
     cat("\n")
   }
 }
 
 head_command <- function() {
-  lines <- arg_int("--lines")
-  if (lines < 0L) fail("--lines must be 0 or more, not ", lines)
-  data <- read_table(arg_get("file"))
-  shown <- data[seq_len(min(lines, nrow(data))), , drop = FALSE]
+  if (opt$lines < 0L) fail("--lines must be 0 or more, not ", opt$lines)
+  data <- read_table(opt$file)
+  shown <- data[seq_len(min(opt$lines, nrow(data))), , drop = FALSE]
   numeric <- vapply(shown, is.numeric, logical(1))
-  shown[numeric] <- lapply(shown[numeric], signif, digits = arg_int("--digits"))
+  shown[numeric] <- lapply(shown[numeric], signif, digits = opt$digits)
   print(shown)
 }
 
 select_command <- function() {
-  path <- arg_get("file")
-  data <- read_table(path)
-  chosen <- columns_of(data, path, arg_values("--column"))
-  out <- arg_get("--out", default = "")
-  utils::write.csv(data[chosen], if (nzchar(out)) out else stdout(), row.names = FALSE)
+  data <- read_table(opt$file)
+  chosen <- columns_of(data, opt$file, arg_values("--column"))
+  utils::write.csv(data[chosen], if (is.null(opt$out)) stdout() else opt$out, row.names = FALSE)
 }
 
-switch(cmd, summary = summary_command(), head = head_command(), select = select_command())
+switch(opt$command, summary = summary_command(), head = head_command(),
+       select = select_command())
