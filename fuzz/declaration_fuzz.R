@@ -136,13 +136,36 @@ random_declaration <- function(entries) {
   metavar <- keyed(Filter(function(e) !e$flag, entries), 0.2, function(e) pick(c("FILE", "N", "WHEN")))
   exclusive <- if (length(options) >= 2L && chance(0.3))
     list(vapply(sample(options, 2L), key_of, ""))
+  one_of <- if (length(options) >= 2L && chance(0.15))
+    list(vapply(sample(options, 2L), key_of, ""))
+  valued <- Filter(function(e) !e$flag, entries)
+  range <- keyed(valued, 0.15, function(e) {
+    if (chance(0.03)) return(wrong_value())
+    default <- defaults[[key_of(e)]]
+    if (is.integer(default)) c(0L, 8L) else pick(list(c(0, 10), c(-Inf, 0), c(1L, 5L), c(0, 1e-100)))
+  })
+  # A variable stands in for an optional entry of one value.
+  single <- Filter(function(e) !e$flag && !e$many && !e$required, entries)
+  env <- keyed(single, 0.15, function(e) paste0("TLVX_FUZZ_", sample.int(1e6, 1L)))
   list(
     required = paste(vapply(Filter(function(e) e$required, entries), `[[`, "", "text"), collapse = " "),
     optional = paste(vapply(Filter(function(e) !e$required, entries), `[[`, "", "text"), collapse = " "),
     help = if (!is.null(help)) unlist(help), defaults = defaults, choices = choices,
     exclusive = exclusive, metavar = if (!is.null(metavar)) unlist(metavar),
     description = if (chance(0.3)) "A tool.\n\nIt does things.",
-    version = if (chance(0.3)) "1.0")
+    version = if (chance(0.3)) "1.0",
+    prog = if (chance(0.1)) pick(c("tool", "x=y.R", "t\u00e9")),
+    epilog = if (chance(0.1)) "See the manual.\n\nReport bugs.",
+    range = range, env = if (!is.null(env)) unlist(env), one_of = one_of)
+}
+
+# Values for the declared variables, set for one parse.
+set_variables <- function(declaration) {
+  names <- unname(declaration$env)
+  if (!length(names)) return(character())
+  values <- vapply(names, function(n) pick(c(value_words, "")), "")
+  do.call(Sys.setenv, as.list(stats::setNames(values, names)))
+  names
 }
 
 random_command_line <- function(entries, declaration) {
@@ -202,6 +225,16 @@ of_type <- function(value, default) {
          logical = is.logical(value), character = is.character(value), TRUE)
 }
 
+# What a keyed declaration gives an entry, under whichever of its names
+# it was keyed.
+entry_field <- function(keyed, entry) {
+  names <- c(entry$names, sub("^--\\[no-\\]", "--", entry$names),
+             sub("^--\\[no-\\]", "--no-", entry$names))
+  hit <- intersect(names(keyed), names)
+  if (length(hit)) keyed[[hit[[1]]]]
+}
+entry_has <- function(keyed, entry) !is.null(entry_field(keyed, entry))
+
 check_match <- function(entries, declaration) {
   listed <- arg_list()
   for (entry in entries) {
@@ -219,8 +252,18 @@ check_match <- function(entries, declaration) {
         !anyNA(default) && !of_type(value, default))
       violated("a typed entry answers its type", c(key, deparse(value), deparse(default)))
     allowed <- declaration$choices[[key]]
-    if (present && is.character(allowed) && !is.na(value) && !as.character(value) %in% allowed)
+    variable <- entry_field(declaration$env, entry)
+    supplied <- !is.null(variable) && nzchar(Sys.getenv(variable))
+    answered <- present || supplied
+    if (answered && is.character(allowed) && length(value) && !anyNA(value) &&
+        !all(as.character(value) %in% allowed))
       violated("an entry with choices answers one of them", c(key, deparse(value)))
+    bounds <- entry_field(declaration$range, entry)
+    if (answered && is.numeric(bounds) && length(bounds) == 2L && is.numeric(value) &&
+        length(value) && (any(is.nan(value)) ||
+                          any(!is.na(value) & (value < bounds[[1]] | value > bounds[[2]]))))
+      violated("a number answers within its range", c(key, deparse(value), deparse(bounds)))
+    if (supplied) next
     if (!present && !is.null(default) && length(default) == 1L && !is.na(default) &&
         !identical(as.character(value), as.character(if (startsWith(key, "--no-") &&
                                                             is.logical(default)) !default else default)))
@@ -229,6 +272,9 @@ check_match <- function(entries, declaration) {
   for (group in declaration$exclusive)
     if (sum(vapply(group, arg_present, NA)) > 1L)
       violated("at most one entry of a group is present", group)
+  for (group in declaration$one_of)
+    if (sum(vapply(group, arg_present, NA)) != 1L)
+      violated("exactly one entry of a one_of group is present", group)
   if (!is.list(listed)) violated("arg_list() gives a list", deparse(listed))
 }
 
@@ -284,6 +330,7 @@ options(error = function() {
   message("the fuzzer itself failed: ", geterrmessage())
   quit(save = "no", status = 2)
 })
+variables <- character()
 seen <- c(refused = 0L, matched = 0L, help = 0L, mistake = 0L, malformed = 0L)
 for (i in seq_len(iterations)) {
   entries <- random_tool()
@@ -291,6 +338,9 @@ for (i in seq_len(iterations)) {
   current <- declaration
   command_line <- random_command_line(entries, declaration)
   before <- state()
+  # Set until the next tool: the answers are judged as the parse read them.
+  Sys.unsetenv(variables)
+  variables <- set_variables(declaration)
   got <- quietly(do.call(arg_try, c(list(args = command_line), declaration)))
   if (!is.null(got$error)) {
     if (!inherits(got$error, package_classes))
