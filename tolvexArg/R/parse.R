@@ -236,7 +236,8 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
   parsed$optional <- optional
   parsed$usage <- usage
   parsed$decl <- decl
-  parsed$env <- NULL
+  # Writing NULL costs more than reading it.
+  if (!is.null(parsed$env)) parsed$env <- NULL
   parsed$page <- page
   parsed$failure <- NULL
   if (status == ARG_OK) {

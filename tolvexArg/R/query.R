@@ -74,8 +74,11 @@ arg_get <- function(name, default = NA_character_) {
   }
   decl <- parsed$decl
   if (!is.null(decl)) {
-    supplied <- env_supplied(name)
-    if (!is.null(supplied)) return(supplied$value[[1L]])
+    # Read before the call: parses without variables are the common case.
+    if (!is.null(parsed$env)) {
+      supplied <- env_supplied(name)
+      if (!is.null(supplied)) return(supplied$value[[1L]])
+    }
     typed <- decl$typed[[name[[1L]]]]
     if (!is.null(typed)) {
       if (typed$flag) return(arg_flag(name))
@@ -125,8 +128,10 @@ arg_values <- function(name) {
   }
   decl <- parsed$decl
   if (is.null(decl)) return(values)
-  supplied <- env_supplied(name)
-  if (!is.null(supplied)) return(supplied$value)
+  if (!is.null(parsed$env)) {
+    supplied <- env_supplied(name)
+    if (!is.null(supplied)) return(supplied$value)
+  }
   typed <- decl$typed[[name[[1L]]]]
   if (is.null(typed)) return(values)
   if (!length(values) && !is.null(typed$default) && !arg_present(name)) return(typed$default)

@@ -74,8 +74,10 @@ arg_flag <- function(name) {
   }
   name <- native_texts(name)
   absent <- if (is.null(decl)) FALSE else declared_flag_default(decl, name)
-  supplied <- env_supplied(name)
-  if (!is.null(supplied)) absent <- supplied$value
+  if (!is.null(parsed$env)) {
+    supplied <- env_supplied(name)
+    if (!is.null(supplied)) absent <- supplied$value
+  }
   value <- parsed_flag(name, absent)
   if (is.null(value)) query_failed(name)
   value
