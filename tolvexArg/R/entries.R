@@ -194,6 +194,12 @@ arg_parse <- function(..., args = commandArgs(trailingOnly = TRUE), exclusive = 
                         prog = prog, epilog = epilog, range = form$range, env = form$env,
                         one_of = one_of)
   if (!isTRUE(parsed_ok)) return(invisible(NULL))
+  entry_values(entries, form)
+}
+
+# Each entry's value as the latest parse answers it, by its name in the
+# result.
+entry_values <- function(entries, form) {
   values <- lapply(seq_along(entries), function(k) entry_value(entries[[k]], form$keys[[k]]))
   names(values) <- form$names
   values
@@ -219,12 +225,7 @@ parse_commands <- function(entries, form, commands, args, exclusive, one_of, des
                       epilog, range = form$range, env = form$env, one_of = one_of)
   if (is.na(word)) return(invisible(NULL))
   own <- attr(table[[word]], "entries")
-  values <- c(
-    lapply(seq_along(entries), function(k) entry_value(entries[[k]], form$keys[[k]])),
-    list(word),
-    lapply(seq_along(own$entries), function(k) entry_value(own$entries[[k]], own$keys[[k]])))
-  names(values) <- c(form$names, "command", own$names)
-  values
+  c(entry_values(entries, form), list(command = word), entry_values(own$entries, own))
 }
 
 command_list_fields <- c("description", "exclusive", "one_of", "epilog")
