@@ -31,82 +31,31 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   if (!is.null(prog)) check_prog(prog)
   if (!is.null(epilog)) check_string(epilog)
 
-  entries <- tryCatch(declared_entries(required, optional), error = function(e) NULL)
-  # Malformed texts: the parser reports them (status 3), and the keys of the
-  # other declarations cannot be judged against them.
-  malformed <- is.null(entries)
-  if (malformed) {
-    entries <- declared_entries("", "")
-    help <- defaults <- choices <- exclusive <- metavar <- range <- env <- one_of <- NULL
-  }
+  if (is.null(prog)) prog <- script_prog()
+  model <- declare_model(required, optional, help, defaults, choices, exclusive, metavar,
+                         description, version, prog, epilog, range, env, one_of)
+  if (is.character(model)) stop_declaration(model)
+  view <- model_view(model)
+  # Malformed texts: the parser reports them (status 3).
+  entries <- if (view$malformed) declared_entries("", "") else
+    declared_entries(required, optional)
   count <- length(entries$names)
-  aliases <- entry_names(entries$names)
-  pair <- which(entries$negatable)
-  aliases[pair] <- lapply(aliases[pair], expand_pair)
+  aliases <- view$aliases
   index <- list2env(named(as.list(rep.int(seq_len(count), lengths(aliases))),
                           unlist(aliases, use.names = FALSE)),
                     new.env(parent = emptyenv(), size = 2L * count))
-  flag <- !entries$operand & entries$least == 0L & !entries$unbounded & !entries$optional_value
-
   decl <- list(
-    required = required, optional = optional, entries = entries, aliases = aliases,
-    index = index, flag = flag, operand = entries$operand,
+    model = model, required = required, optional = optional, entries = entries,
+    aliases = aliases, index = index, flag = view$flag, operand = entries$operand,
     query = vapply(aliases, `[[`, "", 1L),
     kind = ifelse(entries$operand, "argument", "option"),
-    type = rep(NA_character_, count), default = vector("list", count),
-    choices = vector("list", count), help = rep(NA_character_, count),
-    metavar = rep(NA_character_, count), exclusive = list(), one_of = list(),
-    range = vector("list", count), env = rep(NA_character_, count),
+    type = view$type, default = view$default, choices = view$choices, help = view$help,
+    metavar = view$metavar, exclusive = view$exclusive, one_of = view$one_of,
+    range = view$range, env = view$env,
     description = description, version = version, epilog = epilog,
     page = !is.null(help) || !is.null(description) || !is.null(version) || !is.null(epilog),
-    prog = if (is.null(prog)) script_prog() else prog
+    prog = prog
   )
-  ids <- declared_ids(decl, names(help), "help")
-  decl$help[ids] <- unname(help)
-  ids <- declared_ids(decl, names(metavar), "metavar")
-  decl$metavar[ids] <- unname(metavar)
-  # Filled in vectors of their own: changing an element of `decl` in a loop
-  # would copy the whole vector each time, which made long declarations
-  # slow to read.
-  ids <- declared_ids(decl, names(defaults), "defaults")
-  if (length(ids)) {
-    keys <- names(defaults)
-    decl$type[ids] <- default_types(defaults, keys, decl, ids)
-    values <- defaults
-    names(values) <- NULL
-    inner <- which(lengths(lapply(values, names)) > 0L)
-    values[inner] <- lapply(values[inner], unname)
-    # A pair's default is that of its positive name.
-    negated <- which(startsWith(keys, "--no-") & decl$entries$negatable[ids])
-    for (k in negated)
-      if (negated_key(decl, ids[[k]], keys[[k]])) values[[k]] <- !values[[k]]
-    absent <- is.na(values)
-    many <- which(lengths(values) > 1L)
-    absent[many] <- vapply(values[many], function(v) all(is.na(v)), NA)
-    decl$default[ids[!absent]] <- values[!absent]
-  }
-  # Before the choices: a range without a default declares a number type,
-  # which the choices are then read as.
-  ids <- declared_ids(decl, names(range), "range")
-  for (k in seq_along(ids)) {
-    i <- ids[[k]]
-    decl$range[[i]] <- allowed_range(range[[k]], names(range)[[k]], decl, i)
-    if (is.na(decl$type[[i]])) decl$type[[i]] <- typeof(range[[k]])
-  }
-  ids <- declared_ids(decl, names(choices), "choices")
-  allowed <- decl$choices
-  for (k in seq_along(ids))
-    allowed[ids[[k]]] <- list(allowed_values(choices[[k]], names(choices)[[k]], decl, ids[[k]]))
-  decl$choices <- allowed
-  ids <- declared_ids(decl, names(env), "env")
-  for (k in seq_along(ids))
-    decl$env[[ids[[k]]]] <- env_variable(env[[k]], names(env)[[k]], decl, ids[[k]])
-  for (group in exclusive)
-    decl$exclusive[[length(decl$exclusive) + 1L]] <-
-      list(names = group, ids = declared_ids(decl, group, "exclusive"))
-  for (group in one_of)
-    decl$one_of[[length(decl$one_of) + 1L]] <-
-      list(names = group, ids = declared_ids(decl, group, "one_of"))
   # Queries of untyped entries answer as without declarations; the typed
   # ones are looked up by any of their names, with what they answer when
   # absent made once.
@@ -169,12 +118,6 @@ check_groups <- function(groups, arg) {
       stop_declaration(sprintf("each group of `%s` must name at least two entries", arg))
 }
 
-# The "--no-" name of a "--[no-]word" pair, as opposed to a declared name.
-negated_key <- function(decl, i, key) {
-  startsWith(key, "--no-") && decl$entries$negatable[[i]] &&
-    !key %in% entry_names(decl$entries$names[[i]])[[1L]]
-}
-
 # The names of each entry ("-o|--out" gives "-o", "--out"). Names are
 # split and measured as bytes: the parser takes any bytes, text in the
 # session's encoding or not.
@@ -188,120 +131,8 @@ expand_pair <- function(aliases) {
   c(aliases[!pair], paste0("--", word), paste0("--no-", word))
 }
 
-# The entry each key names, in one lookup for all of them.
-entry_ids <- function(decl, keys, what) {
-  if (!length(keys)) return(integer())
-  ids <- rep.int(NA_integer_, length(keys))
-  named_key <- nzchar(keys)
-  ids[named_key] <- unlist(mget(keys[named_key], envir = decl$index,
-                                ifnotfound = list(NA_integer_)), use.names = FALSE)
-  if (anyNA(ids)) {
-    key <- keys[[which(is.na(ids))[[1L]]]]
-    stop_declaration(sprintf("`%s` names '%s', which is not declared%s", what, key,
-                             did_you_mean(key, decl$required, decl$optional)))
-  }
-  ids
-}
-
-# As entry_ids(), refusing two keys for one entry.
-declared_ids <- function(decl, keys, what) {
-  ids <- entry_ids(decl, keys, what)
-  twice <- anyDuplicated(ids)
-  if (twice)
-    stop_declaration(sprintf("`%s` names one entry twice: '%s' and '%s'", what,
-                             keys[[match(ids[[twice]], ids)]], keys[[twice]]))
-  ids
-}
-
-value_types <- c("integer", "double", "character", "logical")
-
-# The type of each default, the checks of default_type() made at once for
-# all of them; the first that fails is reported by default_type().
-default_types <- function(values, keys, decl, ids) {
-  kind <- vapply(values, typeof, "", USE.NAMES = FALSE)
-  kind[vapply(values, is.object, NA)] <- "other"
-  count <- lengths(values)
-  flag <- decl$flag[ids]
-  many <- !flag & (decl$entries$unbounded[ids] | decl$entries$least[ids] > 1L)
-  fits <- kind %in% value_types & (count == 1L | many & count > 1L) &
-    !(flag & !(kind == "logical" & count == 1L))
-  if (!all(fits)) {
-    k <- which(!fits)[[1L]]
-    default_type(values[[k]], keys[[k]], decl, ids[[k]])
-  }
-  kind
-}
-
-default_type <- function(value, key, decl, i) {
-  kind <- if (is.atomic(value) && !is.object(value)) typeof(value) else "other"
-  many <- !decl$flag[[i]] && (decl$entries$unbounded[[i]] || decl$entries$least[[i]] > 1L)
-  fits <- kind %in% value_types && (length(value) == 1L || many && length(value) > 1L)
-  if (decl$flag[[i]] && !(kind == "logical" && length(value) == 1L))
-    stop_declaration(sprintf("the default of '%s' must be TRUE or FALSE: it takes no value",
-                             key))
-  if (!fits)
-    stop_declaration(sprintf(paste(
-      "the default of '%s' must be %s integer, double, character or logical value,",
-      "not %s"), key, if (many) "an" else "one", describe_value(value)))
-  kind
-}
-
-allowed_values <- function(values, key, decl, i) {
-  if (decl$flag[[i]])
-    stop_declaration(sprintf("`choices` names '%s', which takes no value", key))
-  if (!is.atomic(values) || is.object(values) || !length(values) || anyNA(values))
-    stop_declaration(sprintf("the choices of '%s' must be a vector of values without NA",
-                             key))
-  type <- decl$type[[i]]
-  if (!is.na(type) && type != "character") {
-    converted <- convert_text(as.character(values), type)
-    if (any(unconverted(converted)))
-      stop_declaration(sprintf("the choices of '%s' must be %s values", key, type))
-  }
-  default <- decl$default[[i]]
-  if (!is.null(default) && !all(as.character(default) %in% as.character(values)))
-    stop_declaration(sprintf("the default of '%s' is not one of its choices", key))
-  as.character(values)
-}
-
-# Two numbers, the lower first; infinite bounds leave a side open.
-allowed_range <- function(range, key, decl, i) {
-  if (decl$flag[[i]])
-    stop_declaration(sprintf("`range` names '%s', which takes no value", key))
-  if (!(is.numeric(range) && !is.object(range) && length(range) == 2L && !anyNA(range) &&
-        range[[1L]] <= range[[2L]]))
-    stop_declaration(sprintf("the range of '%s' must be two numbers, the lower one first",
-                             key))
-  type <- decl$type[[i]]
-  if (!is.na(type) && !type %in% c("integer", "double"))
-    stop_declaration(sprintf("the range of '%s' needs a number, but its default is %s",
-                             key, type))
-  default <- decl$default[[i]]
-  if (!is.null(default) && any(!is.na(default) & (default < range[[1L]] |
-                                                    default > range[[2L]])))
-    stop_declaration(sprintf("the default of '%s' is not %s", key, between_text(range)))
-  range
-}
-
 between_text <- function(range) {
   sprintf("between %s and %s", format(range[[1L]]), format(range[[2L]]))
-}
-
-# A variable gives one text: entries that take several values at once, or
-# the rest of the command line, cannot be given one.
-env_variable <- function(name, key, decl, i) {
-  if (is.na(name) || !nzchar(name) || grepl("=", name, fixed = TRUE))
-    stop_declaration(sprintf("the variable of '%s' must be a name without '=', not '%s'",
-                             key, name))
-  entries <- decl$entries
-  if (entries$remainder[[i]] || (!entries$unbounded[[i]] && entries$least[[i]] > 1L))
-    stop_declaration(sprintf("`env` names '%s', which does not take one value", key))
-  # The parser refuses a command line without a required entry before any
-  # variable could stand in for it.
-  if (entries$required[[i]])
-    stop_declaration(sprintf("`env` names '%s', which is required: declare it optional",
-                             key))
-  name
 }
 
 # ---- At parse time ---------------------------------------------------------------

@@ -1,0 +1,104 @@
+#' The declaration model
+#'
+#' Everything a script declares about its command line, read and checked in
+#' one native call and kept as one object that the parse's checks, the typed
+#' answers, the help page and the completion scripts read.
+#'
+#' @param required,optional Single strings: the specification texts.
+#' @param help,metavar Named character vectors keyed by any name of an
+#'   entry: its description and its placeholder.
+#' @param defaults A named list of integer, double, character or logical
+#'   vectors; the type of each declares the entry's type.
+#' @param choices A named list of vectors of allowed values.
+#' @param exclusive,one_of Lists of character vectors naming entries: at
+#'   most one, and exactly one, of each may be given.
+#' @param description,version,epilog `NULL` or single strings.
+#' @param prog A single string: the program's name.
+#' @param range A named list of `c(low, high)` pairs.
+#' @param env A named character vector of environment variable names.
+#' @param commands `NULL`, or a list of `c(name, description)` rows: the
+#'   commands a help page lists.
+#'
+#' @return `declare_model()`: an external pointer to the model; or, when the
+#'   declarations are refused (a key no entry has, one entry named twice, a
+#'   default, choice, range or variable that does not fit its entry), a
+#'   single string saying why. Malformed specification texts give a model
+#'   that knows it (`model_view()$malformed`): the parser reports them.
+#'
+#'   `model_view()`: a list with one element per entry in declared order
+#'   for `aliases` (the names it answers to), `flag`, `type` (`NA` when
+#'   untyped), `default`, `choices`, `help`, `metavar`, `range` and `env`,
+#'   and the groups `exclusive` and `one_of` (`names` as written, `ids`).
+#' @export
+#' @examples
+#' model <- declare_model("file", "-n|--count:1", defaults = list("-n" = 3L),
+#'                        range = list("--count" = c(1L, 9L)))
+#' str(model_view(model)[c("aliases", "type", "default", "range")])
+#' declare_model("file", "-n:1", defaults = list("--cont" = 1L))
+declare_model <- function(required = "", optional = "", help = NULL, defaults = NULL,
+                          choices = NULL, exclusive = NULL, metavar = NULL,
+                          description = NULL, version = NULL, prog = "R", epilog = NULL,
+                          range = NULL, env = NULL, one_of = NULL, commands = NULL) {
+  .Call(C_declare_model, list(
+    required, optional, help, defaults, shown_defaults(defaults), choice_texts(choices),
+    exclusive, metavar, description, version, prog, epilog, range, shown_ranges(range),
+    env, one_of, commands
+  ))
+}
+
+#' @rdname declare_model
+#' @param model What `declare_model()` returned.
+#' @export
+model_view <- function(model) .Call(C_model_view, model)
+
+# Each default as R prints its elements: 1e-120, TRUE, "a text" (quoted,
+# so that "" and " " show). A number of at most seven significant digits
+# prints as as.character() gives it, at a fraction of format()'s cost.
+shown_defaults <- function(defaults) {
+  if (!length(defaults) || !is.list(defaults)) return(NULL)
+  plain <- vapply(defaults, function(x) is.atomic(x) && !is.object(x), NA, USE.NAMES = FALSE)
+  shown <- vector("list", length(defaults))
+  single <- plain & lengths(defaults) == 1L
+  for (type in c("character", "double", "integer", "logical")) {
+    at <- single & vapply(defaults, typeof, "", USE.NAMES = FALSE) == type
+    if (any(at))
+      shown[at] <- as.list(shown_values(unlist(defaults[at], use.names = FALSE)))
+  }
+  many <- which(plain & !single)
+  shown[many] <- lapply(defaults[many], shown_values)
+  shown
+}
+
+shown_values <- function(x) {
+  if (is.character(x)) encodeString(x, quote = "\"") else
+    if (is.double(x)) shown_numbers(x) else as.character(x)
+}
+
+shown_numbers <- function(x) {
+  if (!length(x)) return(character())
+  shown <- as.character(x)
+  slow <- !(is.finite(x) & signif(x, 7L) == x) & !is.na(x)
+  shown[slow] <- vapply(x[slow], format, "", USE.NAMES = FALSE)
+  shown
+}
+
+# Choices go over as the texts R prints them as ("1e+05" of 1e5); a vector
+# that cannot be a list of choices (NA, empty, not atomic) goes as NULL.
+choice_texts <- function(choices) {
+  if (!length(choices) || !is.list(choices)) return(choices)
+  usable <- vapply(choices, function(x) {
+    is.atomic(x) && !is.object(x) && length(x) > 0L && !anyNA(x)
+  }, NA, USE.NAMES = FALSE)
+  texts <- vector("list", length(choices))
+  texts[usable] <- lapply(choices[usable], as.character)
+  names(texts) <- names(choices)
+  texts
+}
+
+shown_ranges <- function(range) {
+  if (!length(range) || !is.list(range)) return(NULL)
+  lapply(range, function(x) {
+    if (is.numeric(x) && !is.object(x) && length(x) == 2L && !anyNA(x))
+      c(format(x[[1L]]), format(x[[2L]]))
+  })
+}

@@ -1,0 +1,248 @@
+#include "model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "suggest.h"
+#include "usage_line.h"
+
+namespace tolvex {
+
+namespace {
+
+// Pairs answer last: "-c|--[no-]color" and "--[no-]color|-c" both look "-c"
+// up first, as the first name of an entry is the one queries use.
+std::vector<std::string> aliasesOf(const Specification &specification, EntryId id) {
+  if (!specification.entry(id).negatable) return specification.namesOfEntry(id);
+  std::vector<std::string> plain, pair;
+  std::string_view written = namesOf(specification.entry(id));
+  std::size_t start = 0;
+  while (start <= written.size()) {
+    std::size_t bar = written.find('|', start);
+    std::string_view name = written.substr(start, bar == std::string_view::npos
+                                                      ? std::string_view::npos
+                                                      : bar - start);
+    if (name.rfind("--[no-]", 0) == 0) {
+      pair.push_back("--" + std::string(name.substr(7)));
+      pair.push_back("--no-" + std::string(name.substr(7)));
+    } else {
+      plain.emplace_back(name);
+    }
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  plain.insert(plain.end(), pair.begin(), pair.end());
+  return plain;
+}
+
+// The names written in the text, a pair as "--[no-]word".
+bool writtenName(const Entry &entry, std::string_view key) {
+  std::string_view written = namesOf(entry);
+  std::size_t start = 0;
+  while (true) {
+    std::size_t bar = written.find('|', start);
+    if (written.substr(start, bar == std::string_view::npos ? bar : bar - start) == key)
+      return true;
+    if (bar == std::string_view::npos) return false;
+    start = bar + 1;
+  }
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+[[noreturn]] void refuse(std::string message) { throw DeclarationError(std::move(message)); }
+
+}  // namespace
+
+std::shared_ptr<const Model> Model::build(const DeclarationInput &input) {
+  std::shared_ptr<Model> model(new Model());
+  model->read(input);
+  return model;
+}
+
+void Model::read(const DeclarationInput &input) {
+  required_ = input.required;
+  optional_ = input.optional;
+  description_ = input.description;
+  version_ = input.version;
+  epilog_ = input.epilog;
+  prog_ = input.prog;
+  commands_ = input.commands;
+  page_ = !input.help.empty() || description_ || version_ || epilog_;
+  std::string_view malformed;
+  if (!specification_.read(required_.c_str(), optional_.c_str(), malformed)) {
+    // The parser reports the texts; the keys of the other declarations
+    // cannot be judged against them.
+    malformed_ = true;
+    specification_.read("", "", malformed);
+    return;
+  }
+  entries_.resize(specification_.entryCount());
+  for (EntryId id = 0; id < entries_.size(); ++id) {
+    const Entry &entry = specification_.entry(id);
+    DeclaredEntry &declared = entries_[id];
+    declared.aliases = aliasesOf(specification_, id);
+    declared.flag = !entry.operand && entry.arity.least == 0 && !entry.arity.unbounded &&
+                    !entry.arity.attachedOnly;
+  }
+  std::vector<EntryId> ids = declaredIds(input.help, "help");
+  for (std::size_t k = 0; k < ids.size(); ++k) entries_[ids[k]].help = input.help[k].second;
+  ids = declaredIds(input.metavar, "metavar");
+  for (std::size_t k = 0; k < ids.size(); ++k)
+    entries_[ids[k]].metavar = input.metavar[k].second;
+  readDefaults(input.defaults);
+  // Before the choices: a range without a default declares a number type,
+  // which the choices are then read as.
+  readRanges(input.ranges);
+  readChoices(input.choices);
+  readEnv(input.env);
+  exclusive_ = readGroups(input.exclusive, "exclusive");
+  oneOf_ = readGroups(input.oneOf, "one_of");
+}
+
+EntryId Model::entryOf(const std::string &key, const char *what) const {
+  EntryId id = key.empty() ? kNoEntry : specification_.find(key);
+  if (id != kNoEntry) return id;
+  std::string hint = didYouMean(suggestNames(specification_, key));
+  refuse("`" + std::string(what) + "` names " + quoted(key) + ", which is not declared" +
+         (hint.empty() ? "" : ". " + hint));
+}
+
+template <typename T>
+std::vector<EntryId> Model::declaredIds(const Keyed<T> &keyed, const char *what) const {
+  std::vector<EntryId> ids;
+  ids.reserve(keyed.size());
+  for (const auto &item : keyed) ids.push_back(entryOf(item.first, what));
+  // Two keys for one entry: the later one is refused, naming the first.
+  std::unordered_map<EntryId, std::size_t> first;
+  first.reserve(ids.size());
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    auto placed = first.emplace(ids[k], k);
+    if (!placed.second)
+      refuse("`" + std::string(what) + "` names one entry twice: " +
+             quoted(keyed[placed.first->second].first) + " and " + quoted(keyed[k].first));
+  }
+  return ids;
+}
+
+void Model::readDefaults(const Keyed<DefaultInput> &defaults) {
+  std::vector<EntryId> ids = declaredIds(defaults, "defaults");
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::string &key = defaults[k].first;
+    const DefaultInput &value = defaults[k].second;
+    const Entry &entry = specification_.entry(ids[k]);
+    DeclaredEntry &declared = entries_[ids[k]];
+    std::size_t count = value.texts.size();
+    if (declared.flag && !(!value.other && value.type == ValueType::Logical && count == 1))
+      refuse("the default of " + quoted(key) + " must be TRUE or FALSE: it takes no value");
+    bool many = !declared.flag && (entry.arity.unbounded || entry.arity.least > 1);
+    if (value.other || !(count == 1 || (many && count > 1)))
+      refuse("the default of " + quoted(key) + " must be " + (many ? "an" : "one") +
+             " integer, double, character or logical value, not " + value.description);
+    declared.typed = true;
+    declared.type = value.type;
+    if (std::all_of(value.missing.begin(), value.missing.end(), [](bool m) { return m; }))
+      continue;
+    DefaultValue kept{value.texts, value.missing, value.shown};
+    // A pair's default is that of its positive name.
+    if (entry.negatable && key.rfind("--no-", 0) == 0 && !writtenName(entry, key)) {
+      for (std::string &text : kept.texts) text = text == "TRUE" ? "FALSE" : "TRUE";
+      for (std::string &shown : kept.shown) shown = shown == "TRUE" ? "FALSE" : "TRUE";
+    }
+    declared.defaultValue = std::move(kept);
+  }
+}
+
+void Model::readRanges(const Keyed<RangeInput> &ranges) {
+  std::vector<EntryId> ids = declaredIds(ranges, "range");
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::string &key = ranges[k].first;
+    const RangeInput &range = ranges[k].second;
+    DeclaredEntry &declared = entries_[ids[k]];
+    if (declared.flag) refuse("`range` names " + quoted(key) + ", which takes no value");
+    if (!range.usable)
+      refuse("the range of " + quoted(key) + " must be two numbers, the lower one first");
+    if (declared.typed && declared.type != ValueType::Integer &&
+        declared.type != ValueType::Double)
+      refuse("the range of " + quoted(key) + " needs a number, but its default is " +
+             typeName(declared.type));
+    Range kept{range.low, range.high, range.lowShown, range.highShown};
+    if (declared.defaultValue) {
+      const DefaultValue &value = *declared.defaultValue;
+      for (std::size_t v = 0; v < value.texts.size(); ++v) {
+        if (value.missing[v]) continue;
+        std::optional<double> number = readDouble(value.texts[v]);
+        if (number && !std::isnan(*number) && !kept.holds(*number))
+          refuse("the default of " + quoted(key) + " is not " + kept.text());
+      }
+    }
+    if (!declared.typed) {
+      declared.typed = true;
+      declared.type = range.type;
+    }
+    declared.range = std::move(kept);
+  }
+}
+
+void Model::readChoices(const Keyed<ChoicesInput> &choices) {
+  std::vector<EntryId> ids = declaredIds(choices, "choices");
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::string &key = choices[k].first;
+    const ChoicesInput &allowed = choices[k].second;
+    DeclaredEntry &declared = entries_[ids[k]];
+    if (declared.flag) refuse("`choices` names " + quoted(key) + ", which takes no value");
+    if (!allowed.usable)
+      refuse("the choices of " + quoted(key) + " must be a vector of values without NA");
+    ValueType type = declared.type;
+    for (const std::string &text : allowed.texts)
+      if (!converts(type, text))
+        refuse("the choices of " + quoted(key) + " must be " + typeName(type) + " values");
+    if (declared.defaultValue) {
+      const DefaultValue &value = *declared.defaultValue;
+      for (std::size_t v = 0; v < value.texts.size(); ++v) {
+        bool among = !value.missing[v] &&
+                     std::any_of(allowed.texts.begin(), allowed.texts.end(),
+                                 [&](const std::string &choice) {
+                                   return sameValue(type, value.texts[v], choice);
+                                 });
+        if (!among) refuse("the default of " + quoted(key) + " is not one of its choices");
+      }
+    }
+    declared.choices = allowed.texts;
+  }
+}
+
+void Model::readEnv(const Keyed<std::optional<std::string>> &env) {
+  std::vector<EntryId> ids = declaredIds(env, "env");
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::string &key = env[k].first;
+    const std::optional<std::string> &name = env[k].second;
+    if (!name || name->empty() || name->find('=') != std::string::npos)
+      refuse("the variable of " + quoted(key) + " must be a name without '=', not " +
+             quoted(name ? *name : "NA"));
+    const Entry &entry = specification_.entry(ids[k]);
+    if (entry.arity.remainder || (!entry.arity.unbounded && entry.arity.least > 1))
+      refuse("`env` names " + quoted(key) + ", which does not take one value");
+    // The parser refuses a command line without a required entry before any
+    // variable could stand in for it.
+    if (entry.required)
+      refuse("`env` names " + quoted(key) + ", which is required: declare it optional");
+    entries_[ids[k]].env = *name;
+  }
+  for (EntryId id = 0; id < entries_.size(); ++id)
+    if (entries_[id].env) fromEnv_.push_back(id);
+}
+
+std::vector<Group> Model::readGroups(const std::vector<std::vector<std::string>> &groups,
+                                     const char *what) const {
+  std::vector<Group> read;
+  for (const std::vector<std::string> &names : groups) {
+    Keyed<bool> keys;
+    for (const std::string &name : names) keys.emplace_back(name, true);
+    read.push_back(Group{names, declaredIds(keys, what)});
+  }
+  return read;
+}
+
+}  // namespace tolvex

@@ -1,0 +1,177 @@
+// Everything a script declares about its command line, in one object: the
+// two specification texts read, and per entry its type, default, choices,
+// range, help, placeholder and variable, with the groups, the description,
+// the version and the commands. Built and checked once from what the script
+// hands over; the checks of a parse, the typed answers, the help page and
+// the completion scripts all read it.
+#ifndef TOLVEXUTILS_MODEL_H
+#define TOLVEXUTILS_MODEL_H
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "spec.h"
+#include "values.h"
+
+namespace tolvex {
+
+// A mistake of the script in its declarations; the message says which.
+class DeclarationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// ---- What the script hands over ---------------------------------------------------
+
+// Declarations keyed by any name of an entry, in the order given.
+template <typename T>
+using Keyed = std::vector<std::pair<std::string, T>>;
+
+struct DefaultInput {
+  // The type of the value as the script gave it; `Other` for anything that
+  // is not an integer, double, character or logical vector.
+  ValueType type = ValueType::Text;
+  bool other = false;
+  // Each element exactly (doubles to 17 digits), NA elements marked.
+  std::vector<std::string> texts;
+  std::vector<bool> missing;
+  // As the script's language prints each element ("1e-120", "TRUE",
+  // "\"a text\""), for the help page.
+  std::vector<std::string> shown;
+  // What it is, for a message refusing it: "a list", "a double vector of
+  // length 2".
+  std::string description;
+};
+
+struct ChoicesInput {
+  bool usable = true;  // a plain vector without NA, not empty
+  std::vector<std::string> texts;
+};
+
+struct RangeInput {
+  bool usable = true;  // two numbers, no NA, the lower first
+  ValueType type = ValueType::Double;
+  double low = 0, high = 0;
+  std::string lowShown, highShown;
+};
+
+struct DeclarationInput {
+  std::string required, optional;
+  Keyed<std::optional<std::string>> help, metavar;  // NA as none
+  Keyed<std::optional<std::string>> env;  // NA as none
+  Keyed<DefaultInput> defaults;
+  Keyed<ChoicesInput> choices;
+  Keyed<RangeInput> ranges;
+  std::vector<std::vector<std::string>> exclusive, oneOf;
+  std::optional<std::string> description, version, epilog;
+  std::string prog;
+  // A tool with commands lists them (name, description) on its help page.
+  std::vector<std::pair<std::string, std::string>> commands;
+};
+
+// ---- What the model holds -----------------------------------------------------------
+
+struct DefaultValue {
+  std::vector<std::string> texts;  // exact; "" where missing
+  std::vector<bool> missing;
+  std::vector<std::string> shown;
+};
+
+struct Range {
+  double low = 0, high = 0;
+  std::string lowShown, highShown;
+
+  bool holds(double x) const noexcept { return x >= low && x <= high; }
+  // "between 0 and 1"
+  std::string text() const { return "between " + lowShown + " and " + highShown; }
+};
+
+struct DeclaredEntry {
+  std::vector<std::string> aliases;  // as looked up: "--grid", "--no-grid"
+  bool flag = false;                 // an option that takes no value
+  // Declared by a default or a range; untyped entries answer texts.
+  bool typed = false;
+  ValueType type = ValueType::Text;
+  std::optional<DefaultValue> defaultValue;
+  std::optional<std::vector<std::string>> choices;
+  std::optional<Range> range;
+  std::optional<std::string> help, metavar, env;
+
+  const std::string &queryName() const { return aliases.front(); }
+  // The type its values are checked and converted as.
+  ValueType checkedType() const noexcept { return flag ? ValueType::Logical : type; }
+};
+
+struct Group {
+  std::vector<std::string> names;  // as the script wrote them
+  std::vector<EntryId> ids;
+};
+
+class Model {
+ public:
+  // Throws DeclarationError for a declaration that names no entry, names one
+  // entry twice, or does not fit its entry. Malformed specification texts
+  // are no declaration error: the model is then empty and malformed(), and
+  // the parser reports the texts.
+  static std::shared_ptr<const Model> build(const DeclarationInput &input);
+
+  bool malformed() const noexcept { return malformed_; }
+  const Specification &specification() const noexcept { return specification_; }
+  const std::string &required() const noexcept { return required_; }
+  const std::string &optional() const noexcept { return optional_; }
+
+  std::size_t entryCount() const noexcept { return entries_.size(); }
+  const DeclaredEntry &entry(EntryId id) const noexcept { return entries_[id]; }
+  bool operand(EntryId id) const noexcept { return specification_.entry(id).operand; }
+  // How messages call it: "option" or "argument".
+  const char *kind(EntryId id) const noexcept { return operand(id) ? "argument" : "option"; }
+  // kNoEntry for a name nothing declares.
+  EntryId find(std::string_view name) const noexcept { return specification_.find(name); }
+
+  const std::vector<Group> &exclusive() const noexcept { return exclusive_; }
+  const std::vector<Group> &oneOf() const noexcept { return oneOf_; }
+  const std::optional<std::string> &description() const noexcept { return description_; }
+  const std::optional<std::string> &version() const noexcept { return version_; }
+  const std::optional<std::string> &epilog() const noexcept { return epilog_; }
+  const std::string &prog() const noexcept { return prog_; }
+  const std::vector<std::pair<std::string, std::string>> &commands() const noexcept {
+    return commands_;
+  }
+  // A help page rather than a bare usage line: help, a description, a
+  // version or an epilog was declared.
+  bool page() const noexcept { return page_; }
+  // Entries with a variable, in declared order.
+  const std::vector<EntryId> &fromEnvironment() const noexcept { return fromEnv_; }
+
+ private:
+  Model() = default;
+  void read(const DeclarationInput &input);
+  EntryId entryOf(const std::string &key, const char *what) const;
+  template <typename T>
+  std::vector<EntryId> declaredIds(const Keyed<T> &keyed, const char *what) const;
+  void readDefaults(const Keyed<DefaultInput> &defaults);
+  void readRanges(const Keyed<RangeInput> &ranges);
+  void readChoices(const Keyed<ChoicesInput> &choices);
+  void readEnv(const Keyed<std::optional<std::string>> &env);
+  std::vector<Group> readGroups(const std::vector<std::vector<std::string>> &groups,
+                                const char *what) const;
+
+  Specification specification_;
+  std::string required_, optional_;
+  bool malformed_ = false;
+  std::vector<DeclaredEntry> entries_;
+  std::vector<Group> exclusive_, oneOf_;
+  std::optional<std::string> description_, version_, epilog_;
+  std::string prog_;
+  std::vector<std::pair<std::string, std::string>> commands_;
+  bool page_ = false;
+  std::vector<EntryId> fromEnv_;
+};
+
+}  // namespace tolvex
+
+#endif

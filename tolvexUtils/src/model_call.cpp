@@ -1,0 +1,419 @@
+// R values in, a model out. The values are read without allocating anything
+// in R; the model is built in a function that catches every exception, and
+// R objects are made only once it has returned and nothing with a
+// destructor is left on the stack.
+#include "model_call.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+using tolvex::DeclarationInput;
+using tolvex::Keyed;
+using tolvex::Model;
+using tolvex::ValueType;
+
+using Handle = std::shared_ptr<const Model>;
+
+// Where the R side puts each part of a declaration.
+enum Field {
+  kRequired, kOptional, kHelp, kDefaults, kDefaultsShown, kChoices, kExclusive, kMetavar,
+  kDescription, kVersion, kProg, kEpilog, kRange, kRangeShown, kEnv, kOneOf, kCommands,
+  kFieldCount
+};
+
+SEXP tag() {
+  static SEXP symbol = Rf_install("tolvex_model");
+  return symbol;
+}
+
+std::string textOf(SEXP element) {
+  return std::string(R_CHAR(element), static_cast<std::size_t>(LENGTH(element)));
+}
+
+std::optional<std::string> optionalText(SEXP x) {
+  if (TYPEOF(x) != STRSXP || XLENGTH(x) != 1 || STRING_ELT(x, 0) == NA_STRING)
+    return std::nullopt;
+  return textOf(STRING_ELT(x, 0));
+}
+
+std::string keyOf(SEXP names, R_xlen_t i) {
+  if (TYPEOF(names) != STRSXP || STRING_ELT(names, i) == NA_STRING) return {};
+  return textOf(STRING_ELT(names, i));
+}
+
+Keyed<std::optional<std::string>> keyedTexts(SEXP x) {
+  Keyed<std::optional<std::string>> keyed;
+  if (TYPEOF(x) != STRSXP) return keyed;
+  SEXP names = Rf_getAttrib(x, R_NamesSymbol);
+  for (R_xlen_t i = 0; i < XLENGTH(x); ++i) {
+    SEXP value = STRING_ELT(x, i);
+    keyed.emplace_back(keyOf(names, i), value == NA_STRING ? std::optional<std::string>()
+                                                           : textOf(value));
+  }
+  return keyed;
+}
+
+std::vector<std::string> texts(SEXP x) {
+  std::vector<std::string> out;
+  if (TYPEOF(x) != STRSXP) return out;
+  for (R_xlen_t i = 0; i < XLENGTH(x); ++i)
+    out.push_back(STRING_ELT(x, i) == NA_STRING ? "NA" : textOf(STRING_ELT(x, i)));
+  return out;
+}
+
+// As a message names what it refuses: "a list", "a double vector of length 2".
+std::string described(SEXP x) {
+  if (x == R_NilValue) return "NULL";
+  if (Rf_isFactor(x)) return "a factor";
+  const char *type = nullptr;
+  switch (TYPEOF(x)) {
+    case STRSXP: type = "a character vector"; break;
+    case LGLSXP: type = "a logical vector"; break;
+    case INTSXP: type = "an integer vector"; break;
+    case REALSXP: type = "a double vector"; break;
+    case CPLXSXP: type = "a complex vector"; break;
+    case VECSXP: type = "a list"; break;
+    case CLOSXP: case BUILTINSXP: case SPECIALSXP: type = "a function"; break;
+    default: break;
+  }
+  std::string text = type ? type : std::string("an object of type ") +
+                                       R_CHAR(Rf_type2str(TYPEOF(x)));
+  if (Rf_isVectorAtomic(x) && XLENGTH(x) != 1)
+    text += " of length " + std::to_string(static_cast<long long>(XLENGTH(x)));
+  return text;
+}
+
+std::string exactNumber(double x) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.17g", x);
+  return buffer;
+}
+
+tolvex::DefaultInput defaultOf(SEXP value, SEXP shown) {
+  tolvex::DefaultInput input;
+  input.description = described(value);
+  input.shown = texts(shown);
+  input.other = OBJECT(value) != 0;
+  R_xlen_t count = Rf_isVectorAtomic(value) ? XLENGTH(value) : 0;
+  switch (TYPEOF(value)) {
+    case INTSXP:
+      input.type = ValueType::Integer;
+      for (R_xlen_t i = 0; i < count; ++i) {
+        int x = INTEGER(value)[i];
+        input.missing.push_back(x == NA_INTEGER);
+        input.texts.push_back(x == NA_INTEGER ? "" : std::to_string(x));
+      }
+      break;
+    case REALSXP:
+      input.type = ValueType::Double;
+      for (R_xlen_t i = 0; i < count; ++i) {
+        double x = REAL(value)[i];
+        input.missing.push_back(R_IsNA(x));
+        input.texts.push_back(R_IsNA(x) ? "" : exactNumber(x));
+      }
+      break;
+    case LGLSXP:
+      input.type = ValueType::Logical;
+      for (R_xlen_t i = 0; i < count; ++i) {
+        int x = LOGICAL(value)[i];
+        input.missing.push_back(x == NA_LOGICAL);
+        input.texts.push_back(x == NA_LOGICAL ? "" : x ? "TRUE" : "FALSE");
+      }
+      break;
+    case STRSXP:
+      input.type = ValueType::Text;
+      for (R_xlen_t i = 0; i < count; ++i) {
+        SEXP x = STRING_ELT(value, i);
+        input.missing.push_back(x == NA_STRING);
+        input.texts.push_back(x == NA_STRING ? "" : textOf(x));
+      }
+      break;
+    default:
+      input.other = true;
+  }
+  if (input.shown.size() != input.texts.size()) input.shown = input.texts;
+  return input;
+}
+
+// The R side hands choices over as texts (numbers as R prints them) where
+// they are plain vectors without NA.
+tolvex::ChoicesInput choicesOf(SEXP value) {
+  tolvex::ChoicesInput input;
+  input.usable = TYPEOF(value) == STRSXP && XLENGTH(value) > 0;
+  input.texts = texts(value);
+  return input;
+}
+
+tolvex::RangeInput rangeOf(SEXP value, SEXP shown) {
+  tolvex::RangeInput input;
+  bool number = (TYPEOF(value) == INTSXP || TYPEOF(value) == REALSXP) && !OBJECT(value) &&
+                XLENGTH(value) == 2;
+  if (!number) {
+    input.usable = false;
+    return input;
+  }
+  input.type = TYPEOF(value) == INTSXP ? ValueType::Integer : ValueType::Double;
+  double bounds[2];
+  for (int i = 0; i < 2; ++i) {
+    if (TYPEOF(value) == INTSXP)
+      bounds[i] = INTEGER(value)[i] == NA_INTEGER ? NAN : INTEGER(value)[i];
+    else
+      bounds[i] = REAL(value)[i];
+  }
+  input.usable = !std::isnan(bounds[0]) && !std::isnan(bounds[1]) && bounds[0] <= bounds[1];
+  input.low = bounds[0];
+  input.high = bounds[1];
+  std::vector<std::string> words = texts(shown);
+  if (words.size() == 2) {
+    input.lowShown = words[0];
+    input.highShown = words[1];
+  } else {
+    input.lowShown = exactNumber(bounds[0]);
+    input.highShown = exactNumber(bounds[1]);
+  }
+  return input;
+}
+
+std::vector<std::vector<std::string>> groupsOf(SEXP x) {
+  std::vector<std::vector<std::string>> groups;
+  if (TYPEOF(x) != VECSXP) return groups;
+  for (R_xlen_t i = 0; i < XLENGTH(x); ++i) groups.push_back(texts(VECTOR_ELT(x, i)));
+  return groups;
+}
+
+DeclarationInput inputOf(SEXP declaration) {
+  DeclarationInput input;
+  auto part = [&](Field field) { return VECTOR_ELT(declaration, field); };
+  input.required = optionalText(part(kRequired)).value_or("");
+  input.optional = optionalText(part(kOptional)).value_or("");
+  for (auto &item : keyedTexts(part(kHelp)))
+    input.help.emplace_back(item.first, std::move(item.second));
+  for (auto &item : keyedTexts(part(kMetavar)))
+    input.metavar.emplace_back(item.first, std::move(item.second));
+  input.env = keyedTexts(part(kEnv));
+  SEXP defaults = part(kDefaults), shown = part(kDefaultsShown);
+  SEXP names = Rf_getAttrib(defaults, R_NamesSymbol);
+  for (R_xlen_t i = 0; TYPEOF(defaults) == VECSXP && i < XLENGTH(defaults); ++i)
+    input.defaults.emplace_back(
+        keyOf(names, i),
+        defaultOf(VECTOR_ELT(defaults, i),
+                  TYPEOF(shown) == VECSXP && i < XLENGTH(shown) ? VECTOR_ELT(shown, i)
+                                                                : R_NilValue));
+  SEXP choices = part(kChoices);
+  names = Rf_getAttrib(choices, R_NamesSymbol);
+  for (R_xlen_t i = 0; TYPEOF(choices) == VECSXP && i < XLENGTH(choices); ++i)
+    input.choices.emplace_back(keyOf(names, i), choicesOf(VECTOR_ELT(choices, i)));
+  SEXP ranges = part(kRange), rangeShown = part(kRangeShown);
+  names = Rf_getAttrib(ranges, R_NamesSymbol);
+  for (R_xlen_t i = 0; TYPEOF(ranges) == VECSXP && i < XLENGTH(ranges); ++i)
+    input.ranges.emplace_back(
+        keyOf(names, i),
+        rangeOf(VECTOR_ELT(ranges, i), TYPEOF(rangeShown) == VECSXP && i < XLENGTH(rangeShown)
+                                           ? VECTOR_ELT(rangeShown, i)
+                                           : R_NilValue));
+  input.exclusive = groupsOf(part(kExclusive));
+  input.oneOf = groupsOf(part(kOneOf));
+  input.description = optionalText(part(kDescription));
+  input.version = optionalText(part(kVersion));
+  input.epilog = optionalText(part(kEpilog));
+  input.prog = optionalText(part(kProg)).value_or("R");
+  SEXP commands = part(kCommands);
+  for (R_xlen_t i = 0; TYPEOF(commands) == VECSXP && i < XLENGTH(commands); ++i) {
+    std::vector<std::string> row = texts(VECTOR_ELT(commands, i));
+    row.resize(2);
+    input.commands.emplace_back(row[0], row[1]);
+  }
+  return input;
+}
+
+// Heap-held so that nothing with a destructor outlives this function on
+// the stack; `error` is set instead when the declarations are refused.
+Handle *build(SEXP declaration, std::string *&error) noexcept {
+  try {
+    return new Handle(Model::build(inputOf(declaration)));
+  } catch (const tolvex::DeclarationError &refused) {
+    error = new (std::nothrow) std::string(refused.what());
+  } catch (const std::bad_alloc &) {
+    error = nullptr;
+  } catch (...) {
+    error = nullptr;
+  }
+  return nullptr;
+}
+
+void finalize(SEXP pointer) {
+  delete static_cast<Handle *>(R_ExternalPtrAddr(pointer));
+  R_ClearExternalPtr(pointer);
+}
+
+}  // namespace
+
+const tolvex::Model *modelOf(SEXP x) noexcept {
+  if (TYPEOF(x) != EXTPTRSXP || R_ExternalPtrTag(x) != tag()) return nullptr;
+  auto *handle = static_cast<Handle *>(R_ExternalPtrAddr(x));
+  return handle ? handle->get() : nullptr;
+}
+
+std::shared_ptr<const tolvex::Model> sharedModelOf(SEXP x) noexcept {
+  if (!modelOf(x)) return nullptr;
+  return *static_cast<Handle *>(R_ExternalPtrAddr(x));
+}
+
+// `declaration`: the parts in the order of Field. Returns the model, or the
+// message of the first mistake found in the declarations as a string.
+SEXP declare_model(SEXP declaration) {
+  if (TYPEOF(declaration) != VECSXP || XLENGTH(declaration) != kFieldCount)
+    Rf_error("`declaration` must be a list of %d parts", static_cast<int>(kFieldCount));
+  std::string *error = nullptr;
+  Handle *handle = build(declaration, error);
+  if (!handle) {
+    if (!error) Rf_error("out of memory while reading the declarations");
+    SEXP message = PROTECT(Rf_allocVector(STRSXP, 1));
+    // Leaks the message only if R cannot allocate it.
+    SET_STRING_ELT(message, 0, Rf_mkCharLenCE(error->data(), static_cast<int>(error->size()),
+                                              CE_NATIVE));
+    delete error;
+    UNPROTECT(1);
+    return message;
+  }
+  SEXP pointer = PROTECT(R_MakeExternalPtr(handle, tag(), R_NilValue));
+  R_RegisterCFinalizerEx(pointer, finalize, TRUE);
+  UNPROTECT(1);
+  return pointer;
+}
+
+namespace {
+
+SEXP mkText(const std::string &text) {
+  return Rf_mkCharLenCE(text.data(), static_cast<int>(text.size()), CE_NATIVE);
+}
+
+SEXP textVector(const std::vector<std::string> &values) {
+  SEXP out = PROTECT(Rf_allocVector(STRSXP, static_cast<R_xlen_t>(values.size())));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    SET_STRING_ELT(out, static_cast<R_xlen_t>(i), mkText(values[i]));
+  UNPROTECT(1);
+  return out;
+}
+
+SEXP optionalTexts(const tolvex::Model &model,
+                   const std::optional<std::string> &(*field)(const tolvex::DeclaredEntry &)) {
+  R_xlen_t count = static_cast<R_xlen_t>(model.entryCount());
+  SEXP out = PROTECT(Rf_allocVector(STRSXP, count));
+  for (R_xlen_t i = 0; i < count; ++i) {
+    const std::optional<std::string> &value = field(model.entry(static_cast<tolvex::EntryId>(i)));
+    SET_STRING_ELT(out, i, value ? mkText(*value) : NA_STRING);
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+// A default as the script gave it: of its own type, NA where it was.
+SEXP typedDefault(const tolvex::DeclaredEntry &entry) {
+  const tolvex::DefaultValue &value = *entry.defaultValue;
+  R_xlen_t count = static_cast<R_xlen_t>(value.texts.size());
+  SEXPTYPE type = entry.type == ValueType::Integer   ? INTSXP
+                  : entry.type == ValueType::Double  ? REALSXP
+                  : entry.type == ValueType::Logical ? LGLSXP
+                                                     : STRSXP;
+  SEXP out = PROTECT(Rf_allocVector(type, count));
+  for (R_xlen_t i = 0; i < count; ++i) {
+    bool missing = value.missing[i];
+    const char *text = value.texts[i].c_str();
+    switch (type) {
+      case INTSXP:
+        INTEGER(out)[i] = missing ? NA_INTEGER : std::atoi(text);
+        break;
+      case REALSXP:
+        REAL(out)[i] = missing ? NA_REAL : R_strtod(text, nullptr);
+        break;
+      case LGLSXP:
+        LOGICAL(out)[i] = missing ? NA_LOGICAL : std::strcmp(text, "TRUE") == 0;
+        break;
+      default:
+        SET_STRING_ELT(out, i, missing ? NA_STRING : mkText(value.texts[i]));
+    }
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+SEXP groupsView(const std::vector<tolvex::Group> &groups) {
+  SEXP out = PROTECT(Rf_allocVector(VECSXP, static_cast<R_xlen_t>(groups.size())));
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const char *fields[] = {"names", "ids", ""};
+    SEXP group = PROTECT(Rf_mkNamed(VECSXP, fields));
+    SET_VECTOR_ELT(group, 0, textVector(groups[g].names));
+    SEXP ids = Rf_allocVector(INTSXP, static_cast<R_xlen_t>(groups[g].ids.size()));
+    SET_VECTOR_ELT(group, 1, ids);
+    for (std::size_t k = 0; k < groups[g].ids.size(); ++k)
+      INTEGER(ids)[k] = static_cast<int>(groups[g].ids[k]) + 1;
+    SET_VECTOR_ELT(out, static_cast<R_xlen_t>(g), group);
+    UNPROTECT(1);
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+}  // namespace
+
+// What R code reads of a model, one vector or list per field, one element
+// per entry in declared order.
+SEXP model_view(SEXP pointer) {
+  const Model *model = modelOf(pointer);
+  if (!model) Rf_error("`model` is not a declaration model of this session");
+  R_xlen_t count = static_cast<R_xlen_t>(model->entryCount());
+  const char *fields[] = {"aliases", "flag", "type", "default", "choices", "help",
+                          "metavar", "range", "env", "exclusive", "one_of", "malformed", ""};
+  SEXP view = PROTECT(Rf_mkNamed(VECSXP, fields));
+  SEXP aliases = Rf_allocVector(VECSXP, count);
+  SET_VECTOR_ELT(view, 0, aliases);
+  SEXP flag = Rf_allocVector(LGLSXP, count);
+  SET_VECTOR_ELT(view, 1, flag);
+  SEXP type = Rf_allocVector(STRSXP, count);
+  SET_VECTOR_ELT(view, 2, type);
+  SEXP defaults = Rf_allocVector(VECSXP, count);
+  SET_VECTOR_ELT(view, 3, defaults);
+  SEXP choices = Rf_allocVector(VECSXP, count);
+  SET_VECTOR_ELT(view, 4, choices);
+  SEXP ranges = Rf_allocVector(VECSXP, count);
+  SET_VECTOR_ELT(view, 7, ranges);
+  for (R_xlen_t i = 0; i < count; ++i) {
+    const tolvex::DeclaredEntry &entry = model->entry(static_cast<tolvex::EntryId>(i));
+    SET_VECTOR_ELT(aliases, i, textVector(entry.aliases));
+    LOGICAL(flag)[i] = entry.flag;
+    SET_STRING_ELT(type, i, entry.typed ? Rf_mkChar(tolvex::typeName(entry.type)) : NA_STRING);
+    if (entry.defaultValue) SET_VECTOR_ELT(defaults, i, typedDefault(entry));
+    if (entry.choices) SET_VECTOR_ELT(choices, i, textVector(*entry.choices));
+    if (entry.range) {
+      SEXP bounds = Rf_allocVector(REALSXP, 2);
+      SET_VECTOR_ELT(ranges, i, bounds);
+      REAL(bounds)[0] = entry.range->low;
+      REAL(bounds)[1] = entry.range->high;
+    }
+  }
+  SET_VECTOR_ELT(view, 5, optionalTexts(*model, [](const tolvex::DeclaredEntry &e)
+                                                    -> const std::optional<std::string> & {
+                                          return e.help;
+                                        }));
+  SET_VECTOR_ELT(view, 6, optionalTexts(*model, [](const tolvex::DeclaredEntry &e)
+                                                    -> const std::optional<std::string> & {
+                                          return e.metavar;
+                                        }));
+  SET_VECTOR_ELT(view, 8, optionalTexts(*model, [](const tolvex::DeclaredEntry &e)
+                                                    -> const std::optional<std::string> & {
+                                          return e.env;
+                                        }));
+  SET_VECTOR_ELT(view, 9, groupsView(model->exclusive()));
+  SET_VECTOR_ELT(view, 10, groupsView(model->oneOf()));
+  SET_VECTOR_ELT(view, 11, Rf_ScalarLogical(model->malformed()));
+  UNPROTECT(1);
+  return view;
+}

@@ -1,0 +1,23 @@
+// The declaration model as R holds it: an external pointer to a shared
+// model, made by declare_model() and read by the routines that check a
+// parse, answer typed queries, lay out help and write completion scripts.
+#ifndef TOLVEXUTILS_MODEL_CALL_H
+#define TOLVEXUTILS_MODEL_CALL_H
+
+#include <Rinternals.h>
+
+#include <memory>
+
+#include "core/model.h"
+
+// The model behind `x`; null for anything else, and for a pointer that did
+// not survive its session (saved and loaded again).
+const tolvex::Model *modelOf(SEXP x) noexcept;
+std::shared_ptr<const tolvex::Model> sharedModelOf(SEXP x) noexcept;
+
+extern "C" {
+SEXP declare_model(SEXP declaration);
+SEXP model_view(SEXP model);
+}
+
+#endif
