@@ -56,6 +56,14 @@
 #'   `quiet_mistakes(FALSE)` takes back a request that no parse has
 #'   consumed. It returns the previous setting invisibly.
 #'
+#'   `parsed_hold()` keeps the current parse aside, as a tool's global level
+#'   while its command parses: the next parse starts on an empty level and
+#'   nothing answers until it has run. `parsed_swap()` trades the current
+#'   and the held parse, so that either answers without being parsed again;
+#'   it returns `TRUE`, or `FALSE` when nothing is held. `parsed_release()`
+#'   forgets the held parse. `parsed_hold()` and `parsed_release()` return
+#'   `NULL` invisibly.
+#'
 #'   `suggest_name()`: the names declared in `required` and `optional`
 #'   nearest to `name`, in declared order: those `name` is a prefix of,
 #'   else every one equally few edits away (at most two); `NA` when none is
@@ -118,6 +126,18 @@ parsed_help_topic <- function() .Call(C_parsed_help_topic)
 #' @rdname parsed_get
 #' @export
 parsed_drop <- function() invisible(.Call(C_parsed_drop))
+
+#' @rdname parsed_get
+#' @export
+parsed_hold <- function() invisible(.Call(C_parsed_hold))
+
+#' @rdname parsed_get
+#' @export
+parsed_swap <- function() .Call(C_parsed_swap)
+
+#' @rdname parsed_get
+#' @export
+parsed_release <- function() invisible(.Call(C_parsed_release))
 
 #' @rdname parsed_get
 #' @param answer For `answer_version_once()`: `TRUE` to ask, `FALSE` to take

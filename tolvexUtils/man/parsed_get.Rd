@@ -13,6 +13,9 @@
 \alias{parsed_error}
 \alias{parsed_help_topic}
 \alias{parsed_drop}
+\alias{parsed_hold}
+\alias{parsed_swap}
+\alias{parsed_release}
 \alias{answer_version_once}
 \alias{quiet_mistakes}
 \alias{suggest_name}
@@ -42,6 +45,12 @@ parsed_error()
 parsed_help_topic()
 
 parsed_drop()
+
+parsed_hold()
+
+parsed_swap()
+
+parsed_release()
 
 answer_version_once(answer = TRUE)
 
@@ -122,6 +131,14 @@ malformed specifications still print), for a caller that prints them
 itself once it knows no handler took the mistake;
 \code{quiet_mistakes(FALSE)} takes back a request that no parse has
 consumed. It returns the previous setting invisibly.
+
+\code{parsed_hold()} keeps the current parse aside, as a tool's global level
+while its command parses: the next parse starts on an empty level and
+nothing answers until it has run. \code{parsed_swap()} trades the current
+and the held parse, so that either answers without being parsed again;
+it returns \code{TRUE}, or \code{FALSE} when nothing is held. \code{parsed_release()}
+forgets the held parse. \code{parsed_hold()} and \code{parsed_release()} return
+\code{NULL} invisibly.
 
 \code{suggest_name()}: the names declared in \code{required} and \code{optional}
 nearest to \code{name}, in declared order: those \code{name} is a prefix of,

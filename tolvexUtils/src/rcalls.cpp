@@ -452,6 +452,19 @@ SEXP parsed_help_topic(void) {
 
 SEXP parsed_drop(void) {
   sharedParser().drop();
+  currentLevel().forgetChecks();
+  return R_NilValue;
+}
+
+SEXP parsed_hold(void) {
+  holdLevel();
+  return R_NilValue;
+}
+
+SEXP parsed_swap(void) { return Rf_ScalarLogical(swapLevels() ? TRUE : FALSE); }
+
+SEXP parsed_release(void) {
+  releaseLevel();
   return R_NilValue;
 }
 

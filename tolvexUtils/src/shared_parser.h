@@ -3,9 +3,41 @@
 #ifndef TOLVEXUTILS_SHARED_PARSER_H
 #define TOLVEXUTILS_SHARED_PARSER_H
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model.h"
 #include "core/parser.h"
 
+// One parse and what was found checking it against its declarations.
+struct ParseLevel {
+  tolvex::Parser parser;
+  // The declarations the parse was checked against; none for a plain parse.
+  std::shared_ptr<const tolvex::Model> model;
+  // Per entry: the value its variable gave where the command line gave none.
+  std::vector<std::optional<std::string>> fromEnvironment;
+
+  // A new parse of this level starts: nothing checked yet.
+  void forgetChecks() noexcept {
+    model.reset();
+    fromEnvironment.clear();
+  }
+};
+
+// The level every routine reads and the next parse writes.
+ParseLevel &currentLevel() noexcept;
 tolvex::Parser &sharedParser() noexcept;
+
+// A tool with commands keeps its global level while a command parses: the
+// current parse is held aside and the next parse starts on an empty level.
+// swapLevels() trades the two (false when nothing is held), so that the
+// global level answers without being parsed again; releaseLevel() forgets
+// the held one.
+void holdLevel() noexcept;
+bool swapLevels() noexcept;
+void releaseLevel() noexcept;
 
 // Asks the next parse to print nothing when it finds a mistake in the
 // command line (the caller prints it), or takes the request back. Returns

@@ -69,7 +69,7 @@ void Model::read(const DeclarationInput &input) {
   epilog_ = input.epilog;
   prog_ = input.prog;
   commands_ = input.commands;
-  page_ = !input.help.empty() || description_ || version_ || epilog_;
+  page_ = !input.help.empty() || description_ || version_ || epilog_ || !commands_.empty();
   std::string_view malformed;
   if (!specification_.read(required_.c_str(), optional_.c_str(), malformed)) {
     // The parser reports the texts; the keys of the other declarations
