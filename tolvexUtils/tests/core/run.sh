@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the parsing core with its table of cases, without R, and runs it.
+# Builds the parsing core with each of its tables of cases (every
+# *_test.cpp here, one program each), without R, and runs them.
 # Sanitizers are on unless SANITIZE=0; CXX picks the compiler.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +16,9 @@ fi
 # The core's sources, from the list the package build uses.
 sources=$(make --no-print-directory -s -C "$src" -f core/sources.mk \
   --eval 'print-core-sources: ; @echo $(CORE_SOURCES)' print-core-sources)
-# shellcheck disable=SC2086  # flags and sources are lists of words
-${CXX:-g++} $flags -I"$src/core" -o "$binary" "$here/core_test.cpp" \
-  $(for f in $sources; do echo "$src/$f"; done)
-"$binary"
+for table in "$here"/*_test.cpp; do
+  # shellcheck disable=SC2086  # flags and sources are lists of words
+  ${CXX:-g++} $flags -I"$src/core" -o "$binary" "$table" \
+    $(for f in $sources; do echo "$src/$f"; done)
+  "$binary"
+done
