@@ -138,8 +138,7 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   if (is.null(commands[[word]]))
     command_mistake(decl, sprintf("unknown command '%s'", word), command_suggestion(word, commands))
 
-  commanded$global <- list(args = args, required = required, optional = optional_all,
-                           usage = parsed$usage, decl = decl, page = parsed$page)
+  commanded$global <- level_record()
   commanded$rest <- rest
   commanded$prog <- paste(decl$prog, word)
   commanded$stage <- "dispatched"
@@ -283,7 +282,7 @@ command_suggestion <- function(word, commands) {
 # suggestion, the usage line and the Try line; the parse is then undone.
 command_mistake <- function(decl, problem, suggestion = NULL) {
   parsed_drop()
-  parsed$failure <- problem
+  record_failure(problem)
   user_mistake(problem, paste0(c(paste0("Error: ", problem), suggestion, complaint(decl)), "\n",
                                collapse = ""))
 }
@@ -309,9 +308,11 @@ stop_bad_parse <- function(status) {
 command_level_args <- function(args, default) {
   if (awaiting_command_parse()) {
     if (default) args <- commanded$rest
+    # The global parse is kept aside, not parsed again, for the queries it
+    # answers after the command's own parse; until then it is the parse.
+    if (identical(commanded$stage, "dispatched")) parsed_hold()
     commanded$stage <- "parsed"
     commanded$owned <- NULL
-    commanded$args <- args
     name_program(commanded$prog)
     return(args)
   }
@@ -334,8 +335,8 @@ forget_command <- function() {
   if (is.null(commanded$stage)) return(invisible())
   commanded$stage <- NULL
   commanded$global <- NULL
+  parsed_release()
   commanded$rest <- NULL
-  commanded$args <- NULL
   commanded$owned <- NULL
   name_program(NULL)
 }
@@ -380,32 +381,20 @@ answer_from_global_level <- function(query, frame) {
   do.call("return", list(value), envir = frame)
 }
 
-# The module holds one parse: the global one is parsed again for the time
-# of `code` (it matched before, so it matches silently), then the command's.
+# The global level answers for the time of `code`: its held parse and its
+# record trade places with the command's, and trade back after.
 in_global_level <- function(code) {
-  command <- list(args = commanded$args, required = parsed$required,
-                  optional = parsed$optional, usage = parsed$usage, decl = parsed$decl,
-                  page = parsed$page, env = parsed$env)
+  command <- level_record()
   commanded$stage <- "inside"
   # A handler that parsed meanwhile ended the dispatch: its parse stands.
   on.exit(if (identical(commanded$stage, "inside")) {
-    load_level(command)
+    parsed_swap()
+    restore_record(command)
     commanded$stage <- "parsed"
   })
-  load_level(commanded$global)
+  parsed_swap()
+  restore_record(commanded$global)
   code
-}
-
-load_level <- function(level) {
-  .Call(C_rarg_parse, length(level$args), native_texts(level$args), level$required,
-        level$optional, "")
-  parsed$required <- level$required
-  parsed$optional <- level$optional
-  parsed$usage <- level$usage
-  parsed$decl <- level$decl
-  parsed$page <- level$page
-  parsed$env <- level$env
-  parsed$failure <- NULL
 }
 
 # arg_list() of the command's parse, with the global entries before its

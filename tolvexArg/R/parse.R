@@ -188,16 +188,7 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   # Taken by the parse as it starts.
   if (quiet) quiet_mistakes()
   status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
-  parsed$required <- required
-  parsed$optional <- optional
-  parsed$usage <- usage
-  # Writing NULL costs more than reading it: plain parses follow each other.
-  # Values from the environment exist only beside declarations.
-  if (!is.null(parsed$decl)) {
-    parsed$decl <- NULL
-    parsed$env <- NULL
-  }
-  if (status != ARG_OK) parsed$failure <- NULL
+  record_parse(required, optional, usage)
   if (quiet && status == ARG_USAGE) {
     keep_mistake(parsed_error())
     if (is.null(deferred)) cat(parsed$report, file = stderr())
@@ -232,14 +223,7 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
   if (quiet) quiet_mistakes()
   status <- .Call(C_rarg_parse, length(args), args, required, optional,
                   if (printed_here) "" else usage)
-  parsed$required <- required
-  parsed$optional <- optional
-  parsed$usage <- usage
-  parsed$decl <- decl
-  # Writing NULL costs more than reading it.
-  if (!is.null(parsed$env)) parsed$env <- NULL
-  parsed$page <- page
-  parsed$failure <- NULL
+  record_parse(required, optional, usage, decl, page)
   if (status == ARG_OK) {
     # Values the checks have not passed must never answer queries, even
     # when composing a complaint fails on the way.
@@ -249,13 +233,12 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
     if (is.null(problem) && length(decl$from_env)) {
       supplied <- env_values(decl)
       problem <- supplied$problem
-      parsed$env <- supplied$table
+      record_supplied(supplied$table)
     }
     checked <- TRUE
     if (is.null(problem)) return(status)
-    parsed$env <- NULL
     parsed_drop()
-    parsed$failure <- problem
+    record_failure(problem)
     if (quiet) {
       keep_mistake(paste0("Error: ", problem))
       return(ARG_USAGE)
@@ -281,10 +264,6 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
   }
   status
 }
-
-# What the latest parse declared and showed, for the functions that work
-# from it after the parse (typed values, arg_list()).
-parsed <- new.env(parent = emptyenv())
 
 # Scripts parse the same declarations again and again in loops and tests:
 # the line is made once per pair of texts (arg_try() keeps the last one),
@@ -347,6 +326,9 @@ failure_message <- function() {
 # parse is dropped, so that every query agrees nothing is parsed.
 .onLoad <- function(libname, pkgname) {
   # A stand-in for the parser package may offer its C routines alone.
-  drop <- get0("parsed_drop", envir = parent.env(topenv()), inherits = FALSE)
-  if (is.function(drop)) drop()
+  utils <- parent.env(topenv())
+  for (name in c("parsed_drop", "parsed_release")) {
+    forget <- get0(name, envir = utils, inherits = FALSE)
+    if (is.function(forget)) forget()
+  }
 }

@@ -54,3 +54,31 @@ test_that("the latest parse answers counts, pairs and checks", {
   expect_null(parsed_get("-v"))
   expect_identical(parsed_error(), "")
 })
+
+test_that("a held parse answers again when swapped in, without parsing again", {
+  load_shim()
+  expect_identical(shim("shim_parse", 2L, c("-v", "cmd"), "", "-v word", ""), 0L)
+  parsed_hold()
+  # Until the next parse nothing answers: the held parse is set aside.
+  expect_null(parsed_get("word"))
+  expect_identical(shim("shim_parse", 2L, c("-n", "3"), "", "-n:1", ""), 0L)
+  steps <- list(
+    list(swap = TRUE, answers = list(word = "cmd", "-n" = NULL)),
+    list(swap = TRUE, answers = list(word = NULL, "-n" = "3")),
+    list(swap = TRUE, answers = list(word = "cmd", "-n" = NULL)),
+    list(swap = TRUE, answers = list(word = NULL, "-n" = "3"))
+  )
+  for (step in steps) {
+    expect_identical(parsed_swap(), step$swap)
+    for (name in names(step$answers))
+      expect_identical(parsed_get(name), step$answers[[name]], label = name)
+  }
+  # A failed parse on one level leaves the other as it was.
+  expect_identical(shim_parse("--bad", "", "-n:1")$value, 2L)
+  expect_true(parsed_swap())
+  expect_identical(parsed_get("word"), "cmd")
+  expect_true(parsed_swap())
+  expect_null(parsed_get("-n"))
+  parsed_release()
+  expect_false(parsed_swap())
+})

@@ -1,0 +1,39 @@
+# The record of the latest parse, for the functions that work from it
+# afterwards (typed values, arg_list(), help, mistakes): what it was parsed
+# against and shown with, and why it failed. Only the functions here write
+# it, so that its fields always describe one parse.
+parsed <- new.env(parent = emptyenv())
+
+record_parse <- function(required, optional, usage, decl = NULL, page = FALSE) {
+  parsed$required <- required
+  parsed$optional <- optional
+  parsed$usage <- usage
+  # Writing NULL costs more than reading it: plain parses follow each other.
+  if (!is.null(decl) || !is.null(parsed$decl)) {
+    parsed$decl <- decl
+    parsed$page <- page
+  }
+  if (!is.null(parsed$env)) parsed$env <- NULL
+  if (!is.null(parsed$failure)) parsed$failure <- NULL
+}
+
+# What the checks of declared values found: values taken from variables,
+# or the problem that ended the parse.
+record_supplied <- function(table) parsed$env <- table
+
+record_failure <- function(problem) {
+  parsed$env <- NULL
+  parsed$failure <- problem
+}
+
+# A tool with commands keeps its global level's record beside the
+# parser's held level; the two trade places while the global level answers.
+level_record <- function() {
+  list(required = parsed$required, optional = parsed$optional, usage = parsed$usage,
+       decl = parsed$decl, page = parsed$page, env = parsed$env)
+}
+
+restore_record <- function(level) {
+  record_parse(level$required, level$optional, level$usage, level$decl, level$page)
+  parsed$env <- level$env
+}
