@@ -56,11 +56,14 @@ model_view <- function(model) .Call(C_model_view, model)
 # prints as as.character() gives it, at a fraction of format()'s cost.
 shown_defaults <- function(defaults) {
   if (!length(defaults) || !is.list(defaults)) return(NULL)
-  plain <- vapply(defaults, function(x) is.atomic(x) && !is.object(x), NA, USE.NAMES = FALSE)
+  # A default of any other type (or a factor, an integer vector with a
+  # class) is refused by the model; what it shows does not matter.
+  types <- vapply(defaults, typeof, "", USE.NAMES = FALSE)
+  plain <- types %in% c("character", "double", "integer", "logical")
   shown <- vector("list", length(defaults))
   single <- plain & lengths(defaults) == 1L
   for (type in c("character", "double", "integer", "logical")) {
-    at <- single & vapply(defaults, typeof, "", USE.NAMES = FALSE) == type
+    at <- single & types == type
     if (any(at))
       shown[at] <- as.list(shown_values(unlist(defaults[at], use.names = FALSE)))
   }

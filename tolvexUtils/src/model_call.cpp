@@ -200,6 +200,7 @@ DeclarationInput inputOf(SEXP declaration) {
   input.env = keyedTexts(part(kEnv));
   SEXP defaults = part(kDefaults), shown = part(kDefaultsShown);
   SEXP names = Rf_getAttrib(defaults, R_NamesSymbol);
+  if (TYPEOF(defaults) == VECSXP) input.defaults.reserve(XLENGTH(defaults));
   for (R_xlen_t i = 0; TYPEOF(defaults) == VECSXP && i < XLENGTH(defaults); ++i)
     input.defaults.emplace_back(
         keyOf(names, i),

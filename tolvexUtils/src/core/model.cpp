@@ -150,7 +150,7 @@ void Model::readDefaults(const Keyed<DefaultInput> &defaults) {
       for (std::string &text : kept.texts) text = text == "TRUE" ? "FALSE" : "TRUE";
       for (std::string &shown : kept.shown) shown = shown == "TRUE" ? "FALSE" : "TRUE";
     }
-    declared.defaultValue = std::move(kept);
+    declared.defaultValue = std::make_unique<const DefaultValue>(std::move(kept));
   }
 }
 
@@ -181,7 +181,7 @@ void Model::readRanges(const Keyed<RangeInput> &ranges) {
       declared.typed = true;
       declared.type = range.type;
     }
-    declared.range = std::move(kept);
+    declared.range = std::make_unique<const Range>(std::move(kept));
   }
 }
 
@@ -209,7 +209,7 @@ void Model::readChoices(const Keyed<ChoicesInput> &choices) {
         if (!among) refuse("the default of " + quoted(key) + " is not one of its choices");
       }
     }
-    declared.choices = allowed.texts;
+    declared.choices = std::make_unique<const std::vector<std::string>>(allowed.texts);
   }
 }
 

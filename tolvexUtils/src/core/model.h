@@ -96,9 +96,10 @@ struct DeclaredEntry {
   // Declared by a default or a range; untyped entries answer texts.
   bool typed = false;
   ValueType type = ValueType::Text;
-  std::optional<DefaultValue> defaultValue;
-  std::optional<std::vector<std::string>> choices;
-  std::optional<Range> range;
+  // Held apart: most entries have none, and long declarations stay small.
+  std::unique_ptr<const DefaultValue> defaultValue;
+  std::unique_ptr<const std::vector<std::string>> choices;
+  std::unique_ptr<const Range> range;
   std::optional<std::string> help, metavar, env;
 
   const std::string &queryName() const { return aliases.front(); }
