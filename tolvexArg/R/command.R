@@ -104,16 +104,17 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   check_string(required)
   check_string(optional)
   forget_command()
-  complete_if_asked(required, optional, choices, version, completion_commands(commands))
   args <- native_texts(args)
   required <- native_texts(required)
   optional <- native_texts(optional)
   global_operands_refused(required, optional)
 
   optional_all <- paste(optional, "command rest:...")
-  decl <- declaration(list(required, optional_all, help, defaults, choices, exclusive,
-                           c(metavar, command = "COMMAND", rest = "ARGS"), description, version,
-                           prog, epilog, range, env, one_of))
+  key <- list(required, optional_all, help, defaults, choices, exclusive,
+              c(metavar, command = "COMMAND", rest = "ARGS"), description, version,
+              prog, epilog, range, env, one_of)
+  complete_if_asked(key, completion_commands(commands))
+  decl <- declaration(key)
   decl$page <- TRUE
   decl$commands <- command_rows(commands)
   decl <- command_word_required(decl)
@@ -174,9 +175,6 @@ commanded <- new.env(parent = emptyenv())
 command_fields <- c("description", "required", "optional", "help", "defaults", "choices",
                     "exclusive", "metavar", "range", "env", "one_of", "epilog")
 
-# What shell completion reads of a command.
-completion_fields <- c("description", "required", "optional", "choices")
-
 command_table <- function(commands) {
   if (is.character(commands) && !is.object(commands)) commands <- as.list(commands)
   names <- names(commands)
@@ -212,7 +210,7 @@ command_entry <- function(entry, name) {
     if (!is.null(value) && !(is.character(value) && length(value) == 1L && !is.na(value)))
       stop_declaration(sprintf("the %s of command '%s' must be a single string", field, name))
   }
-  if (declares_entries(entry)) command_declaration(entry, name)
+  if (declares_entries(entry)) attr(entry, "model") <- command_declaration(entry, name)
   else if (length(setdiff(fields, "description")))
     stop_declaration(sprintf(
       "command '%s' gives %s without its entries: declare them in `required` or `optional`",
@@ -222,7 +220,8 @@ command_entry <- function(entry, name) {
 
 # A command's declarations are checked when the tool starts, whichever
 # command its user chose: a mistake in one is the script's, named by its
-# command, as arg_init() would name it.
+# command, as arg_init() would name it. Returns the model, which the
+# command's completion reads.
 command_declaration <- function(entry, name) {
   required <- native_texts(entry$required %||% "")
   optional <- native_texts(entry$optional %||% "")
@@ -232,11 +231,10 @@ command_declaration <- function(entry, name) {
     read_declaration(required, optional, entry$help, entry$defaults, entry$choices,
                      entry$exclusive, entry$metavar, entry$description, NULL,
                      epilog = entry$epilog, range = entry$range, env = entry$env,
-                     one_of = entry$one_of)
+                     one_of = entry$one_of)$model
   }, error = function(e) {
     stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e)))
   })
-  invisible()
 }
 
 command_rows <- function(commands) {

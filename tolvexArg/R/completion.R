@@ -6,35 +6,35 @@ completion_variable <- "TOLVEXARG_COMPLETE"
 completion_shells <- c("bash", "zsh", "fish")
 
 # Ends the script after printing its completion script when asked to.
-# Interactively the variable is left alone: a console that inherited it
-# would otherwise end at the first parse.
-complete_if_asked <- function(required, optional, choices, version, commands = list()) {
+# `key`: the declarations as the parse reads them (the arguments of
+# read_declaration() in a list), so that the completion offers exactly what
+# the parse accepts and the script's mistakes get the same error as when it
+# parses. Interactively the variable is left alone: a console that
+# inherited it would otherwise end at the first parse.
+complete_if_asked <- function(key, commands = list()) {
   shell <- Sys.getenv(completion_variable)
   if (!nzchar(shell) || interactive()) return(invisible())
   if (!shell %in% completion_shells)
     arg_error(sprintf("%s must be one of %s, not '%s'", completion_variable,
                       paste0("'", completion_shells, "'", collapse = ", "), shell))
-  # The script's mistakes get the same error as when it parses.
-  read_declaration(required, optional, NULL, NULL, choices, NULL, NULL, NULL, version)
-  if (!is.null(version) && !declares(required, optional, "--version"))
-    optional <- paste(optional, if (declares(required, optional, "-V")) "--version" else
-      "-V|--version")
-  cat(completion_script(shell, script_prog(), required, optional,
-                        if (is.null(choices)) list() else choices, commands))
+  # In the session's encoding, as the parse reads them.
+  key[[1L]] <- native_texts(check_string(key[[1L]], "required"))
+  key[[2L]] <- native_texts(check_string(key[[2L]], "optional"))
+  decl <- declaration(key)
+  cat(model_completion_script(shell, script_prog(), decl$model, commands))
   quit(save = "no", status = 0L)
 }
 
-declares <- function(required, optional, name) {
-  entries <- tryCatch(declared_entries(required, optional), error = function(e) NULL)
-  !is.null(entries) && name %in% unlist(entry_names(entries$names))
-}
-
-# The commands as the completion generator takes them; the built-in `help`
-# command completes the command names.
+# The commands as the completion generator takes them: each with the model
+# of its own declarations, when it has them; the built-in `help` command
+# completes the command names.
 completion_commands <- function(commands) {
-  table <- lapply(commands, function(entry) entry[intersect(names(entry), completion_fields)])
+  table <- lapply(commands, function(entry) {
+    list(description = entry$description, model = attr(entry, "model"))
+  })
   if (is.null(commands[["help"]]))
-    table[["help"]] <- list(description = help_command_text, optional = "command",
-                            choices = list(command = names(commands)))
+    table[["help"]] <- list(description = help_command_text,
+                            model = declare_model("", "command",
+                                                  choices = list(command = names(commands))))
   table
 }

@@ -297,7 +297,8 @@ arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                      choices = NULL, exclusive = NULL, metavar = NULL,
                      description = NULL, version = NULL, prog = NULL, epilog = NULL,
                      range = NULL, env = NULL, one_of = NULL) {
-  complete_if_asked(required, optional, choices, version)
+  complete_if_asked(list(required, optional, help, defaults, choices, exclusive, metavar,
+                         description, version, prog, epilog, range, env, one_of))
   # missing() does not see through to arg_try() an argument with a default.
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   # A mistake is printed once no handler takes it: the parse keeps it.

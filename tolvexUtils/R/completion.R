@@ -34,6 +34,7 @@
 #'   `~/.local/share/bash-completion/completions/PROG`, for zsh a file `_PROG`
 #'   in a folder of `$fpath`, for fish `~/.config/fish/completions/PROG.fish`)
 #'   or source it.
+#' @seealso [model_completion_script()] for the script of declaration models.
 #' @export
 #' @examples
 #' script <- completion_script("bash", "tool.R",
@@ -97,5 +98,71 @@ completion_commands <- function(commands) {
            if (is.null(command$required)) "" else command$required,
            if (is.null(command$optional)) "" else command$optional,
            command$choices))
+  })
+}
+
+#' Shell completion script from declaration models
+#'
+#' Generates the completion script of [completion_script()] from the
+#' models that [declare_model()] made: the choices are those the model
+#' checked, keyed by whatever name of their entry the script used (an
+#' alias, a `--no-` name of a pair, an operand). `-h` and `--help` are
+#' offered unless declared, and `-V` and `--version` when the model
+#' declares a version, as the parser answers them.
+#'
+#' @inheritParams completion_script
+#' @param model What [declare_model()] returned for the top level.
+#' @param commands The program's commands, by name: each a one-line
+#'   description, a model, or a list with `description` and `model` (either
+#'   may be missing). A command without a model declares nothing of its
+#'   own.
+#'
+#' @return As for [completion_script()]: the script, a single string ending
+#'   in a line feed, in the session's encoding as the models hold their
+#'   texts.
+#' @export
+#' @examples
+#' top <- declare_model(optional = "-m|--method:1",
+#'                      choices = list("-m" = c("fast", "exact")), version = "1.0")
+#' head <- declare_model(required = "file", optional = "-n|--lines:1",
+#'                       defaults = list("--lines" = 10L))
+#' script <- model_completion_script("bash", "tool.R", top,
+#'   commands = list(head = list(description = "show the first rows", model = head),
+#'                   list = "list the tables"))
+#' cat(substr(script, 1, 200))
+model_completion_script <- function(shell, prog, model, commands = list()) {
+  if (!is.character(shell) || length(shell) != 1L || is.na(shell))
+    stop("`shell` must be one of \"bash\", \"zsh\" and \"fish\"", call. = FALSE)
+  if (!is.character(prog) || length(prog) != 1L || is.na(prog))
+    stop("`prog` must be a single non-NA string", call. = FALSE)
+  .Call(C_completion_script_model, shell, enc2native(prog), model, model_commands(commands))
+}
+
+is_model <- function(x) typeof(x) == "externalptr"
+
+model_commands <- function(commands) {
+  if (is.null(commands) || length(commands) == 0L) return(list())
+  if (is.character(commands)) commands <- as.list(commands)
+  if (!is.list(commands) || is.null(names(commands)) || anyNA(names(commands)) ||
+      any(names(commands) == ""))
+    stop("`commands` must be named by the command words", call. = FALSE)
+  lapply(names(commands), function(name) {
+    command <- commands[[name]]
+    if (is.character(command)) command <- list(description = command)
+    else if (is_model(command)) command <- list(model = command)
+    if (!is.list(command))
+      stop(sprintf("command '%s' must be a description, a model or a list", name),
+           call. = FALSE)
+    unknown <- setdiff(names(command), c("description", "model"))
+    if (length(unknown) > 0L)
+      stop(sprintf("command '%s' has unknown field '%s'", name, unknown[[1L]]), call. = FALSE)
+    description <- if (is.null(command$description)) "" else command$description
+    if (!is.character(description) || length(description) != 1L || is.na(description))
+      stop(sprintf("the description of command '%s' must be a single string", name),
+           call. = FALSE)
+    if (!is.null(command$model) && !is_model(command$model))
+      stop(sprintf("the model of command '%s' must be what declare_model() returned", name),
+           call. = FALSE)
+    list(enc2native(name), enc2native(description), command$model)
   })
 }

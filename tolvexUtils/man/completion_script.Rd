@@ -66,3 +66,6 @@ script <- completion_script("bash", "tool.R",
     head = "show the first rows"))
 cat(substr(script, 1, 200))
 }
+\seealso{
+\code{\link[=model_completion_script]{model_completion_script()}} for the script of declaration models.
+}

@@ -1,4 +1,5 @@
-// The .Call routine behind completion_script(): R values in, one script out.
+// The .Call routines behind completion_script() and model_completion_script():
+// R values in, one script out.
 //
 // R errors unwind with longjmp, which would skip C++ destructors: R values
 // are checked before any C++ object exists, the script is built inside a
@@ -12,6 +13,7 @@
 
 #include "core/completion.h"
 #include "core/spec.h"
+#include "model_call.h"
 
 namespace {
 
@@ -116,7 +118,85 @@ bool generate(SEXP shellName, SEXP prog, SEXP top, SEXP commands) noexcept {
   return false;
 }
 
+// ---- From declaration models -------------------------------------------------------
+
+enum ModelCommand { kModelName, kModelDescription, kModel, kModelCommandLength };
+
+void requireModel(SEXP x, const char *what) {
+  if (!modelOf(x)) Rf_error("%s is not a declaration model of this session", what);
+}
+
+void requireModelCommands(SEXP commands) {
+  if (TYPEOF(commands) != VECSXP) Rf_error("`commands` must be a list");
+  for (R_xlen_t i = 0; i < XLENGTH(commands); ++i) {
+    SEXP command = VECTOR_ELT(commands, i);
+    if (TYPEOF(command) != VECSXP || XLENGTH(command) != kModelCommandLength)
+      Rf_error("each command must be a list of name, description and model");
+    requireString(VECTOR_ELT(command, kModelName), "name");
+    requireString(VECTOR_ELT(command, kModelDescription), "description");
+    if (VECTOR_ELT(command, kModel) != R_NilValue)
+      requireModel(VECTOR_ELT(command, kModel), "the model of a command");
+  }
+}
+
+// A command that declares nothing still answers -h and --help.
+const tolvex::Model &emptyModel() {
+  static const std::shared_ptr<const tolvex::Model> empty =
+      tolvex::Model::build(tolvex::DeclarationInput{});
+  return *empty;
+}
+
+// The models stay alive as arguments of the call; the raw pointers do not
+// outlive it.
+bool generateFromModels(SEXP shellName, SEXP prog, SEXP top, SEXP commands) noexcept {
+  try {
+    tolvex::Shell shell;
+    if (!tolvex::shellNamed(textOf(STRING_ELT(shellName, 0)), shell))
+      throw tolvex::CompletionError("unknown shell '" +
+                                    std::string(textOf(STRING_ELT(shellName, 0))) +
+                                    "': use bash, zsh or fish");
+    tolvex::CompletionModel model;
+    model.program = textOf(STRING_ELT(prog, 0));
+    model.top = tolvex::scopeOf(*modelOf(top));
+    for (R_xlen_t i = 0; i < XLENGTH(commands); ++i) {
+      SEXP command = VECTOR_ELT(commands, i);
+      SEXP own = VECTOR_ELT(command, kModel);
+      model.commands.push_back(tolvex::scopeOf(
+          own == R_NilValue ? emptyModel() : *modelOf(own),
+          std::string(textOf(STRING_ELT(VECTOR_ELT(command, kModelName), 0))),
+          std::string(textOf(STRING_ELT(VECTOR_ELT(command, kModelDescription), 0)))));
+    }
+    generated = tolvex::completionScript(model, shell);
+    return true;
+  } catch (const tolvex::CompletionError &error) {
+    failure = error.what();
+  } catch (...) {
+    failure = "out of memory";
+  }
+  generated.clear();
+  return false;
+}
+
+SEXP generatedScript(cetype_t encoding) {
+  SEXP script = PROTECT(Rf_mkCharLenCE(generated.data(), static_cast<int>(generated.size()),
+                                       encoding));
+  SEXP result = Rf_ScalarString(script);
+  UNPROTECT(1);
+  return result;
+}
+
 }  // namespace
+
+// The models hold the texts in the session's encoding, as the parser reads
+// them: the script is marked so.
+SEXP completion_script_model(SEXP shell, SEXP prog, SEXP model, SEXP commands) {
+  requireString(shell, "shell");
+  requireString(prog, "prog");
+  requireModel(model, "`model`");
+  requireModelCommands(commands);
+  if (!generateFromModels(shell, prog, model, commands)) Rf_error("%s", failure.c_str());
+  return generatedScript(CE_NATIVE);
+}
 
 SEXP completion_script(SEXP shell, SEXP prog, SEXP top, SEXP commands) {
   requireString(shell, "shell");
@@ -124,8 +204,5 @@ SEXP completion_script(SEXP shell, SEXP prog, SEXP top, SEXP commands) {
   requireDeclarations(top);
   requireCommands(commands);
   if (!generate(shell, prog, top, commands)) Rf_error("%s", failure.c_str());
-  SEXP script = PROTECT(Rf_mkCharLenCE(generated.data(), static_cast<int>(generated.size()), CE_UTF8));
-  SEXP result = Rf_ScalarString(script);
-  UNPROTECT(1);
-  return result;
+  return generatedScript(CE_UTF8);
 }

@@ -19,6 +19,7 @@ const R_CallMethodDef callMethods[] = {
     {"declared_entries", (DL_FUNC)&declared_entries, 2},
     {"terminal_width", (DL_FUNC)&terminal_width, 0},
     {"completion_script", (DL_FUNC)&completion_script, 4},
+    {"completion_script_model", (DL_FUNC)&completion_script_model, 4},
     {"declare_model", (DL_FUNC)&declare_model, 1},
     {"model_view", (DL_FUNC)&model_view, 1},
     {"parsed_get", (DL_FUNC)&parsed_get, 1},

@@ -10,6 +10,7 @@ SEXP usage_pieces(SEXP required, SEXP optional, SEXP metavar);
 SEXP declared_entries(SEXP required, SEXP optional);
 SEXP terminal_width(void);
 SEXP completion_script(SEXP shell, SEXP prog, SEXP top, SEXP commands);
+SEXP completion_script_model(SEXP shell, SEXP prog, SEXP model, SEXP commands);
 
 // Questions about the latest parse of the shared parser. Each answers NULL
 // while no parse is in effect or when `name` is not declared; the caller

@@ -107,3 +107,69 @@ test_that("commands declared once in the command list complete from that declara
                   choices = list(command = c("run", "list"))))), label = shell)
   }
 })
+
+# Completion reads the model the parse reads: choices keyed by any name,
+# typed and ranged entries, a declared -1, the version, and each command's
+# own declarations. The generator is the same for every shell, so bash
+# alone tells which declarations reached it.
+test_that("the completion offers what the parse's declarations declare", {
+  cases <- list(
+    "typed choices keyed by any name, a version" = list(
+      script = c(
+        "library(tolvexArg)",
+        "arg_init(required = 'n', optional = '-1 -k|--keep:1 --[no-]dry --no-limit|-l:1',",
+        "  defaults = list('--keep' = 2L, '-l' = 5), range = list('-l' = c(0, 10)),",
+        "  choices = list('-k' = 1:3, '--no-limit' = c(5, 10), n = c('a', 'b')),",
+        "  help = c('-k' = 'how many'), version = '1.0')",
+        "cat('worked\\n')"),
+      expected = list(required = "n",
+                      optional = "-1 -k|--keep:1 --[no-]dry --no-limit|-l:1 -V|--version",
+                      choices = list("-k" = c("1", "2", "3"), "-l" = c("5", "10"),
+                                     n = c("a", "b")))),
+    "entries and commands declared with arg_parse()" = list(
+      script = c(
+        "library(tolvexArg)",
+        "opt <- arg_parse(arg_option('-v|--verbose'), version = '2.0',",
+        "  commands = list(run = list(description = 'run it',",
+        "      arg_operand('mode', choices = c('fast', 'exact')),",
+        "      arg_option('-n|--times:1', default = 1L, choices = 1:2)),",
+        "    list = 'list them'))",
+        "cat('worked\\n')"),
+      expected = list(optional = "-v|--verbose -V|--version", commands = list(
+        run = list(description = "run it", required = "mode", optional = "-n|--times:1",
+                   choices = list(mode = c("fast", "exact"), "-n" = c("1", "2"))),
+        list = "list them",
+        help = list(description = "show the help of a command", optional = "command",
+                    choices = list(command = c("run", "list"))))))
+  )
+  for (what in names(cases)) {
+    run <- run_with(cases[[what]]$script, "bash")
+    expect_identical(run[c("status", "err")], list(status = 0L, err = character()),
+                     label = what)
+    expect_identical(run$out, do.call(expected, c("bash", cases[[what]]$expected)),
+                     label = what)
+  }
+})
+
+test_that("a mistake in the declarations is reported instead of a script", {
+  cases <- list(
+    list(c("library(tolvexArg)",
+           "arg_init(optional = '--[no-]dry', choices = list('--no-dry' = 'x'))"),
+         "`choices` names '--no-dry', which takes no value"),
+    list(c("library(tolvexArg)",
+           "arg_command(list(run = list(optional = '-m:1', choices = list('-x' = 'a'))))"),
+         "command 'run': `choices` names '-x', which is not declared"),
+    # Declarations beyond the choices are read as the parse reads them.
+    list(c("library(tolvexArg)",
+           "arg_init(optional = '-k:1', defaults = list('-k' = 'z'), choices = list('-k' = c('a', 'b')))"),
+         "the default of '-k' is not one of its choices"),
+    list(c("library(tolvexArg)", "arg_init(required = 'a', optional = '-v --')"),
+         "invalid argument specification: --")
+  )
+  for (case in cases) {
+    run <- run_with(case[[1]], "bash")
+    expect_identical(run[c("status", "out")], list(status = 1L, out = ""), label = case[[2]])
+    expect_true(any(grepl(case[[2]], run$err, fixed = TRUE)),
+                label = paste(c(case[[2]], run$err), collapse = "\n"))
+  }
+})

@@ -91,6 +91,43 @@ void addHelpOptions(const Specification &specification, CompletionScope &scope) 
   if (!help.names.empty()) scope.options.push_back(std::move(help));
 }
 
+// With a version declared the parser answers --version unless the script
+// declares it, and -V too unless the script declares either name.
+void addVersionOptions(const Specification &specification, CompletionScope &scope) {
+  if (specification.find("--version") != kNoEntry) return;
+  CompletionOption version;
+  if (specification.find("-V") == kNoEntry) version.names.emplace_back("-V");
+  version.names.emplace_back("--version");
+  scope.options.push_back(std::move(version));
+}
+
+// Entries in declared order for the options, in the order operands take
+// arguments for the operands (not always the declared one), each with the
+// choices `choicesOf(id)` gives, null for none.
+template <typename ChoicesOf>
+void addEntries(const Specification &specification, CompletionScope &scope,
+                ChoicesOf choicesOf) {
+  for (EntryId id = 0; id < specification.entryCount(); ++id) {
+    const Entry &entry = specification.entry(id);
+    if (entry.operand) continue;
+    scope.options.push_back(optionOf(entry));
+    if (const std::vector<std::string> *values = choicesOf(id))
+      scope.options.back().choices = *values;
+  }
+  for (EntryId id : specification.operands()) {
+    scope.operands.push_back(operandOf(specification.entry(id)));
+    if (const std::vector<std::string> *values = choicesOf(id))
+      scope.operands.back().choices = *values;
+  }
+}
+
+[[noreturn]] void refuseMalformed(const Model &model) {
+  Specification specification;
+  std::string_view malformed;
+  specification.read(model.required().c_str(), model.optional().c_str(), malformed);
+  throw CompletionError("invalid argument specification: " + std::string(malformed));
+}
+
 // ---- Checks on what reaches the shell --------------------------------------------
 
 bool hasControlCharacter(std::string_view text) noexcept {
@@ -880,17 +917,23 @@ CompletionScope scopeOf(const Specification &specification, const ChoiceList &ch
   scope.name = std::move(name);
   scope.description = std::move(description);
   std::vector<ChoicesFor> byEntry = choicesByEntry(specification, choices);
-  for (EntryId id = 0; id < specification.entryCount(); ++id) {
-    const Entry &entry = specification.entry(id);
-    if (entry.operand) continue;
-    scope.options.push_back(optionOf(entry));
-    if (byEntry[id].values) scope.options.back().choices = *byEntry[id].values;
-  }
-  // In the order operands take arguments, which is not always the declared one.
-  for (EntryId id : specification.operands()) {
-    scope.operands.push_back(operandOf(specification.entry(id)));
-    if (byEntry[id].values) scope.operands.back().choices = *byEntry[id].values;
-  }
+  addEntries(specification, scope, [&](EntryId id) { return byEntry[id].values; });
+  addHelpOptions(specification, scope);
+  scope.negativeNumbersAreOptions = specification.negativeNumbersAreOptions();
+  return scope;
+}
+
+CompletionScope scopeOf(const Model &model, std::string name, std::string description) {
+  if (model.malformed()) refuseMalformed(model);
+  const Specification &specification = model.specification();
+  CompletionScope scope;
+  scope.name = std::move(name);
+  scope.description = std::move(description);
+  addEntries(specification, scope, [&](EntryId id) -> const std::vector<std::string> * {
+    const std::optional<std::vector<std::string>> &choices = model.entry(id).choices;
+    return choices ? &*choices : nullptr;
+  });
+  if (model.version()) addVersionOptions(specification, scope);
   addHelpOptions(specification, scope);
   scope.negativeNumbersAreOptions = specification.negativeNumbersAreOptions();
   return scope;

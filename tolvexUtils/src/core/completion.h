@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model.h"
 #include "spec.h"
 
 namespace tolvex {
@@ -72,6 +73,14 @@ class CompletionError : public std::runtime_error {
 // given twice for one entry.
 CompletionScope scopeOf(const Specification &specification, const ChoiceList &choices,
                         std::string name = {}, std::string description = {});
+
+// The scope that a declaration model holds. Its choices were checked when
+// the model was built; beside the help options, -V and --version are
+// offered when the model declares a version and not the names themselves,
+// as the parser then answers them. Throws CompletionError for a model
+// whose specification texts are malformed, with the parser's message.
+CompletionScope scopeOf(const Model &model, std::string name = {},
+                        std::string description = {});
 
 // Throws CompletionError for a program name, command name, option name or
 // choice that no shell could be given safely (empty names, control

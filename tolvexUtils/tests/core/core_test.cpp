@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "completion.h"
+#include "model.h"
 #include "parser.h"
 #include "usage_line.h"
 
@@ -769,6 +771,126 @@ void checkTextsKeptUntilChanged(Report &report) {
   check.conclude(report);
 }
 
+namespace {
+
+// ---- Completion read from a declaration model --------------------------------------
+
+using Texts = std::vector<std::string>;
+
+struct CompletionCase {
+  const char *title;
+  const char *required;
+  const char *optional;
+  tolvex::Keyed<Texts> choices;
+  const char *version;  // null for none
+  Texts offered;        // every option name, in order
+  tolvex::Keyed<Texts> optionChoices;
+  std::vector<Texts> operandChoices;  // in the order operands take arguments
+  bool digitOptions;
+};
+
+const std::vector<CompletionCase> &completionCases() {
+  static const std::vector<CompletionCase> table = {
+      // A pair is a flag; a plain name may still start with "--no-".
+      {"choices keyed by a --no- name beside a pair", "", "--[no-]color --no-limit|-l:1",
+       {{"--no-limit", {"5", "10"}}}, nullptr,
+       {"--color", "--no-color", "--no-limit", "-l", "-h", "--help"},
+       {{"-l", {"5", "10"}}, {"--no-color", {}}}, {}, false},
+      {"choices keyed by an alias belong to every name", "", "-m|--method:1",
+       {{"--method", {"fast", "exact"}}}, nullptr, {"-m", "--method", "-h", "--help"},
+       {{"-m", {"fast", "exact"}}}, {}, false},
+      {"choices of operands, in the order they take arguments", "src:? dest", "",
+       {{"dest", {"d1"}}, {"src", {"s1", "s2"}}}, nullptr, {"-h", "--help"}, {},
+       {{"s1", "s2"}, {"d1"}}, false},
+      {"a declared -1 makes negative numbers options", "n", "-1 -k:1", {{"-k", {"-2"}}},
+       nullptr, {"-1", "-k", "-h", "--help"}, {{"-k", {"-2"}}}, {{}}, true},
+      {"a version offers -V and --version", "", "-v", {}, "1.0",
+       {"-v", "-V", "--version", "-h", "--help"}, {}, {}, false},
+      {"with -V declared, --version alone", "", "-V:1", {{"-V", {"x"}}}, "1.0",
+       {"-V", "--version", "-h", "--help"}, {{"-V", {"x"}}, {"--version", {}}}, {}, false},
+      {"a declared --version is the script's own", "", "--version|-x", {}, "1.0",
+       {"--version", "-x", "-h", "--help"}, {}, {}, false},
+      {"no version, no version options", "", "-v", {}, nullptr, {"-v", "-h", "--help"},
+       {}, {}, false},
+      {"declared help names are the script's own", "", "-h:1", {{"-h", {"a"}}}, nullptr,
+       {"-h", "--help"}, {{"-h", {"a"}}, {"--help", {}}}, {}, false},
+  };
+  return table;
+}
+
+std::shared_ptr<const tolvex::Model> modelOf(const CompletionCase &c) {
+  tolvex::DeclarationInput input;
+  input.required = c.required;
+  input.optional = c.optional;
+  for (const auto &[key, values] : c.choices) input.choices.push_back({key, {true, values}});
+  if (c.version) input.version = c.version;
+  return tolvex::Model::build(input);
+}
+
+const tolvex::CompletionOption *optionNamed(const tolvex::CompletionScope &scope,
+                                            const std::string &name) {
+  for (const tolvex::CompletionOption &option : scope.options)
+    for (const std::string &alias : option.names)
+      if (alias == name) return &option;
+  return nullptr;
+}
+
+std::string joined(const Texts &texts) {
+  std::string out;
+  for (const std::string &text : texts) out += (out.empty() ? "" : " ") + text;
+  return "[" + out + "]";
+}
+
+void checkCompletionCase(Report &report, const CompletionCase &c) {
+  Check check("completion from a model: " + std::string(c.title));
+  tolvex::CompletionScope scope = tolvex::scopeOf(*modelOf(c), "run", "runs it");
+  Texts offered;
+  for (const tolvex::CompletionOption &option : scope.options)
+    offered.insert(offered.end(), option.names.begin(), option.names.end());
+  check.expect(offered == c.offered, "offered " + joined(offered));
+  for (const auto &[name, choices] : c.optionChoices) {
+    const tolvex::CompletionOption *option = optionNamed(scope, name);
+    check.expect(option && option->choices == choices,
+                 name + ": choices " + (option ? joined(option->choices) : "of nothing"));
+  }
+  std::vector<Texts> operandChoices;
+  for (const tolvex::CompletionOperand &operand : scope.operands)
+    operandChoices.push_back(operand.choices);
+  check.expect(operandChoices == c.operandChoices, "wrong operand choices");
+  check.expect(scope.negativeNumbersAreOptions == c.digitOptions, "wrong negative-number rule");
+  check.expect(scope.name == "run" && scope.description == "runs it", "lost its name");
+  check.conclude(report);
+}
+
+void checkCompletionFromModels(Report &report) {
+  for (const CompletionCase &c : completionCases()) checkCompletionCase(report, c);
+
+  Check check("completion from models: malformed texts and whole scripts");
+  tolvex::DeclarationInput malformed;
+  malformed.optional = "-v --";
+  std::string message;
+  try {
+    tolvex::scopeOf(*tolvex::Model::build(malformed));
+  } catch (const tolvex::CompletionError &error) {
+    message = error.what();
+  }
+  check.expect(message == "invalid argument specification: --", "got '" + message + "'");
+  tolvex::CompletionModel whole;
+  whole.program = "tool.R";
+  whole.top = tolvex::scopeOf(*modelOf(completionCases()[1]));
+  whole.commands.push_back(tolvex::scopeOf(*modelOf(completionCases()[0]), "paint", ""));
+  for (tolvex::Shell shell : {tolvex::Shell::Bash, tolvex::Shell::Zsh, tolvex::Shell::Fish}) {
+    std::string script = tolvex::completionScript(whole, shell);
+    check.expect(script.find("'exact'") != std::string::npos &&
+                     script.find("'10'") != std::string::npos &&
+                     script.find("'paint'") != std::string::npos,
+                 "a script lacks the choices or the command");
+  }
+  check.conclude(report);
+}
+
+}  // namespace
+
 int main() {
   Report report;
   runTable(report);
@@ -781,6 +903,7 @@ int main() {
   checkVersionAndHelpTopics(report);
   checkUsageLinePlaceholders(report);
   checkTextsKeptUntilChanged(report);
+  checkCompletionFromModels(report);
   std::printf("%d passed, %d failed\n", report.passed, report.failed);
   return report.failed == 0 ? 0 : 1;
 }

@@ -105,7 +105,40 @@ number_cases <- list(
   list("cmd.R digit -1 ", c("p", "q"))
 )
 
+# Generated from declaration models: typed choices keyed by any name, the
+# version options, and commands with models of their own.
+model_script <- function(shell) {
+  top <- declare_model(optional = "-k|--keep:1 -1", defaults = list("--keep" = 2L),
+                       choices = list("-k" = 1:3), version = "1.0")
+  run <- declare_model(required = "mode", optional = "--[no-]dry --no-wait|-w:1",
+                       choices = list(mode = c("fast", "exact"), "--no-wait" = c("5", "10")))
+  model_completion_script(shell, "mt.R", top, commands = list(
+    run = list(description = "run it", model = run), list = "list them"))
+}
+
+model_cases <- list(
+  list("mt.R -", c("--help", "--keep", "--version", "-1", "-V", "-h", "-k")),
+  list("mt.R --keep ", c("1", "2", "3")),
+  list("mt.R -1 --keep=", c("1", "2", "3")),
+  list("mt.R -1 ", c("list", "run")),
+  list("mt.R ", c("list", "run")),
+  list("mt.R run ", c("exact", "fast")),
+  list("mt.R run --no-", c("--no-dry", "--no-wait")),
+  list("mt.R run -w ", c("10", "5")),
+  list("mt.R list -", c("--help", "-h"))
+)
+
 for (shell in c("bash", "zsh", "fish")) {
+  test_that(paste(shell, "completes what declaration models declare"), {
+    skip_on_cran()
+    dir <- completion_fixture()
+    on.exit(unlink(dir, recursive = TRUE))
+    got <- offered(shell, model_script(shell), vapply(model_cases, `[[`, "", 1), dir)
+    for (i in seq_along(model_cases))
+      expect_identical(got[[i]], sort(model_cases[[i]][[2]]),
+                       label = paste0("'", model_cases[[i]][[1]], "'"))
+  })
+
   test_that(paste(shell, "reads negative numbers by the declarations' rule"), {
     skip_on_cran()
     dir <- completion_fixture()
