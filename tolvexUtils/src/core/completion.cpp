@@ -930,7 +930,7 @@ CompletionScope scopeOf(const Model &model, std::string name, std::string descri
   scope.name = std::move(name);
   scope.description = std::move(description);
   addEntries(specification, scope, [&](EntryId id) -> const std::vector<std::string> * {
-    const std::optional<std::vector<std::string>> &choices = model.entry(id).choices;
+    const auto &choices = model.entry(id).choices;
     return choices ? &*choices : nullptr;
   });
   if (model.version()) addVersionOptions(specification, scope);
