@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target for the parsing core, replays every kept
-# regression input, then fuzzes for a bounded time from the seed corpus.
+# Builds the libFuzzer targets for the parsing core and for the declaration
+# model, replays every kept regression input, then fuzzes each for a bounded
+# time from its seed corpus.
 # Installs clang and its fuzzing runtime from Debian when they are missing.
 # Usage: tools/fuzz.sh builddir seconds
 set -euo pipefail
@@ -23,10 +24,12 @@ if ! runtime_present; then
     clang libclang-rt-14-dev >/dev/null
 fi
 
-mkdir -p "$build/corpus" "$build/artifacts"
-clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -fno-omit-frame-pointer -I"$src/core" -o "$build/parser_fuzz" "$root/fuzz/parser_fuzz.cpp" \
-  $(bash "$root/tools/core-sources.sh" "$src")
+mkdir -p "$build/corpus" "$build/model_corpus" "$build/artifacts"
+for target in parser_fuzz model_fuzz; do
+  clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    -fno-omit-frame-pointer -I"$src/core" -o "$build/$target" "$root/fuzz/$target.cpp" \
+    $(bash "$root/tools/core-sources.sh" "$src")
+done
 
 # Inputs that once crashed the parser or broke an invariant, run once each.
 regressions=""
@@ -41,17 +44,24 @@ if [ -n "$regressions" ]; then
 fi
 
 # New inputs go to the build folder; the committed seeds stay as they are.
-echo "== fuzzing for $seconds seconds"
+# $1: the target; $2: its build corpus; $3: its seeds.
+fuzz_target() {
+  echo "== fuzzing $1 for $seconds seconds"
+  local status=0
+  "$build/$1" -max_total_time="$seconds" -print_final_stats=1 -max_len=4096 \
+    -artifact_prefix="$build/artifacts/$1-" "$2" "$3" >"$build/$1.log" 2>&1 || status=$?
+  grep -E '^(#[0-9]+[[:space:]]+(DONE|INITED)|==[0-9]+==ERROR|invariant violated|SUMMARY)' \
+    "$build/$1.log" || true
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$1.log")
+  echo "fuzzer executions: ${executions:-unknown}"
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$build/$1.log"
+    echo "the fuzzer failed; the input is in $build/artifacts/ (keep it in fuzz/regressions/ once fixed)" >&2
+  fi
+  return "$status"
+}
+
 status=0
-"$build/parser_fuzz" -max_total_time="$seconds" -print_final_stats=1 -max_len=4096 \
-  -artifact_prefix="$build/artifacts/" "$build/corpus" "$root/fuzz/corpus" \
-  >"$build/fuzz.log" 2>&1 || status=$?
-grep -E '^(#[0-9]+[[:space:]]+(DONE|INITED)|==[0-9]+==ERROR|invariant violated|SUMMARY)' \
-  "$build/fuzz.log" || true
-executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz.log")
-echo "fuzzer executions: ${executions:-unknown}"
-if [ "$status" -ne 0 ]; then
-  tail -n 40 "$build/fuzz.log"
-  echo "the fuzzer failed; the input is in $build/artifacts/ (keep it in fuzz/regressions/ once fixed)" >&2
-fi
+fuzz_target parser_fuzz "$build/corpus" "$root/fuzz/corpus" || status=$?
+fuzz_target model_fuzz "$build/model_corpus" "$root/fuzz/model_corpus" || status=$?
 exit "$status"

@@ -1,0 +1,265 @@
+// libFuzzer target for the declaration model and what reads it. An input
+// is split at NUL bytes: the required specification text, the optional
+// one, then declarations up to a piece "--", then the command line. A
+// declaration piece starts with a letter saying what it is:
+//   h KEY=TEXT   help          m KEY=TEXT   placeholder
+//   e KEY=NAME   variable (no '=': NA)
+//   dT KEY=V,V   default of type T: i(nteger) d(ouble) l(ogical) c(haracter)
+//                o(ther); the value NA is a missing element
+//   c KEY=A,B    choices       rT KEY=LO,HI  range of type i or d
+//   x A,B,...    exclusive group   o A,B,...  group of which one is required
+//   D TEXT, V TEXT, E TEXT: description, version, epilog
+//
+// A model is either refused with a DeclarationError or holds these promises:
+// - every entry answers to each of its aliases, and its first alias is the
+//   one queries use;
+// - a flag has neither choices nor a range, and a logical default if any;
+// - a default is among its choices and within its range;
+// - no variable stands in for a required entry or one of several values;
+// - each group names distinct entries, as many as it has names;
+// - the completion script of each shell offers every option name that needs
+//   no quoting, or refuses the declarations with a CompletionError.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "completion.h"
+#include "model.h"
+
+namespace {
+
+using tolvex::DeclarationInput;
+using tolvex::Model;
+using tolvex::ValueType;
+
+[[noreturn]] void violated(const char *what, const std::string &detail) {
+  std::fprintf(stderr, "invariant violated: %s: %s\n", what, detail.c_str());
+  std::abort();
+}
+
+void require(bool holds, const char *what, const std::string &detail = "") {
+  if (!holds) violated(what, detail);
+}
+
+std::vector<std::string> split(const std::string &text, char at) {
+  std::vector<std::string> parts(1);
+  for (char c : text) {
+    if (c == at)
+      parts.emplace_back();
+    else
+      parts.back().push_back(c);
+  }
+  return parts;
+}
+
+// "KEY=REST": the key and the rest; no '=' gives an empty rest and false.
+bool keyed(const std::string &text, std::string &key, std::string &rest) {
+  std::size_t equals = text.find('=');
+  key = text.substr(0, equals);
+  rest = equals == std::string::npos ? "" : text.substr(equals + 1);
+  return equals != std::string::npos;
+}
+
+ValueType typeCalled(char letter, bool &other) {
+  other = letter == 'o';
+  switch (letter) {
+    case 'i': return ValueType::Integer;
+    case 'd': return ValueType::Double;
+    case 'l': return ValueType::Logical;
+    default: return ValueType::Text;
+  }
+}
+
+void readDeclaration(const std::string &piece, DeclarationInput &input) {
+  if (piece.empty()) return;
+  std::string body = piece.substr(1), key, rest;
+  switch (piece[0]) {
+    case 'h':
+      keyed(body, key, rest);
+      input.help.emplace_back(key, rest);
+      break;
+    case 'm':
+      keyed(body, key, rest);
+      input.metavar.emplace_back(key, rest);
+      break;
+    case 'e':
+      if (keyed(body, key, rest))
+        input.env.emplace_back(key, rest);
+      else
+        input.env.emplace_back(key, std::nullopt);
+      break;
+    case 'd': {
+      if (body.empty()) return;
+      tolvex::DefaultInput value;
+      value.type = typeCalled(body[0], value.other);
+      keyed(body.substr(1), key, rest);
+      for (const std::string &element : split(rest, ',')) {
+        value.missing.push_back(element == "NA");
+        value.texts.push_back(element == "NA" ? "" : element);
+        value.shown.push_back(element);
+      }
+      value.description = "a vector";
+      input.defaults.emplace_back(key, value);
+      break;
+    }
+    case 'c': {
+      tolvex::ChoicesInput allowed;
+      keyed(body, key, rest);
+      allowed.texts = split(rest, ',');
+      allowed.usable = !rest.empty();
+      input.choices.emplace_back(key, allowed);
+      break;
+    }
+    case 'r': {
+      if (body.empty()) return;
+      tolvex::RangeInput range;
+      range.type = body[0] == 'i' ? ValueType::Integer : ValueType::Double;
+      keyed(body.substr(1), key, rest);
+      std::vector<std::string> bounds = split(rest, ',');
+      range.usable = bounds.size() == 2;
+      if (range.usable) {
+        range.low = std::strtod(bounds[0].c_str(), nullptr);
+        range.high = std::strtod(bounds[1].c_str(), nullptr);
+        range.usable = range.low <= range.high;
+        range.lowShown = bounds[0];
+        range.highShown = bounds[1];
+      }
+      input.ranges.emplace_back(key, range);
+      break;
+    }
+    case 'x':
+      input.exclusive.push_back(split(body, ','));
+      break;
+    case 'o':
+      input.oneOf.push_back(split(body, ','));
+      break;
+    case 'D':
+      input.description = body;
+      break;
+    case 'V':
+      input.version = body;
+      break;
+    case 'E':
+      input.epilog = body;
+      break;
+    default:
+      break;
+  }
+}
+
+bool among(const std::vector<std::string> &choices, ValueType type, const std::string &value) {
+  for (const std::string &choice : choices)
+    if (tolvex::sameValue(type, choice, value)) return true;
+  return false;
+}
+
+void checkEntries(const Model &model) {
+  for (tolvex::EntryId id = 0; id < model.entryCount(); ++id) {
+    const tolvex::DeclaredEntry &entry = model.entry(id);
+    const tolvex::Entry &declared = model.specification().entry(id);
+    require(!entry.aliases.empty(), "an entry without names");
+    for (const std::string &alias : entry.aliases)
+      require(model.find(alias) == id, "an alias answers for another entry", alias);
+    if (entry.flag)
+      require(!entry.choices && !entry.range &&
+                  (!entry.defaultValue || (entry.type == ValueType::Logical &&
+                                           entry.defaultValue->texts.size() == 1)),
+              "a flag with values", entry.queryName());
+    if (entry.defaultValue) {
+      const tolvex::DefaultValue &value = *entry.defaultValue;
+      for (std::size_t v = 0; v < value.texts.size(); ++v) {
+        if (value.missing[v]) continue;
+        if (entry.choices)
+          require(among(*entry.choices, entry.type, value.texts[v]),
+                  "a default outside its choices", entry.queryName());
+        if (entry.range) {
+          std::optional<double> number = tolvex::readDouble(value.texts[v]);
+          require(!number || *number != *number || entry.range->holds(*number),
+                  "a default outside its range", entry.queryName());
+        }
+      }
+    }
+    if (entry.env)
+      require(!declared.required && !declared.arity.remainder &&
+                  (declared.arity.unbounded || declared.arity.least <= 1),
+              "a variable for an entry it cannot give", entry.queryName());
+  }
+  for (const auto *groups : {&model.exclusive(), &model.oneOf()})
+    for (const tolvex::Group &group : *groups) {
+      require(group.ids.size() == group.names.size(), "a group lost a name");
+      for (std::size_t a = 0; a < group.ids.size(); ++a)
+        for (std::size_t b = a + 1; b < group.ids.size(); ++b)
+          require(group.ids[a] != group.ids[b], "a group names one entry twice");
+    }
+}
+
+// A name every shell writes as it is; others are quoted or escaped.
+bool plain(const std::string &name) {
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+          c == '-' || c == '_'))
+      return false;
+  return true;
+}
+
+void checkCompletion(const Model &model) {
+  tolvex::CompletionModel program;
+  program.program = "prog";
+  try {
+    program.top = tolvex::scopeOf(model);
+  } catch (const tolvex::CompletionError &) {
+    return;
+  }
+  for (tolvex::Shell shell : {tolvex::Shell::Bash, tolvex::Shell::Zsh, tolvex::Shell::Fish}) {
+    std::string script;
+    try {
+      script = tolvex::completionScript(program, shell);
+    } catch (const tolvex::CompletionError &) {
+      continue;
+    }
+    for (tolvex::EntryId id = 0; id < model.entryCount(); ++id) {
+      const tolvex::DeclaredEntry &entry = model.entry(id);
+      if (model.operand(id)) continue;
+      for (const std::string &alias : entry.aliases)
+        require(!plain(alias) || script.find(alias) != std::string::npos,
+                "a name missing from completion", alias);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  std::vector<std::string> pieces(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0)
+      pieces.emplace_back();
+    else
+      pieces.back().push_back(static_cast<char>(data[i]));
+  }
+  DeclarationInput input;
+  input.required = pieces[0];
+  input.optional = pieces.size() > 1 ? pieces[1] : "";
+  input.prog = "prog";
+  std::size_t at = 2;
+  for (; at < pieces.size() && pieces[at] != "--"; ++at) readDeclaration(pieces[at], input);
+  std::shared_ptr<const Model> model;
+  try {
+    model = Model::build(input);
+  } catch (const tolvex::DeclarationError &refused) {
+    require(std::string(refused.what()).size() > 0, "a refusal without a message");
+    return 0;
+  }
+  if (model->malformed()) {
+    require(model->entryCount() == 0, "a malformed model with entries");
+    return 0;
+  }
+  require(model->entryCount() == model->specification().entryCount(),
+          "the model and its texts disagree on the entries");
+  checkEntries(*model);
+  checkCompletion(*model);
+  return 0;
+}
