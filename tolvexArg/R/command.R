@@ -139,7 +139,8 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
     command_mistake(decl, sprintf("unknown command '%s'", word), command_suggestion(word, commands))
 
   commanded$global <- list(args = args, required = required, optional = optional_all,
-                           usage = parsed$usage, decl = decl, page = parsed$page)
+                           usage = parsed$usage, decl = decl, page = parsed$page,
+                           env = parsed_from_env())
   commanded$rest <- rest
   commanded$prog <- paste(decl$prog, word)
   commanded$stage <- "dispatched"
@@ -385,7 +386,7 @@ answer_from_global_level <- function(query, frame) {
 in_global_level <- function(code) {
   command <- list(args = commanded$args, required = parsed$required,
                   optional = parsed$optional, usage = parsed$usage, decl = parsed$decl,
-                  page = parsed$page, env = parsed$env)
+                  page = parsed$page, env = parsed_from_env())
   commanded$stage <- "inside"
   # A handler that parsed meanwhile ended the dispatch: its parse stands.
   on.exit(if (identical(commanded$stage, "inside")) {
@@ -404,7 +405,9 @@ load_level <- function(level) {
   parsed$usage <- level$usage
   parsed$decl <- level$decl
   parsed$page <- level$page
-  parsed$env <- level$env
+  # What the level's checks found, not found again: its variables were read
+  # when it was first parsed.
+  if (!is.null(level$env)) model_restore(level$decl$model, level$env)
   parsed$failure <- NULL
 }
 

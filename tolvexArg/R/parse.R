@@ -192,11 +192,7 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   parsed$optional <- optional
   parsed$usage <- usage
   # Writing NULL costs more than reading it: plain parses follow each other.
-  # Values from the environment exist only beside declarations.
-  if (!is.null(parsed$decl)) {
-    parsed$decl <- NULL
-    parsed$env <- NULL
-  }
+  if (!is.null(parsed$decl)) parsed$decl <- NULL
   if (status != ARG_OK) parsed$failure <- NULL
   if (quiet && status == ARG_USAGE) {
     keep_mistake(parsed_error())
@@ -236,25 +232,13 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
   parsed$optional <- optional
   parsed$usage <- usage
   parsed$decl <- decl
-  # Writing NULL costs more than reading it.
-  if (!is.null(parsed$env)) parsed$env <- NULL
   parsed$page <- page
   parsed$failure <- NULL
   if (status == ARG_OK) {
-    # Values the checks have not passed must never answer queries, even
-    # when composing a complaint fails on the way.
-    checked <- FALSE
-    on.exit(if (!checked) parsed_drop(), add = TRUE)
-    problem <- check_values(decl)
-    if (is.null(problem) && length(decl$from_env)) {
-      supplied <- env_values(decl)
-      problem <- supplied$problem
-      parsed$env <- supplied$table
-    }
-    checked <- TRUE
+    # The values, and those of the variables, checked against the model;
+    # a parse that does not pass is dropped before the call returns.
+    problem <- model_check(decl$model)
     if (is.null(problem)) return(status)
-    parsed$env <- NULL
-    parsed_drop()
     parsed$failure <- problem
     if (quiet) {
       keep_mistake(paste0("Error: ", problem))

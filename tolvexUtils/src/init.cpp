@@ -7,6 +7,7 @@
 #include "tolvexUtilsR.h"
 
 #include "capi.h"
+#include "checks_call.h"
 #include "model_call.h"
 #include "rcalls.h"
 
@@ -21,6 +22,10 @@ const R_CallMethodDef callMethods[] = {
     {"completion_script", (DL_FUNC)&completion_script, 4},
     {"declare_model", (DL_FUNC)&declare_model, 1},
     {"model_view", (DL_FUNC)&model_view, 1},
+    {"model_check", (DL_FUNC)&model_check, 1},
+    {"model_restore", (DL_FUNC)&model_restore, 2},
+    {"parsed_from_env", (DL_FUNC)&parsed_from_env, 0},
+    {"parsed_declared", (DL_FUNC)&parsed_declared, 1},
     {"parsed_get", (DL_FUNC)&parsed_get, 1},
     {"parsed_values", (DL_FUNC)&parsed_values, 1},
     {"parsed_flag", (DL_FUNC)&parsed_flag, 2},

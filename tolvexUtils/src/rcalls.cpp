@@ -17,9 +17,11 @@
 
 #include <vector>
 
+#include "checks_call.h"
 #include "core/spec.h"
 #include "core/suggest.h"
 #include "core/usage_line.h"
+#include "core/values.h"
 #include "shared_parser.h"
 
 namespace {
@@ -196,14 +198,18 @@ SEXP valueOrNA(const char *value) {
 
 // Last wins for an option of fixed arity repeated: the first value of its
 // last occurrence ("-o a -o b" gives "b"); an optional attached value gives
-// the last one given; anything else its first value.
+// the last one given; anything else its first value. An entry the command
+// line did not give answers the value its variable gave, if any.
 SEXP parsed_get(SEXP name) {
   tolvex::NameMatch match = lookUp(name);
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
   const tolvex::Arity &arity = parsed().specification().entry(match.entry).arity;
   const tolvex::ResultStore &store = parsed().store();
   std::size_t count = store.valueCount(match.entry);
-  if (count == 0) return Rf_ScalarString(NA_STRING);
+  if (count == 0) {
+    const std::string *supplied = environmentValue(match.entry);
+    return supplied ? Rf_ScalarString(text(*supplied)) : Rf_ScalarString(NA_STRING);
+  }
   std::size_t position = 1;
   bool fixedOption = !parsed().specification().entry(match.entry).operand &&
                      !arity.unbounded && arity.least > 0;
@@ -217,6 +223,10 @@ SEXP parsed_values(SEXP name) {
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
   const tolvex::ResultStore &store = parsed().store();
   R_xlen_t count = static_cast<R_xlen_t>(store.valueCount(match.entry));
+  if (count == 0) {
+    const std::string *supplied = environmentValue(match.entry);
+    if (supplied) return Rf_ScalarString(text(*supplied));
+  }
   SEXP values = PROTECT(Rf_allocVector(STRSXP, count));
   for (R_xlen_t i = 0; i < count; ++i)
     SET_STRING_ELT(values, i, Rf_mkChar(store.value(match.entry, static_cast<int>(i + 1))));
@@ -226,13 +236,19 @@ SEXP parsed_values(SEXP name) {
 
 // TRUE when the entry occurred; a pair answers by its last form, asked by
 // its "--no-" name the opposite. `absent` (a logical) answers for an entry
-// not given, a pair's "--no-" name getting its opposite.
+// not given, unless its variable gave a value (read as true or false), a
+// pair's "--no-" name getting the opposite.
 SEXP parsed_flag(SEXP name, SEXP absent) {
   tolvex::NameMatch match = lookUp(name);
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
   const tolvex::ResultStore &store = parsed().store();
   if (!store.present(match.entry)) {
+    const std::string *supplied = environmentValue(match.entry);
     int otherwise = Rf_asLogical(absent);
+    if (supplied) {
+      std::optional<bool> truth = tolvex::readLogical(*supplied);
+      otherwise = truth ? *truth : NA_LOGICAL;
+    }
     if (match.negated && otherwise != NA_LOGICAL) otherwise = !otherwise;
     return Rf_ScalarLogical(otherwise);
   }
