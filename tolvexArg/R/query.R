@@ -66,6 +66,11 @@ arg_isInit <- function() .Call(C_rarg_isInit)
 #' @rdname arg_isInit
 #' @export
 arg_get <- function(name, default = NA_character_) {
+  # A checked parse answers from its model in one call.
+  if (missing(default) && !is.null(parsed$decl)) {
+    value <- ask_declared(name)
+    if (!is.null(value)) return(value)
+  }
   value <- ask_get(name)
   if (is.null(value)) {
     name <- native_texts(name)

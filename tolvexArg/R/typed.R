@@ -68,10 +68,8 @@ arg_num <- function(name, default = NA_real_) {
 #' @export
 arg_flag <- function(name) {
   decl <- parsed$decl
-  if (is.null(decl)) {
-    value <- ask_flag(name, FALSE)
-    if (!is.null(value)) return(value)
-  }
+  value <- if (is.null(decl)) ask_flag(name, FALSE) else ask_declared(name, TRUE)
+  if (!is.null(value)) return(value)
   name <- native_texts(name)
   # A variable's value, where one stands in for the command line, is the
   # parser's own answer.

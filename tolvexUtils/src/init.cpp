@@ -51,6 +51,7 @@ const R_CallMethodDef callMethods[] = {
     {"ask_count", (DL_FUNC)&ask_count, 1},
     {"ask_flag", (DL_FUNC)&ask_flag, 2},
     {"ask_at", (DL_FUNC)&ask_at, 2},
+    {"ask_declared", (DL_FUNC)&ask_declared, 2},
     {NULL, NULL, 0}};
 
 }  // namespace

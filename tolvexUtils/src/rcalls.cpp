@@ -624,3 +624,76 @@ SEXP ask_at(SEXP name, SEXP position) {
   }
   return whole ? parsed_at(name, position) : R_NilValue;
 }
+
+namespace {
+
+// A text of the latest parse as a value of the declared type; the checks
+// have made sure it converts.
+SEXP typedValue(tolvex::ValueType type, const char *value) {
+  switch (type) {
+    case tolvex::ValueType::Integer:
+      return Rf_ScalarInteger(textToInteger(value));
+    case tolvex::ValueType::Double:
+      return Rf_ScalarReal(textToDouble(value));
+    case tolvex::ValueType::Logical:
+      return Rf_ScalarLogical(textToLogical(value));
+    case tolvex::ValueType::Text:
+      break;
+  }
+  return Rf_mkString(value);
+}
+
+SEXP typedMissing(tolvex::ValueType type) {
+  switch (type) {
+    case tolvex::ValueType::Integer:
+      return Rf_ScalarInteger(NA_INTEGER);
+    case tolvex::ValueType::Double:
+      return Rf_ScalarReal(NA_REAL);
+    case tolvex::ValueType::Logical:
+      return Rf_ScalarLogical(NA_LOGICAL);
+    case tolvex::ValueType::Text:
+      break;
+  }
+  return Rf_ScalarString(NA_STRING);
+}
+
+// A flag's declared default, or FALSE: what it answers when not given.
+int flagDefault(const tolvex::DeclaredEntry &entry) {
+  if (!entry.defaultValue || entry.type != tolvex::ValueType::Logical ||
+      entry.defaultValue->texts.size() != 1 || entry.defaultValue->missing[0])
+    return 0;
+  return entry.defaultValue->texts[0] == "TRUE";
+}
+
+}  // namespace
+
+// The answers of a parse checked against its model, in one call, for
+// arg_get() without a default (`as_flag` FALSE) and arg_flag() (TRUE):
+// a typed entry's value converted, its first declared default when
+// absent, NA of its type when given without a value; a flag as
+// parsed_flag() answers with its declared default; an untyped entry its
+// text. NULL to decline: no model, a name it does not declare or that
+// needs converting first.
+SEXP ask_declared(SEXP name, SEXP as_flag) {
+  const ParseLevel &level = currentLevel();
+  const tolvex::Model *model = level.model.get();
+  if (!model || !isName(name)) return R_NilValue;
+  tolvex::NameMatch match = lookUp(name);
+  if (match.entry == tolvex::kNoEntry || match.entry >= model->entryCount()) return R_NilValue;
+  const tolvex::DeclaredEntry &entry = model->entry(match.entry);
+  bool supplied = environmentValue(match.entry) != nullptr;
+  if (Rf_asLogical(as_flag) == 1 || (entry.flag && (entry.typed || supplied)))
+    return parsed_flag(name, Rf_ScalarLogical(flagDefault(entry)));
+  if (!entry.typed) return parsed_get(name);
+  SEXP text = PROTECT(parsed_get(name));
+  SEXP answer;
+  if (STRING_ELT(text, 0) != NA_STRING)
+    answer = typedValue(entry.type, R_CHAR(STRING_ELT(text, 0)));
+  else if (parsed().store().present(match.entry) || !entry.defaultValue ||
+           entry.defaultValue->missing[0])
+    answer = typedMissing(entry.type);
+  else
+    answer = typedValue(entry.type, entry.defaultValue->texts[0].c_str());
+  UNPROTECT(1);
+  return answer;
+}

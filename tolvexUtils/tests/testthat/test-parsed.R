@@ -84,15 +84,25 @@ test_that("a parse checked against its model answers variables and defaults from
   expect_identical(parsed_declared("--token"), list(type = NA_character_, flag = FALSE,
                                                     default = NULL))
   expect_null(parsed_declared("--undeclared"))
+  # The typed answers in one call: a default, a flag from its variable, a
+  # text; declined for what is not declared.
+  expect_identical(list(ask_declared("-n"), ask_declared("--color"), ask_declared("--no-color"),
+                        ask_declared("--token"), ask_declared("--json", TRUE)),
+                   list(3L, FALSE, TRUE, "abc", FALSE))
+  expect_null(ask_declared("--undeclared"))
   supplied <- parsed_from_env()
   expect_identical(supplied, c(NA, "no", "abc", NA, NA))
 
   # Parsed again, the level forgets its checks until it takes them back.
   expect_identical(parse(character(0)), 0L)
-  expect_identical(list(parsed_get("--token"), parsed_declared("-n"), parsed_from_env()),
-                   list(NA_character_, NULL, NULL))
+  expect_identical(list(parsed_get("--token"), parsed_declared("-n"), parsed_from_env(),
+                        ask_declared("-n")),
+                   list(NA_character_, NULL, NULL, NULL))
   model_restore(model, supplied)
   expect_identical(parsed_get("--token"), "abc")
+  expect_identical(parse(c("-n", "07")), 0L)
+  expect_null(model_check(model))
+  expect_identical(ask_declared("--count"), 7L)
 
   # A problem drops the parse and says what it is.
   cases <- list(
