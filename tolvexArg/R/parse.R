@@ -226,8 +226,13 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
     on.exit(answer_version_once(FALSE))
   }
   if (quiet) quiet_mistakes()
+  # A parse the checks have not passed must never answer queries, even when
+  # this call ends before they are done (an interrupt).
+  checked <- FALSE
+  on.exit(if (!checked) parsed_drop(), add = TRUE)
   status <- .Call(C_rarg_parse, length(args), args, required, optional,
                   if (printed_here) "" else usage)
+  checked <- status != ARG_OK
   parsed$required <- required
   parsed$optional <- optional
   parsed$usage <- usage
@@ -238,6 +243,7 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
     # The values, and those of the variables, checked against the model;
     # a parse that does not pass is dropped before the call returns.
     problem <- model_check(decl$model)
+    checked <- TRUE
     if (is.null(problem)) return(status)
     parsed$failure <- problem
     if (quiet) {
