@@ -127,4 +127,8 @@ test_that("a parse checked against its model answers variables and defaults from
   expect_null(parsed_get("-v"))
   expect_identical(parse(character(0)), 0L)
   expect_error(model_restore(model, "abc"), "one element per entry")
+  expect_error(model_restore(model, list(1)), "one element per entry")
+  expect_error(model_restore(NULL, character(5)), "not a declaration model")
+  for (name in list(NULL, 42, character(0), NA_character_, list("-n")))
+    expect_null(c(parsed_declared(name), ask_declared(name), ask_declared(name, TRUE)))
 })
