@@ -326,7 +326,9 @@ entry_value <- function(entry, key) {
   shape <- entry$entries
   if (!shape$operand && shape$least == 0L && !shape$unbounded && !shape$optional_value)
     return(arg_flag(key))
-  if (!arg_present(key) && is.null(env_supplied(key)) && all(is.na(entry$default)))
+  # Absent from the command line, the value is that of its variable, if any.
+  if (!arg_present(key) && identical(parsed_get(key), NA_character_) &&
+      all(is.na(entry$default)))
     return(NULL)
   if (shape$optional_value || (!shape$unbounded && shape$least == 1L)) return(arg_get(key))
   values <- arg_values(key)

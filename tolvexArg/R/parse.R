@@ -221,23 +221,20 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
     on.exit(answer_version_once(FALSE))
   }
   if (quiet) quiet_mistakes()
+  # A parse the checks have not passed must never answer queries, even when
+  # this call ends before they are done (an interrupt).
+  checked <- FALSE
+  on.exit(if (!checked) parsed_drop(), add = TRUE)
   status <- .Call(C_rarg_parse, length(args), args, required, optional,
                   if (printed_here) "" else usage)
+  checked <- status != ARG_OK
   record_parse(required, optional, usage, decl, page)
   if (status == ARG_OK) {
-    # Values the checks have not passed must never answer queries, even
-    # when composing a complaint fails on the way.
-    checked <- FALSE
-    on.exit(if (!checked) parsed_drop(), add = TRUE)
-    problem <- check_values(decl)
-    if (is.null(problem) && length(decl$from_env)) {
-      supplied <- env_values(decl)
-      problem <- supplied$problem
-      record_supplied(supplied$table)
-    }
+    # The values, and those of the variables, checked against the model;
+    # a parse that does not pass is dropped before the call returns.
+    problem <- model_check(decl$model)
     checked <- TRUE
     if (is.null(problem)) return(status)
-    parsed_drop()
     record_failure(problem)
     if (quiet) {
       keep_mistake(paste0("Error: ", problem))

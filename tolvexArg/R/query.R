@@ -66,26 +66,30 @@ arg_isInit <- function() .Call(C_rarg_isInit)
 #' @rdname arg_isInit
 #' @export
 arg_get <- function(name, default = NA_character_) {
+  # A checked parse answers from its model in one call.
+  if (missing(default) && !is.null(parsed$decl)) {
+    value <- ask_declared(name)
+    if (!is.null(value)) return(value)
+  }
   value <- ask_get(name)
   if (is.null(value)) {
     name <- native_texts(name)
     value <- parsed_get(name)
     if (is.null(value)) query_failed(name)
   }
-  decl <- parsed$decl
-  if (!is.null(decl)) {
-    # Read before the call: parses without variables are the common case.
-    if (!is.null(parsed$env)) {
-      supplied <- env_supplied(name)
-      if (!is.null(supplied)) return(supplied$value[[1L]])
-    }
-    typed <- decl$typed[[name[[1L]]]]
-    if (!is.null(typed)) {
-      if (typed$flag) return(arg_flag(name))
-      if (!is.na(value)) return(convert_text(value, typed$type))
+  # A variable's value stands in for the command line's in `value`.
+  declared <- if (!is.null(parsed$decl)) parsed_declared(name)
+  if (!is.null(declared)) {
+    type <- declared$type
+    # A flag answers as arg_flag() does when typed, or when its variable
+    # gave it a value.
+    if (declared$flag) {
+      if (!is.na(type) || !is.na(value)) return(arg_flag(name))
+    } else if (!is.na(type)) {
+      if (!is.na(value)) return(convert_text(value, type))
       # Given with no value is not absent: the declared default is not its answer.
       if (missing(default))
-        return(if (arg_present(name)) as_type(NA, typed$type) else typed$absent)
+        return(if (arg_present(name)) as_type(NA, type) else absent_value(declared))
     }
   }
   if (is.na(value)) default else value
@@ -126,16 +130,12 @@ arg_values <- function(name) {
     values <- parsed_values(name)
     if (is.null(values)) query_failed(name)
   }
-  decl <- parsed$decl
-  if (is.null(decl)) return(values)
-  if (!is.null(parsed$env)) {
-    supplied <- env_supplied(name)
-    if (!is.null(supplied)) return(supplied$value)
-  }
-  typed <- decl$typed[[name[[1L]]]]
-  if (is.null(typed)) return(values)
-  if (!length(values) && !is.null(typed$default) && !arg_present(name)) return(typed$default)
-  convert_text(values, typed$type)
+  if (is.null(parsed$decl)) return(values)
+  declared <- parsed_declared(name)
+  if (is.null(declared) || is.na(declared$type)) return(values)
+  if (!length(values) && !is.null(declared$default) && !arg_present(name))
+    return(declared$default)
+  convert_text(values, declared$type)
 }
 
 #' @rdname arg_isInit
@@ -152,14 +152,10 @@ arg_count <- function(name) {
 
 # ---- With declared types and defaults -------------------------------------------
 
-# The value the environment gave an entry the command line did not give
-# (NULL when none): only ever set for such entries, so presence needs no
-# second look.
-env_supplied <- function(name) {
-  table <- parsed$env
-  if (is.null(table) || !is.character(name) || !length(name) || is.na(name[[1L]]) ||
-      !nzchar(name[[1L]])) return(NULL)
-  table[[name[[1L]]]]
+# What a typed entry answers when absent: its declared default's first
+# value, else NA of its type.
+absent_value <- function(declared) {
+  if (is.null(declared$default)) as_type(NA, declared$type) else declared$default[[1L]]
 }
 
 as_type <- function(x, type) {

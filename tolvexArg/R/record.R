@@ -13,27 +13,20 @@ record_parse <- function(required, optional, usage, decl = NULL, page = FALSE) {
     parsed$decl <- decl
     parsed$page <- page
   }
-  if (!is.null(parsed$env)) parsed$env <- NULL
   if (!is.null(parsed$failure)) parsed$failure <- NULL
 }
 
-# What the checks of declared values found: values taken from variables,
-# or the problem that ended the parse.
-record_supplied <- function(table) parsed$env <- table
-
-record_failure <- function(problem) {
-  parsed$env <- NULL
-  parsed$failure <- problem
-}
+# What the checks of declared values found wrong; the parse is dropped.
+record_failure <- function(problem) parsed$failure <- problem
 
 # A tool with commands keeps its global level's record beside the
-# parser's held level; the two trade places while the global level answers.
+# parser's held level, which carries what its checks found (the variables'
+# values); the two trade places while the global level answers.
 level_record <- function() {
   list(required = parsed$required, optional = parsed$optional, usage = parsed$usage,
-       decl = parsed$decl, page = parsed$page, env = parsed$env)
+       decl = parsed$decl, page = parsed$page)
 }
 
 restore_record <- function(level) {
   record_parse(level$required, level$optional, level$usage, level$decl, level$page)
-  parsed$env <- level$env
 }

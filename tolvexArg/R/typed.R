@@ -68,24 +68,19 @@ arg_num <- function(name, default = NA_real_) {
 #' @export
 arg_flag <- function(name) {
   decl <- parsed$decl
-  if (is.null(decl)) {
-    value <- ask_flag(name, FALSE)
-    if (!is.null(value)) return(value)
-  }
+  value <- if (is.null(decl)) ask_flag(name, FALSE) else ask_declared(name, TRUE)
+  if (!is.null(value)) return(value)
   name <- native_texts(name)
-  absent <- if (is.null(decl)) FALSE else declared_flag_default(decl, name)
-  if (!is.null(parsed$env)) {
-    supplied <- env_supplied(name)
-    if (!is.null(supplied)) absent <- supplied$value
-  }
+  # A variable's value, where one stands in for the command line, is the
+  # parser's own answer.
+  absent <- if (is.null(decl)) FALSE else declared_flag_default(name)
   value <- parsed_flag(name, absent)
   if (is.null(value)) query_failed(name)
   value
 }
 
-declared_flag_default <- function(decl, name) {
-  default <- if (is.character(name) && length(name) && !is.na(name[[1L]]) && nzchar(name[[1L]]))
-    decl$typed[[name[[1L]]]]$default
+declared_flag_default <- function(name) {
+  default <- parsed_declared(name)$default
   if (is.logical(default) && length(default) == 1L) default else FALSE
 }
 
@@ -127,12 +122,9 @@ typed_value <- function(name, default, implicit, type) {
     text <- parsed_get(name)
     if (is.null(text)) query_failed(name)
   }
-  supplied <- if (is.na(text)) env_supplied(name)
-  if (!is.null(supplied)) text <- supplied$text
   if (is.na(text)) {
-    decl <- parsed$decl
-    if (!implicit || is.null(decl) || arg_present(name)) return(default)
-    declared <- decl$typed[[name[[1L]]]]$default
+    if (!implicit || is.null(parsed$decl) || arg_present(name)) return(default)
+    declared <- parsed_declared(name)$default
     return(if (is.null(declared)) default else as_type(declared[[1L]], type))
   }
   value <- convert_text(text, type)

@@ -11,6 +11,7 @@
 #'   declined.
 #' @param absent,position As for [parsed_flag()] and [parsed_at()];
 #'   `position` must be one whole number within the integer range.
+#' @param as_flag For `ask_declared()`: `TRUE` to answer as a flag.
 #' @param args,required,optional,usage The arguments of a parse.
 #'
 #' @return `ask_texts()`: `TRUE` when `args` is a character vector of at
@@ -21,6 +22,16 @@
 #'   The others: what [parsed_get()], [parsed_values()], [parsed_count()],
 #'   [parsed_flag()] and [parsed_at()] answer, or `NULL` where they decline
 #'   (no parse, an undeclared name, a name or argument they do not take).
+#'
+#'   `ask_declared()`, after a parse that passed [model_check()]: with
+#'   `as_flag = TRUE`, what [parsed_flag()] answers with the entry's
+#'   declared default (`FALSE` when none) for `absent`; otherwise, for an
+#'   entry with a declared type, its value converted to the type, `NA` of
+#'   the type when it was given without a value, and when absent its first
+#'   declared default (else `NA`); a flag with a type, or whose variable gave
+#'   it a value, as a flag; any other entry as [parsed_get()]. `NULL` while
+#'   the parse was not checked against a model, and where the others
+#'   decline.
 #' @export
 #' @examples
 #' ask_texts(c("-v", "x"), "in", "-v", NULL)
@@ -48,3 +59,7 @@ ask_flag <- function(name, absent) .Call(C_ask_flag, name, absent)
 #' @rdname ask_texts
 #' @export
 ask_at <- function(name, position) .Call(C_ask_at, name, position)
+
+#' @rdname ask_texts
+#' @export
+ask_declared <- function(name, as_flag = FALSE) .Call(C_ask_declared, name, as_flag)

@@ -26,6 +26,11 @@
 #'   when there is none. `parsed_typed_name()` the name the value at
 #'   `position` was given by, as the user typed it (`"-i"` of `-vi 3`), `NA`
 #'   for an operand's value or when there is none.
+#'   After a parse that passed [model_check()], an entry the command line
+#'   did not give answers the value its environment variable gave, if any:
+#'   `parsed_get()` and `parsed_values()` that text, `parsed_flag()` the
+#'   text read as true or false; `parsed_count()`, `parsed_counts()` and
+#'   `parsed_at()` still tell what the command line gave.
 #'
 #'   `parsed_counts()`: the count of each name, `0` for undeclared ones.
 #'   `convert_values()`: the texts as integers (whole numbers within the

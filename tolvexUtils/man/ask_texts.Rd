@@ -7,6 +7,7 @@
 \alias{ask_count}
 \alias{ask_flag}
 \alias{ask_at}
+\alias{ask_declared}
 \title{Quick questions for R callers}
 \usage{
 ask_texts(args, required, optional, usage)
@@ -20,6 +21,8 @@ ask_count(name)
 ask_flag(name, absent)
 
 ask_at(name, position)
+
+ask_declared(name, as_flag = FALSE)
 }
 \arguments{
 \item{args, required, optional, usage}{The arguments of a parse.}
@@ -30,6 +33,8 @@ declined.}
 
 \item{absent, position}{As for \code{\link[=parsed_flag]{parsed_flag()}} and \code{\link[=parsed_at]{parsed_at()}};
 \code{position} must be one whole number within the integer range.}
+
+\item{as_flag}{For \code{ask_declared()}: \code{TRUE} to answer as a flag.}
 }
 \value{
 \code{ask_texts()}: \code{TRUE} when \code{args} is a character vector of at
@@ -40,6 +45,16 @@ needing conversion to the session's encoding; else \code{FALSE}.
 The others: what \code{\link[=parsed_get]{parsed_get()}}, \code{\link[=parsed_values]{parsed_values()}}, \code{\link[=parsed_count]{parsed_count()}},
 \code{\link[=parsed_flag]{parsed_flag()}} and \code{\link[=parsed_at]{parsed_at()}} answer, or \code{NULL} where they decline
 (no parse, an undeclared name, a name or argument they do not take).
+
+\code{ask_declared()}, after a parse that passed \code{\link[=model_check]{model_check()}}: with
+\code{as_flag = TRUE}, what \code{\link[=parsed_flag]{parsed_flag()}} answers with the entry's
+declared default (\code{FALSE} when none) for \code{absent}; otherwise, for an
+entry with a declared type, its value converted to the type, \code{NA} of
+the type when it was given without a value, and when absent its first
+declared default (else \code{NA}); a flag with a type, or whose variable gave
+it a value, as a flag; any other entry as \code{\link[=parsed_get]{parsed_get()}}. \code{NULL} while
+the parse was not checked against a model, and where the others
+decline.
 }
 \description{
 The questions of \code{\link[=parsed_get]{parsed_get()}} and its siblings, answered in one native

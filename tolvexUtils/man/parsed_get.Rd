@@ -102,6 +102,11 @@ values an operand took. \code{parsed_at()} the value at \code{position}, \code{N
 when there is none. \code{parsed_typed_name()} the name the value at
 \code{position} was given by, as the user typed it (\code{"-i"} of \verb{-vi 3}), \code{NA}
 for an operand's value or when there is none.
+After a parse that passed \code{\link[=model_check]{model_check()}}, an entry the command line
+did not give answers the value its environment variable gave, if any:
+\code{parsed_get()} and \code{parsed_values()} that text, \code{parsed_flag()} the
+text read as true or false; \code{parsed_count()}, \code{parsed_counts()} and
+\code{parsed_at()} still tell what the command line gave.
 
 \code{parsed_counts()}: the count of each name, \code{0} for undeclared ones.
 \code{convert_values()}: the texts as integers (whole numbers within the

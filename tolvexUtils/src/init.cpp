@@ -7,6 +7,7 @@
 #include "tolvexUtilsR.h"
 
 #include "capi.h"
+#include "checks_call.h"
 #include "model_call.h"
 #include "rcalls.h"
 
@@ -22,6 +23,8 @@ const R_CallMethodDef callMethods[] = {
     {"completion_script_model", (DL_FUNC)&completion_script_model, 4},
     {"declare_model", (DL_FUNC)&declare_model, 1},
     {"model_view", (DL_FUNC)&model_view, 1},
+    {"model_check", (DL_FUNC)&model_check, 1},
+    {"parsed_declared", (DL_FUNC)&parsed_declared, 1},
     {"parsed_get", (DL_FUNC)&parsed_get, 1},
     {"parsed_values", (DL_FUNC)&parsed_values, 1},
     {"parsed_flag", (DL_FUNC)&parsed_flag, 2},
@@ -47,6 +50,7 @@ const R_CallMethodDef callMethods[] = {
     {"ask_count", (DL_FUNC)&ask_count, 1},
     {"ask_flag", (DL_FUNC)&ask_flag, 2},
     {"ask_at", (DL_FUNC)&ask_at, 2},
+    {"ask_declared", (DL_FUNC)&ask_declared, 2},
     {NULL, NULL, 0}};
 
 }  // namespace

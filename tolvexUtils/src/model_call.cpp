@@ -316,6 +316,25 @@ SEXP optionalTexts(const tolvex::Model &model,
   return out;
 }
 
+SEXP groupsView(const std::vector<tolvex::Group> &groups) {
+  SEXP out = PROTECT(Rf_allocVector(VECSXP, static_cast<R_xlen_t>(groups.size())));
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const char *fields[] = {"names", "ids", ""};
+    SEXP group = PROTECT(Rf_mkNamed(VECSXP, fields));
+    SET_VECTOR_ELT(group, 0, textVector(groups[g].names));
+    SEXP ids = Rf_allocVector(INTSXP, static_cast<R_xlen_t>(groups[g].ids.size()));
+    SET_VECTOR_ELT(group, 1, ids);
+    for (std::size_t k = 0; k < groups[g].ids.size(); ++k)
+      INTEGER(ids)[k] = static_cast<int>(groups[g].ids[k]) + 1;
+    SET_VECTOR_ELT(out, static_cast<R_xlen_t>(g), group);
+    UNPROTECT(1);
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+}  // namespace
+
 // A default as the script gave it: of its own type, NA where it was.
 SEXP typedDefault(const tolvex::DeclaredEntry &entry) {
   const tolvex::DefaultValue &value = *entry.defaultValue;
@@ -345,25 +364,6 @@ SEXP typedDefault(const tolvex::DeclaredEntry &entry) {
   UNPROTECT(1);
   return out;
 }
-
-SEXP groupsView(const std::vector<tolvex::Group> &groups) {
-  SEXP out = PROTECT(Rf_allocVector(VECSXP, static_cast<R_xlen_t>(groups.size())));
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const char *fields[] = {"names", "ids", ""};
-    SEXP group = PROTECT(Rf_mkNamed(VECSXP, fields));
-    SET_VECTOR_ELT(group, 0, textVector(groups[g].names));
-    SEXP ids = Rf_allocVector(INTSXP, static_cast<R_xlen_t>(groups[g].ids.size()));
-    SET_VECTOR_ELT(group, 1, ids);
-    for (std::size_t k = 0; k < groups[g].ids.size(); ++k)
-      INTEGER(ids)[k] = static_cast<int>(groups[g].ids[k]) + 1;
-    SET_VECTOR_ELT(out, static_cast<R_xlen_t>(g), group);
-    UNPROTECT(1);
-  }
-  UNPROTECT(1);
-  return out;
-}
-
-}  // namespace
 
 // What R code reads of a model, one vector or list per field, one element
 // per entry in declared order.

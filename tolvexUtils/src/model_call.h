@@ -15,6 +15,10 @@
 const tolvex::Model *modelOf(SEXP x) noexcept;
 std::shared_ptr<const tolvex::Model> sharedModelOf(SEXP x) noexcept;
 
+// An entry's declared default as the script gave it: a vector of the
+// entry's type, NA where it was. The entry must have one.
+SEXP typedDefault(const tolvex::DeclaredEntry &entry);
+
 extern "C" {
 SEXP declare_model(SEXP declaration);
 SEXP model_view(SEXP model);

@@ -17,9 +17,11 @@
 
 #include <vector>
 
+#include "checks_call.h"
 #include "core/spec.h"
 #include "core/suggest.h"
 #include "core/usage_line.h"
+#include "core/values.h"
 #include "shared_parser.h"
 
 namespace {
@@ -196,14 +198,18 @@ SEXP valueOrNA(const char *value) {
 
 // Last wins for an option of fixed arity repeated: the first value of its
 // last occurrence ("-o a -o b" gives "b"); an optional attached value gives
-// the last one given; anything else its first value.
+// the last one given; anything else its first value. An entry the command
+// line did not give answers the value its variable gave, if any.
 SEXP parsed_get(SEXP name) {
   tolvex::NameMatch match = lookUp(name);
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
   const tolvex::Arity &arity = parsed().specification().entry(match.entry).arity;
   const tolvex::ResultStore &store = parsed().store();
   std::size_t count = store.valueCount(match.entry);
-  if (count == 0) return Rf_ScalarString(NA_STRING);
+  if (count == 0) {
+    const std::string *supplied = environmentValue(match.entry);
+    return supplied ? Rf_ScalarString(text(*supplied)) : Rf_ScalarString(NA_STRING);
+  }
   std::size_t position = 1;
   bool fixedOption = !parsed().specification().entry(match.entry).operand &&
                      !arity.unbounded && arity.least > 0;
@@ -217,6 +223,10 @@ SEXP parsed_values(SEXP name) {
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
   const tolvex::ResultStore &store = parsed().store();
   R_xlen_t count = static_cast<R_xlen_t>(store.valueCount(match.entry));
+  if (count == 0) {
+    const std::string *supplied = environmentValue(match.entry);
+    if (supplied) return Rf_ScalarString(text(*supplied));
+  }
   SEXP values = PROTECT(Rf_allocVector(STRSXP, count));
   for (R_xlen_t i = 0; i < count; ++i)
     SET_STRING_ELT(values, i, Rf_mkChar(store.value(match.entry, static_cast<int>(i + 1))));
@@ -226,13 +236,19 @@ SEXP parsed_values(SEXP name) {
 
 // TRUE when the entry occurred; a pair answers by its last form, asked by
 // its "--no-" name the opposite. `absent` (a logical) answers for an entry
-// not given, a pair's "--no-" name getting its opposite.
+// not given, unless its variable gave a value (read as true or false), a
+// pair's "--no-" name getting the opposite.
 SEXP parsed_flag(SEXP name, SEXP absent) {
   tolvex::NameMatch match = lookUp(name);
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
   const tolvex::ResultStore &store = parsed().store();
   if (!store.present(match.entry)) {
+    const std::string *supplied = environmentValue(match.entry);
     int otherwise = Rf_asLogical(absent);
+    if (supplied) {
+      std::optional<bool> truth = tolvex::readLogical(*supplied);
+      otherwise = truth ? *truth : NA_LOGICAL;
+    }
     if (match.negated && otherwise != NA_LOGICAL) otherwise = !otherwise;
     return Rf_ScalarLogical(otherwise);
   }
@@ -607,4 +623,77 @@ SEXP ask_at(SEXP name, SEXP position) {
     whole = INTEGER(position)[0] != NA_INTEGER;
   }
   return whole ? parsed_at(name, position) : R_NilValue;
+}
+
+namespace {
+
+// A text of the latest parse as a value of the declared type; the checks
+// have made sure it converts.
+SEXP typedValue(tolvex::ValueType type, const char *value) {
+  switch (type) {
+    case tolvex::ValueType::Integer:
+      return Rf_ScalarInteger(textToInteger(value));
+    case tolvex::ValueType::Double:
+      return Rf_ScalarReal(textToDouble(value));
+    case tolvex::ValueType::Logical:
+      return Rf_ScalarLogical(textToLogical(value));
+    case tolvex::ValueType::Text:
+      break;
+  }
+  return Rf_mkString(value);
+}
+
+SEXP typedMissing(tolvex::ValueType type) {
+  switch (type) {
+    case tolvex::ValueType::Integer:
+      return Rf_ScalarInteger(NA_INTEGER);
+    case tolvex::ValueType::Double:
+      return Rf_ScalarReal(NA_REAL);
+    case tolvex::ValueType::Logical:
+      return Rf_ScalarLogical(NA_LOGICAL);
+    case tolvex::ValueType::Text:
+      break;
+  }
+  return Rf_ScalarString(NA_STRING);
+}
+
+// A flag's declared default, or FALSE: what it answers when not given.
+int flagDefault(const tolvex::DeclaredEntry &entry) {
+  if (!entry.defaultValue || entry.type != tolvex::ValueType::Logical ||
+      entry.defaultValue->texts.size() != 1 || entry.defaultValue->missing[0])
+    return 0;
+  return entry.defaultValue->texts[0] == "TRUE";
+}
+
+}  // namespace
+
+// The answers of a parse checked against its model, in one call, for
+// arg_get() without a default (`as_flag` FALSE) and arg_flag() (TRUE):
+// a typed entry's value converted, its first declared default when
+// absent, NA of its type when given without a value; a flag as
+// parsed_flag() answers with its declared default; an untyped entry its
+// text. NULL to decline: no model, a name it does not declare or that
+// needs converting first.
+SEXP ask_declared(SEXP name, SEXP as_flag) {
+  const ParseLevel &level = currentLevel();
+  const tolvex::Model *model = level.model.get();
+  if (!model || !isName(name)) return R_NilValue;
+  tolvex::NameMatch match = lookUp(name);
+  if (match.entry == tolvex::kNoEntry || match.entry >= model->entryCount()) return R_NilValue;
+  const tolvex::DeclaredEntry &entry = model->entry(match.entry);
+  bool supplied = environmentValue(match.entry) != nullptr;
+  if (Rf_asLogical(as_flag) == 1 || (entry.flag && (entry.typed || supplied)))
+    return parsed_flag(name, Rf_ScalarLogical(flagDefault(entry)));
+  if (!entry.typed) return parsed_get(name);
+  SEXP text = PROTECT(parsed_get(name));
+  SEXP answer;
+  if (STRING_ELT(text, 0) != NA_STRING)
+    answer = typedValue(entry.type, R_CHAR(STRING_ELT(text, 0)));
+  else if (parsed().store().present(match.entry) || !entry.defaultValue ||
+           entry.defaultValue->missing[0])
+    answer = typedMissing(entry.type);
+  else
+    answer = typedValue(entry.type, entry.defaultValue->texts[0].c_str());
+  UNPROTECT(1);
+  return answer;
 }

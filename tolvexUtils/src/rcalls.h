@@ -43,6 +43,7 @@ SEXP ask_values(SEXP name);
 SEXP ask_count(SEXP name);
 SEXP ask_flag(SEXP name, SEXP absent);
 SEXP ask_at(SEXP name, SEXP position);
+SEXP ask_declared(SEXP name, SEXP as_flag);
 }
 
 #endif

@@ -390,6 +390,19 @@ test_that("a command's values from the environment outlive a query of the global
     expect_true(arg_flag("--verbose"))
     expect_identical(arg_get("--rows"), 5L)
   })
+  # The global level's own variables and typed defaults answer from the
+  # command's parse too, as read when the global level was parsed.
+  with_env(c(TLVX_DIGITS = "3", TLVX_ROWS = "6"), {
+    arg_command(c(head = "first rows"), args = c("head", "-n", "2"),
+                optional = "-d|--digits:1 --scale:1", defaults = list("--scale" = 1.5),
+                env = c("--digits" = "TLVX_DIGITS"))
+    Sys.setenv(TLVX_DIGITS = "4")
+    arg_init(optional = "-n|--rows:1 --tag:1", defaults = list("--rows" = 10L),
+             env = c("--tag" = "TLVX_TAG_UNSET"))
+    expect_identical(list(arg_get("--digits"), arg_num("--scale"), arg_get("--scale"),
+                          arg_present("--digits"), arg_get("-n"), arg_get("--tag")),
+                     list("3", 1.5, 1.5, FALSE, 2L, NA_character_))
+  })
 })
 
 test_that("operands fill in declared order, an optional one before a required one last", {

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "completion.h"
+#include "checks.h"
 #include "model.h"
 #include "parser.h"
 #include "usage_line.h"
@@ -726,6 +728,196 @@ void checkUsageLinePlaceholders(Report &report) {
   check.conclude(report);
 }
 
+// ---- The checks of a declared parse ---------------------------------------------------
+
+using tolvex::DeclarationInput;
+using tolvex::ValueType;
+
+tolvex::DefaultInput defaultOf(ValueType type, std::vector<std::string> texts) {
+  tolvex::DefaultInput value;
+  value.type = type;
+  value.missing.assign(texts.size(), false);
+  value.shown = texts;
+  value.texts = std::move(texts);
+  value.description = "a vector";
+  return value;
+}
+
+tolvex::RangeInput rangeOf(ValueType type, double low, double high) {
+  tolvex::RangeInput range;
+  range.type = type;
+  range.low = low;
+  range.high = high;
+  range.lowShown = std::to_string(static_cast<int>(low));
+  range.highShown = std::to_string(static_cast<int>(high));
+  return range;
+}
+
+tolvex::ChoicesInput choicesOf(std::vector<std::string> texts) {
+  tolvex::ChoicesInput choices;
+  choices.texts = std::move(texts);
+  return choices;
+}
+
+// Options of every kind, each with a variable; a pair in a group.
+DeclarationInput optionsDeclared() {
+  DeclarationInput input;
+  input.optional =
+      "-n|--count:1 -m|--method:1 -l|--level:1 --[no-]color --json --csv --tag:* "
+      "--token:1 -k:1";
+  input.defaults = {{"-n", defaultOf(ValueType::Integer, {"1"})},
+                    {"-k", defaultOf(ValueType::Integer, {"1"})}};
+  input.ranges = {{"--level", rangeOf(ValueType::Double, 0, 1)}};
+  input.choices = {{"-m", choicesOf({"fast", "exact"})}, {"-k", choicesOf({"1", "2"})}};
+  input.exclusive = {{"--json", "--csv"}, {"--color", "--json"}};
+  input.env = {{"--token", "TOKEN"}, {"-n", "COUNT"}, {"--method", "METHOD"},
+               {"-l", "LEVEL"}, {"--color", "COLOR"}, {"--tag", "TAG"}};
+  return input;
+}
+
+// A typed operand, an integer range, a group of which one is required.
+DeclarationInput operandDeclared() {
+  DeclarationInput input;
+  input.required = "count";
+  input.optional = "--json --csv -k:1";
+  input.defaults = {{"count", defaultOf(ValueType::Integer, {"0"})}};
+  input.ranges = {{"-k", rangeOf(ValueType::Integer, 1, 9)}};
+  input.oneOf = {{"--json", "--csv"}};
+  return input;
+}
+
+struct CheckCase {
+  const char *title;
+  DeclarationInput (*declared)();
+  std::vector<const char *> args;
+  std::map<std::string, std::string> environment;
+  std::string problem;  // empty when the parse passes
+  std::map<std::string, std::string> supplied;  // by an entry's first name
+};
+
+const std::vector<CheckCase> &checkCases() {
+  static const std::vector<CheckCase> table = {
+      {"nothing given, nothing set", optionsDeclared, {}, {}, "", {}},
+      {"a value its type does not read, named as typed", optionsDeclared, {"--count=2.5"}, {},
+       "option '--count' expects an integer, not '2.5'", {}},
+      {"a value none of the choices equals", optionsDeclared, {"-m", "slow"}, {},
+       "option '-m' must be one of 'fast', 'exact', not 'slow'", {}},
+      {"choices compared as values of the type", optionsDeclared, {"-k", "02"}, {}, "", {}},
+      {"entries in declared order, not command-line order", optionsDeclared,
+       {"-m", "slow", "-n", "x"}, {}, "option '-n' expects an integer, not 'x'", {}},
+      {"types before groups", optionsDeclared, {"--json", "--csv", "-n", "x"}, {},
+       "option '-n' expects an integer, not 'x'", {}},
+      {"groups before ranges", optionsDeclared, {"-l", "2", "--csv", "--json"}, {},
+       "options '--json' and '--csv' cannot be used together", {}},
+      {"a pair named by the form given last", optionsDeclared,
+       {"--color", "--no-color", "--json"}, {},
+       "options '--no-color' and '--json' cannot be used together", {}},
+      {"a number out of its range, and NaN", optionsDeclared, {"-l", "0.5", "--level", "NaN"},
+       {}, "option '--level' must be between 0 and 1, not 'NaN'", {}},
+      {"variables give what the command line does not", optionsDeclared, {"-n", "2"},
+       {{"COUNT", "abc"}, {"TOKEN", "t"}, {"COLOR", "yes"}, {"METHOD", ""}}, "",
+       {{"--token", "t"}, {"--color", "yes"}}},
+      {"a variable's value it does not read", optionsDeclared, {}, {{"COUNT", "abc"}},
+       "environment variable 'COUNT' of option '-n' expects an integer, not 'abc'", {}},
+      {"a variable's value among no choices", optionsDeclared, {}, {{"METHOD", "slow"}},
+       "environment variable 'METHOD' of option '-m' must be one of 'fast', 'exact', not "
+       "'slow'",
+       {}},
+      {"a variable's value out of range", optionsDeclared, {}, {{"LEVEL", "NaN"}},
+       "environment variable 'LEVEL' of option '-l' must be between 0 and 1, not 'NaN'", {}},
+      {"a flag's variable reads as true or false", optionsDeclared, {}, {{"COLOR", "maybe"}},
+       "environment variable 'COLOR' of option '--color' expects true or false, not 'maybe'",
+       {}},
+      {"the command line's mistakes before the variables'", optionsDeclared, {"-l", "2"},
+       {{"COUNT", "abc"}}, "option '-l' must be between 0 and 1, not '2'", {}},
+      {"an operand by its name", operandDeclared, {"many", "--json"}, {},
+       "argument 'count' expects an integer, not 'many'", {}},
+      {"an integer range", operandDeclared, {"3", "-k", "10", "--csv"}, {},
+       "option '-k' must be between 1 and 9, not '10'", {}},
+      {"two of a group of which one is required", operandDeclared, {"3", "--csv", "--json"},
+       {}, "options '--json' and '--csv' cannot be used together", {}},
+      {"none of a group of which one is required, last", operandDeclared, {"3", "-k", "5"},
+       {}, "one of '--json', '--csv' is required", {}},
+  };
+  return table;
+}
+
+tolvex::EnvironmentReader fakeEnvironment(const std::map<std::string, std::string> &set) {
+  return [&set](const std::string &name) -> std::optional<std::string> {
+    auto found = set.find(name);
+    if (found == set.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
+void runCheckTable(Report &report) {
+  for (const CheckCase &c : checkCases()) {
+    Check check(c.title);
+    DeclarationInput input = c.declared();
+    std::shared_ptr<const tolvex::Model> model = tolvex::Model::build(input);
+    Parser parser;
+    Outcome outcome = parseCopies(parser, c.args, input.required.c_str(),
+                                  input.optional.c_str());
+    check.expect(outcome.status == OK, "the parse itself failed: " +
+                                           std::string(outcome.errorLine));
+    if (outcome.status != OK) {
+      check.conclude(report);
+      continue;
+    }
+    check.expect(tolvex::describesParse(*model, parser.specification()),
+                 "the model does not describe its own texts");
+    tolvex::CheckResult result = tolvex::checkParse(
+        *model, parser.specification(), parser.store(), fakeEnvironment(c.environment));
+    std::string problem = result.problem ? tolvex::describe(*model, *result.problem) : "";
+    check.expect(problem == c.problem, "problem '" + problem + "', expected '" + c.problem + "'");
+    std::map<std::string, std::string> supplied;
+    for (tolvex::EntryId id = 0; id < result.fromEnvironment.size(); ++id)
+      if (result.fromEnvironment[id])
+        supplied[model->entry(id).queryName()] = *result.fromEnvironment[id];
+    check.expect(supplied == c.supplied, "the variables' values differ");
+    check.expect(!result.problem || result.fromEnvironment.empty(),
+                 "a refused parse kept values of variables");
+    check.conclude(report);
+  }
+}
+
+void checkModelOfOtherTexts(Report &report) {
+  Check check("a model does not describe a parse of other texts");
+  DeclarationInput input = optionsDeclared();
+  std::shared_ptr<const tolvex::Model> model = tolvex::Model::build(input);
+  Parser parser;
+  parseCopies(parser, {}, "", "-n|--count:1 -m|--method:2");
+  check.expect(!tolvex::describesParse(*model, parser.specification()), "taken as its own");
+  check.conclude(report);
+}
+
+void checkChecksOutOfMemory(Report &report) {
+  Check check("the checks running out of memory at any allocation");
+  DeclarationInput input = optionsDeclared();
+  std::shared_ptr<const tolvex::Model> model = tolvex::Model::build(input);
+  Parser parser;
+  parseCopies(parser, {"-n", "x"}, "", input.optional.c_str());
+  std::map<std::string, std::string> environment = {{"TOKEN", "t"}};
+  tolvex::EnvironmentReader reader = fakeEnvironment(environment);
+  bool finished = false;
+  for (long allowed = 0; allowed < 1000 && !finished; ++allowed) {
+    allocationsBeforeFailure = allowed;
+    try {
+      tolvex::CheckResult result =
+          tolvex::checkParse(*model, parser.specification(), parser.store(), reader);
+      std::string problem = result.problem ? tolvex::describe(*model, *result.problem) : "";
+      allocationsBeforeFailure = -1;
+      finished = true;
+      check.expect(problem == "option '-n' expects an integer, not 'x'",
+                   "the check that got through found '" + problem + "'");
+    } catch (const std::bad_alloc &) {
+      allocationsBeforeFailure = -1;
+    }
+  }
+  check.expect(finished, "no check got through");
+  check.conclude(report);
+}
+
 }  // namespace
 
 // The texts are kept from one parse to the next and read again only when
@@ -904,6 +1096,9 @@ int main() {
   checkUsageLinePlaceholders(report);
   checkTextsKeptUntilChanged(report);
   checkCompletionFromModels(report);
+  runCheckTable(report);
+  checkModelOfOtherTexts(report);
+  checkChecksOutOfMemory(report);
   std::printf("%d passed, %d failed\n", report.passed, report.failed);
   return report.failed == 0 ? 0 : 1;
 }

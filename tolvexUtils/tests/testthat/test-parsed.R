@@ -82,3 +82,72 @@ test_that("a held parse answers again when swapped in, without parsing again", {
   parsed_release()
   expect_false(parsed_swap())
 })
+
+test_that("a parse checked against its model answers variables and defaults from it", {
+  load_shim()
+  optional <- "-n|--count:1 --[no-]color --token:1 --json --csv"
+  model <- declare_model("", optional, defaults = list("-n" = 3L, "--color" = TRUE),
+                         exclusive = list(c("--json", "--csv")),
+                         env = c("--token" = "TLVX_T_TOKEN", "--color" = "TLVX_T_COLOR",
+                                 "-n" = "TLVX_T_COUNT"))
+  parse <- function(args) shim("shim_parse", length(args), args, "", optional, "")
+  old <- Sys.getenv(c("TLVX_T_TOKEN", "TLVX_T_COLOR", "TLVX_T_COUNT"), unset = NA)
+  on.exit(for (name in names(old))
+    if (is.na(old[[name]])) Sys.unsetenv(name) else do.call(Sys.setenv, as.list(old[name])))
+  Sys.setenv(TLVX_T_TOKEN = "abc", TLVX_T_COLOR = "no", TLVX_T_COUNT = "")
+
+  expect_identical(parse(character(0)), 0L)
+  expect_null(model_check(model))
+  Sys.setenv(TLVX_T_TOKEN = "changed")
+  # The values as read at the check; the counts are the command line's.
+  expect_identical(list(parsed_get("--token"), parsed_values("--token"),
+                        parsed_flag("--color"), parsed_flag("--no-color"),
+                        parsed_count("--token"), parsed_counts("--color"),
+                        parsed_get("-n"), ask_get("--token")),
+                   list("abc", "abc", FALSE, TRUE, 0L, 0L, NA_character_, "abc"))
+  expect_identical(parsed_declared("--count"),
+                   list(type = "integer", flag = FALSE, default = 3L))
+  expect_identical(parsed_declared("--no-color"),
+                   list(type = "logical", flag = TRUE, default = TRUE))
+  expect_identical(parsed_declared("--token"), list(type = NA_character_, flag = FALSE,
+                                                    default = NULL))
+  expect_null(parsed_declared("--undeclared"))
+  # The typed answers in one call: a default, a flag from its variable, a
+  # text; declined for what is not declared.
+  expect_identical(list(ask_declared("-n"), ask_declared("--color"), ask_declared("--no-color"),
+                        ask_declared("--token"), ask_declared("--json", TRUE)),
+                   list(3L, FALSE, TRUE, "abc", FALSE))
+  expect_null(ask_declared("--undeclared"))
+
+  # Parsed again, the level forgets its checks until they run again.
+  expect_identical(parse(character(0)), 0L)
+  expect_identical(list(parsed_get("--token"), parsed_declared("-n"), ask_declared("-n")),
+                   list(NA_character_, NULL, NULL))
+  expect_identical(parse(c("-n", "07")), 0L)
+  expect_null(model_check(model))
+  expect_identical(ask_declared("--count"), 7L)
+
+  # A problem drops the parse and says what it is.
+  cases <- list(
+    list("--json --csv -n x", character(0), "option '-n' expects an integer, not 'x'"),
+    list("--csv --json", character(0), "options '--json' and '--csv' cannot be used together"),
+    list("", c(TLVX_T_COLOR = "maybe"),
+         "environment variable 'TLVX_T_COLOR' of option '--color' expects true or false, not 'maybe'")
+  )
+  for (case in cases) {
+    if (length(case[[2]])) do.call(Sys.setenv, as.list(case[[2]]))
+    expect_identical(parse(strsplit(case[[1]], " ")[[1]]), 0L)
+    expect_identical(model_check(model), case[[3]], label = case[[1]])
+    expect_null(parsed_get("--token"))
+    expect_null(parsed_declared("-n"))
+  }
+
+  # Bad input is an R error; a model of other texts drops the parse too.
+  expect_error(model_check("model"), "not a declaration model")
+  expect_error(model_check(model), "no parse is in effect")
+  expect_identical(shim("shim_parse", 0L, character(0), "", "-v", ""), 0L)
+  expect_error(model_check(model), "does not declare the texts")
+  expect_null(parsed_get("-v"))
+  for (name in list(NULL, 42, character(0), NA_character_, list("-n")))
+    expect_null(c(parsed_declared(name), ask_declared(name), ask_declared(name, TRUE)))
+})

@@ -1,0 +1,119 @@
+// A declared parse is checked right after the parser accepted it, in one
+// call: on a problem the parse is dropped before R hears of it, so that no
+// unchecked value ever answers a query. The C++ work runs in noexcept
+// helpers that keep what R needs in static storage; R objects are made
+// only once they have returned.
+#include "checks_call.h"
+
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/checks.h"
+#include "model_call.h"
+#include "shared_parser.h"
+
+namespace {
+
+enum class Checked { Passed, Refused, NoParse, NotItsParse, NoMemory };
+
+std::string problemText;
+
+void dropParse(ParseLevel &level) noexcept {
+  level.parser.drop();
+  level.forgetChecks();
+}
+
+std::optional<std::string> variable(const std::string &name) {
+  const char *value = std::getenv(name.c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+Checked runChecks(SEXP pointer) noexcept {
+  ParseLevel &level = currentLevel();
+  if (!level.parser.ready()) return Checked::NoParse;
+  try {
+    std::shared_ptr<const tolvex::Model> model = sharedModelOf(pointer);
+    const tolvex::Specification &parsed = level.parser.specification();
+    if (!tolvex::describesParse(*model, parsed)) {
+      dropParse(level);
+      return Checked::NotItsParse;
+    }
+    tolvex::CheckResult result =
+        tolvex::checkParse(*model, parsed, level.parser.store(), variable);
+    if (result.problem) {
+      problemText = tolvex::describe(*model, *result.problem);
+      dropParse(level);
+      return Checked::Refused;
+    }
+    level.model = std::move(model);
+    level.fromEnvironment = std::move(result.fromEnvironment);
+    return Checked::Passed;
+  } catch (...) {
+    dropParse(level);
+    return Checked::NoMemory;
+  }
+}
+
+const tolvex::Model *requireModel(SEXP pointer) {
+  const tolvex::Model *model = modelOf(pointer);
+  if (!model) Rf_error("`model` is not a declaration model of this session");
+  return model;
+}
+
+SEXP mkText(const std::string &text) {
+  return Rf_mkCharLenCE(text.data(), static_cast<int>(text.size()), CE_NATIVE);
+}
+
+}  // namespace
+
+const std::string *environmentValue(tolvex::EntryId entry) noexcept {
+  const ParseLevel &level = currentLevel();
+  if (entry >= level.fromEnvironment.size() || !level.fromEnvironment[entry]) return nullptr;
+  return &*level.fromEnvironment[entry];
+}
+
+// NULL when the parse passes: the level then answers from the model. The
+// message of the first problem otherwise, the parse dropped.
+SEXP model_check(SEXP pointer) {
+  requireModel(pointer);
+  switch (runChecks(pointer)) {
+    case Checked::Passed:
+      return R_NilValue;
+    case Checked::Refused:
+      return Rf_ScalarString(mkText(problemText));
+    case Checked::NoParse:
+      Rf_error("no parse is in effect");
+    case Checked::NotItsParse:
+      Rf_error("`model` does not declare the texts of the latest parse");
+    case Checked::NoMemory:
+      break;
+  }
+  Rf_error("out of memory while checking the command line");
+}
+
+// What the checked level's model declares of `name`: list(type, flag,
+// default), `type` NA for an entry without a type, `default` NULL without
+// one. NULL while the level has no model, and for a name it does not
+// declare.
+SEXP parsed_declared(SEXP name) {
+  const ParseLevel &level = currentLevel();
+  const tolvex::Model *model = level.model.get();
+  if (!model || !level.parser.ready() || TYPEOF(name) != STRSXP || XLENGTH(name) < 1 ||
+      STRING_ELT(name, 0) == NA_STRING)
+    return R_NilValue;
+  tolvex::EntryId id = model->find(R_CHAR(STRING_ELT(name, 0)));
+  if (id == tolvex::kNoEntry) return R_NilValue;
+  const tolvex::DeclaredEntry &entry = model->entry(id);
+  const char *fields[] = {"type", "flag", "default", ""};
+  SEXP declared = PROTECT(Rf_mkNamed(VECSXP, fields));
+  SET_VECTOR_ELT(declared, 0,
+                 entry.typed ? Rf_mkString(tolvex::typeName(entry.type))
+                             : Rf_ScalarString(NA_STRING));
+  SET_VECTOR_ELT(declared, 1, Rf_ScalarLogical(entry.flag));
+  if (entry.defaultValue) SET_VECTOR_ELT(declared, 2, typedDefault(entry));
+  UNPROTECT(1);
+  return declared;
+}
