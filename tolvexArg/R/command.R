@@ -113,10 +113,7 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   optional_all <- paste(optional, "command rest:...")
   decl <- declaration(list(required, optional_all, help, defaults, choices, exclusive,
                            c(metavar, command = "COMMAND", rest = "ARGS"), description, version,
-                           prog, epilog, range, env, one_of))
-  decl$page <- TRUE
-  decl$commands <- command_rows(commands)
-  decl <- command_word_required(decl)
+                           prog, epilog, range, env, one_of, command_rows(commands)))
 
   status <- declared_parse(args, required, optional_all, NULL, decl, quiet = TRUE)
   if (status == ARG_HELP) return(command_help_shown(parsed_help_topic()))
@@ -250,19 +247,6 @@ command_rows <- function(commands) {
 }
 
 help_command_text <- "show the help of a command"
-
-# The two operands that carry the command word and what follows it are
-# declared last, so they end the usage line; the command word is not
-# optional there, though the parser is told so to leave its absence to us.
-command_word_required <- function(decl) {
-  pieces <- decl$usage_pieces
-  at <- length(pieces) - 1L
-  if (at >= 1L && pieces[[at]] == "[COMMAND]") {
-    decl$usage_pieces[[at]] <- "COMMAND"
-    decl$usage_line <- paste(c("Usage:", decl$prog, decl$usage_pieces), collapse = " ")
-  }
-  decl
-}
 
 global_operands_refused <- function(required, optional) {
   entries <- tryCatch(declared_entries(required, optional), error = function(e) NULL)

@@ -17,7 +17,7 @@ declaration <- function(key) {
 
 read_declaration <- function(required, optional, help, defaults, choices, exclusive,
                              metavar, description, version, prog = NULL, epilog = NULL,
-                             range = NULL, env = NULL, one_of = NULL) {
+                             range = NULL, env = NULL, one_of = NULL, commands = NULL) {
   check_named(help, "help", "a named character vector", is.character)
   check_named(defaults, "defaults", "a named list", is.list)
   check_named(choices, "choices", "a named list", is.list)
@@ -33,7 +33,7 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
 
   if (is.null(prog)) prog <- script_prog()
   model <- declare_model(required, optional, help, defaults, choices, exclusive, metavar,
-                         description, version, prog, epilog, range, env, one_of)
+                         description, version, prog, epilog, range, env, one_of, commands)
   if (is.character(model)) stop_declaration(model)
   view <- model_view(model)
   # Malformed texts: the parser reports them (status 3).
@@ -53,7 +53,8 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
     metavar = view$metavar, exclusive = view$exclusive, one_of = view$one_of,
     range = view$range, env = view$env,
     description = description, version = version, epilog = epilog,
-    page = !is.null(help) || !is.null(description) || !is.null(version) || !is.null(epilog),
+    page = !is.null(help) || !is.null(description) || !is.null(version) || !is.null(epilog) ||
+      !is.null(commands),
     prog = prog
   )
   # Queries of untyped entries answer as without declarations; the typed
@@ -78,10 +79,7 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   )
   decl$ranged <- which(!vapply(decl$range, is.null, NA))
   decl$from_env <- which(!is.na(decl$env))
-  usage <- usage_pieces_of(decl)
-  decl$usage_pieces <- usage$pieces
-  decl$usage_operand <- usage$operand
-  decl$usage_line <- paste(c("Usage:", decl$prog, decl$usage_pieces), collapse = " ")
+  decl$usage_line <- model_usage_line(model)
   decl
 }
 
