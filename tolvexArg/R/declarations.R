@@ -46,13 +46,12 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
                     new.env(parent = emptyenv(), size = 2L * count))
   decl <- list(
     model = model, required = required, optional = optional, entries = entries,
-    aliases = aliases, index = index, flag = view$flag, operand = entries$operand,
+    aliases = aliases, index = index, flag = view$flag,
     query = vapply(aliases, `[[`, "", 1L),
     kind = ifelse(entries$operand, "argument", "option"),
-    type = view$type, default = view$default, choices = view$choices, help = view$help,
-    metavar = view$metavar, exclusive = view$exclusive, one_of = view$one_of,
-    range = view$range, env = view$env,
-    description = description, version = version, epilog = epilog,
+    type = view$type, default = view$default, choices = view$choices,
+    exclusive = view$exclusive, one_of = view$one_of, range = view$range, env = view$env,
+    version = version,
     page = !is.null(help) || !is.null(description) || !is.null(version) || !is.null(epilog) ||
       !is.null(commands),
     prog = prog
