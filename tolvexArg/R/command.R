@@ -112,12 +112,9 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   optional_all <- paste(optional, "command rest:...")
   key <- list(required, optional_all, help, defaults, choices, exclusive,
               c(metavar, command = "COMMAND", rest = "ARGS"), description, version,
-              prog, epilog, range, env, one_of)
+              prog, epilog, range, env, one_of, command_rows(commands))
   complete_if_asked(key, completion_commands(commands))
   decl <- declaration(key)
-  decl$page <- TRUE
-  decl$commands <- command_rows(commands)
-  decl <- command_word_required(decl)
 
   status <- declared_parse(args, required, optional_all, NULL, decl, quiet = TRUE)
   if (status == ARG_HELP) return(command_help_shown(parsed_help_topic()))
@@ -248,19 +245,6 @@ command_rows <- function(commands) {
 
 help_command_text <- "show the help of a command"
 
-# The two operands that carry the command word and what follows it are
-# declared last, so they end the usage line; the command word is not
-# optional there, though the parser is told so to leave its absence to us.
-command_word_required <- function(decl) {
-  pieces <- decl$usage_pieces
-  at <- length(pieces) - 1L
-  if (at >= 1L && pieces[[at]] == "[COMMAND]") {
-    decl$usage_pieces[[at]] <- "COMMAND"
-    decl$usage_line <- paste(c("Usage:", decl$prog, decl$usage_pieces), collapse = " ")
-  }
-  decl
-}
-
 global_operands_refused <- function(required, optional) {
   entries <- tryCatch(declared_entries(required, optional), error = function(e) NULL)
   if (!is.null(entries) && any(entries$operand))
@@ -346,7 +330,8 @@ misplaced_global <- function(error) {
   if (!identical(commanded$stage, "parsed")) return(error)
   first <- sub("\n.*", "", error, useBytes = TRUE)
   name <- sub("^Error: unknown option '(.*)'$", "\\1", first, useBytes = TRUE)
-  if (identical(name, first) || is.null(commanded$global$decl$index[[name]])) return(error)
+  if (identical(name, first) || !model_declares(commanded$global$decl$model, name))
+    return(error)
   after <- sub("^[^\n]*", "", error, useBytes = TRUE)
   paste0(first, "\n'", name, "' belongs before the command", after)
 }
@@ -364,7 +349,7 @@ name_program <- function(prog) {
 global_level_declares <- function(name) {
   identical(commanded$stage, "parsed") && is.character(name) && length(name) > 0L &&
     !is.na(name[[1L]]) && nzchar(name[[1L]]) &&
-    !is.null(commanded$global$decl$index[[name[[1L]]]]) && .Call(C_rarg_isInit)
+    model_declares(commanded$global$decl$model, name[[1L]]) && .Call(C_rarg_isInit)
 }
 
 # Runs the query that failed (the function of `frame`, with the arguments

@@ -17,7 +17,7 @@ declaration <- function(key) {
 
 read_declaration <- function(required, optional, help, defaults, choices, exclusive,
                              metavar, description, version, prog = NULL, epilog = NULL,
-                             range = NULL, env = NULL, one_of = NULL) {
+                             range = NULL, env = NULL, one_of = NULL, commands = NULL) {
   check_named(help, "help", "a named character vector", is.character)
   check_named(defaults, "defaults", "a named list", is.list)
   check_named(choices, "choices", "a named list", is.list)
@@ -33,32 +33,16 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
 
   if (is.null(prog)) prog <- script_prog()
   model <- declare_model(required, optional, help, defaults, choices, exclusive, metavar,
-                         description, version, prog, epilog, range, env, one_of)
+                         description, version, prog, epilog, range, env, one_of, commands)
   if (is.character(model)) stop_declaration(model)
-  view <- model_view(model)
-  # Malformed texts: the parser reports them (status 3).
-  entries <- if (view$malformed) declared_entries("", "") else
-    declared_entries(required, optional)
-  count <- length(entries$names)
-  aliases <- view$aliases
-  index <- list2env(named(as.list(rep.int(seq_len(count), lengths(aliases))),
-                          unlist(aliases, use.names = FALSE)),
-                    new.env(parent = emptyenv(), size = 2L * count))
-  decl <- list(
-    model = model, required = required, optional = optional, entries = entries,
-    aliases = aliases, index = index, operand = entries$operand,
-    query = vapply(aliases, `[[`, "", 1L),
-    type = view$type, default = view$default, choices = view$choices, help = view$help,
-    metavar = view$metavar, exclusive = view$exclusive, range = view$range, env = view$env,
-    description = description, version = version, epilog = epilog,
-    page = !is.null(help) || !is.null(description) || !is.null(version) || !is.null(epilog),
-    prog = prog
+  # What R needs of the model besides the model itself: how a parse is
+  # shown, and what a version request answers.
+  list(
+    model = model, version = version, prog = prog,
+    page = !is.null(help) || !is.null(description) || !is.null(version) || !is.null(epilog) ||
+      !is.null(commands),
+    usage_line = model_usage_line(model)
   )
-  usage <- usage_pieces_of(decl)
-  decl$usage_pieces <- usage$pieces
-  decl$usage_operand <- usage$operand
-  decl$usage_line <- paste(c("Usage:", decl$prog, decl$usage_pieces), collapse = " ")
-  decl
 }
 
 check_named <- function(x, arg, expected, is_kind) {

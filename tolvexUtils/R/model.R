@@ -29,6 +29,9 @@
 #'   for `aliases` (the names it answers to), `flag`, `type` (`NA` when
 #'   untyped), `default`, `choices`, `help`, `metavar`, `range` and `env`,
 #'   and the groups `exclusive` and `one_of` (`names` as written, `ids`).
+#'
+#'   `model_declares()`: `TRUE` when `name` is any name of a declared
+#'   entry (either form of a `--[no-]word` pair), else `FALSE`.
 #' @export
 #' @examples
 #' model <- declare_model("file", "-n|--count:1", defaults = list("-n" = 3L),
@@ -50,6 +53,11 @@ declare_model <- function(required = "", optional = "", help = NULL, defaults = 
 #' @param model What `declare_model()` returned.
 #' @export
 model_view <- function(model) .Call(C_model_view, model)
+
+#' @rdname declare_model
+#' @param name A single string: a name to look up.
+#' @export
+model_declares <- function(model, name) .Call(C_model_declares, model, name)
 
 # Each default as R prints its elements: 1e-120, TRUE, "a text" (quoted,
 # so that "" and " " show). A number of at most seven significant digits

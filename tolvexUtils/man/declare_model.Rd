@@ -3,6 +3,7 @@
 \name{declare_model}
 \alias{declare_model}
 \alias{model_view}
+\alias{model_declares}
 \title{The declaration model}
 \usage{
 declare_model(
@@ -24,6 +25,8 @@ declare_model(
 )
 
 model_view(model)
+
+model_declares(model, name)
 }
 \arguments{
 \item{required, optional}{Single strings: the specification texts.}
@@ -51,6 +54,8 @@ most one, and exactly one, of each may be given.}
 commands a help page lists.}
 
 \item{model}{What \code{declare_model()} returned.}
+
+\item{name}{A single string: a name to look up.}
 }
 \value{
 \code{declare_model()}: an external pointer to the model; or, when the
@@ -63,6 +68,9 @@ that knows it (\code{model_view()$malformed}): the parser reports them.
 for \code{aliases} (the names it answers to), \code{flag}, \code{type} (\code{NA} when
 untyped), \code{default}, \code{choices}, \code{help}, \code{metavar}, \code{range} and \code{env},
 and the groups \code{exclusive} and \code{one_of} (\code{names} as written, \code{ids}).
+
+\code{model_declares()}: \code{TRUE} when \code{name} is any name of a declared
+entry (either form of a \verb{--[no-]word} pair), else \code{FALSE}.
 }
 \description{
 Everything a script declares about its command line, read and checked in

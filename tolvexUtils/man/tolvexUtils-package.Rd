@@ -10,8 +10,9 @@ The parser behind \pkg{tolvexArg}, offered to any package's C or C++ code
 through R's registry of C-callable routines. Its R functions
 \code{\link[=usage_line]{usage_line()}}, \code{\link[=usage_pieces]{usage_pieces()}} and \code{\link[=declared_entries]{declared_entries()}} read
 specification texts with the same code, \code{\link[=parsed_get]{parsed_get()}} and its siblings
-answer about the latest parse, and \code{\link[=terminal_width]{terminal_width()}} tells how wide a
-page may be.
+answer about the latest parse, \code{\link[=declare_model]{declare_model()}} reads a script's whole
+declarations, \code{\link[=model_help]{model_help()}} lays out their help page, and
+\code{\link[=terminal_width]{terminal_width()}} tells how wide a page may be.
 }
 \section{Using the parser from another package}{
 

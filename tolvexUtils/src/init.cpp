@@ -8,6 +8,7 @@
 
 #include "capi.h"
 #include "checks_call.h"
+#include "help_call.h"
 #include "model_call.h"
 #include "rcalls.h"
 
@@ -23,8 +24,13 @@ const R_CallMethodDef callMethods[] = {
     {"completion_script_model", (DL_FUNC)&completion_script_model, 4},
     {"declare_model", (DL_FUNC)&declare_model, 1},
     {"model_view", (DL_FUNC)&model_view, 1},
+    {"model_declares", (DL_FUNC)&model_declares, 2},
     {"model_check", (DL_FUNC)&model_check, 1},
     {"parsed_declared", (DL_FUNC)&parsed_declared, 1},
+    {"model_usage_line", (DL_FUNC)&model_usage_line, 1},
+    {"model_complaint", (DL_FUNC)&model_complaint, 2},
+    {"model_help", (DL_FUNC)&model_help, 2},
+    {"wrap_texts", (DL_FUNC)&wrap_texts, 2},
     {"parsed_get", (DL_FUNC)&parsed_get, 1},
     {"parsed_values", (DL_FUNC)&parsed_values, 1},
     {"parsed_flag", (DL_FUNC)&parsed_flag, 2},

@@ -365,6 +365,17 @@ SEXP typedDefault(const tolvex::DeclaredEntry &entry) {
   return out;
 }
 
+// Whether the model declares `name` (any alias, either form of a pair).
+SEXP model_declares(SEXP pointer, SEXP name) {
+  const Model *model = modelOf(pointer);
+  if (!model) Rf_error("`model` is not a declaration model of this session");
+  if (TYPEOF(name) != STRSXP || XLENGTH(name) != 1 || STRING_ELT(name, 0) == NA_STRING)
+    return Rf_ScalarLogical(FALSE);
+  SEXP text = STRING_ELT(name, 0);
+  std::string_view looked(R_CHAR(text), static_cast<std::size_t>(LENGTH(text)));
+  return Rf_ScalarLogical(model->find(looked) != tolvex::kNoEntry ? TRUE : FALSE);
+}
+
 // What R code reads of a model, one vector or list per field, one element
 // per entry in declared order.
 SEXP model_view(SEXP pointer) {

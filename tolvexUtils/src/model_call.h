@@ -22,6 +22,7 @@ SEXP typedDefault(const tolvex::DeclaredEntry &entry);
 extern "C" {
 SEXP declare_model(SEXP declaration);
 SEXP model_view(SEXP model);
+SEXP model_declares(SEXP model, SEXP name);
 }
 
 #endif

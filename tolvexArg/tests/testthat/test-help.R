@@ -257,7 +257,7 @@ test_that("the page wraps at the terminal's width, else COLUMNS, else 80", {
 })
 
 test_that("descriptions are wrapped as strwrap() wraps them, short ones too", {
-  wrap_texts <- asNamespace("tolvexArg")$wrap_texts
+  wrap_texts <- asNamespace("tolvexUtils")$wrap_texts
   texts <- c("fits", "two  spaces", "tab\there", " lead", "trail ", "End.  Next one.",
              "line\nbreak", "", strrep("long word ", 8), "\u00e9t\u00e9 \u00e9t\u00e9")
   got <- wrap_texts(texts, 20L)

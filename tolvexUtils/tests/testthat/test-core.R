@@ -1,6 +1,6 @@
-# The parsing core's own table of cases, built without R; needs the package
+# The parsing core's own tables of cases, built without R; needs the package
 # sources beside the tests and a C++ compiler, so it runs from a source tree.
-test_that("the parsing core passes its table of cases", {
+test_that("the parsing core passes its tables of cases", {
   skip_on_cran()
   script <- test_path("..", "core", "run.sh")
   skip_if_not(file.exists(test_path("..", "..", "src", "core", "parser.cpp")),

@@ -1,0 +1,58 @@
+// The usage line, the complaint after a mistake and the help page, laid out
+// from a declaration model at a given width in columns.
+#ifndef TOLVEXUTILS_HELP_PAGE_H
+#define TOLVEXUTILS_HELP_PAGE_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model.h"
+
+namespace tolvex {
+
+// Widths outside 1..1000 are taken as the nearest of the two: no page is
+// wider than a thousand columns, so that the arithmetic stays in range.
+std::size_t pageWidth(long long width) noexcept;
+
+// One piece per entry in declared order, so that wrapping never splits an
+// entry from its values ("[--mode|-m VALUE]"). The members of an exclusive
+// group share the place of the first one ("[-q | -v]"), an entry of two
+// groups in the first; a tool's command word is shown as required.
+struct UsagePiece {
+  std::string text;
+  bool operand = false;  // a group counts as one when all its members are
+};
+std::vector<UsagePiece> usagePiecesOf(const Model &model);
+
+// "Usage: PROG" and every piece on one line.
+std::string usageLineOf(const Model &model);
+
+// The usage line wrapped at `width`, breaking only between pieces, the
+// continuation lines indented under the first piece. A line that would take
+// more than three lines names the options "[OPTIONS]" and keeps the operands.
+std::vector<std::string> usageLines(const Model &model, long long width);
+
+// The usage lines and "Try 'PROG --help' for more information.".
+std::vector<std::string> complaintLines(const Model &model, long long width);
+
+// The whole page: usage, description, arguments or commands, options with
+// the built-in help and version rows, and the epilog.
+std::vector<std::string> helpPage(const Model &model, long long width);
+
+// `text` as lines of at most `width` columns, as R's strwrap(width + 1)
+// wraps it: paragraphs apart by a blank line are wrapped each on its own
+// with the blank line kept, words are split at spaces, tabs and line
+// feeds, runs of white space shrink to one space but for the two after a
+// sentence's end.
+std::vector<std::string> wrapParagraphs(std::string_view text, std::size_t width);
+
+// A choice as typed, or quoted as R prints a string where the bare text
+// would vanish or run into its neighbours: empty, white space, control
+// characters, quotes, commas, backslashes.
+std::string shownChoice(std::string_view choice);
+
+}  // namespace tolvex
+
+#endif
