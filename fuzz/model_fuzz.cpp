@@ -18,7 +18,12 @@
 // - no variable stands in for a required entry or one of several values;
 // - each group names distinct entries, as many as it has names;
 // - the completion script of each shell offers every option name that needs
-//   no quoting, or refuses the declarations with a CompletionError.
+//   no quoting, or refuses the declarations with a CompletionError;
+// - the help page, at any width, lists every such option name and choice;
+// - a parse the checks pass holds what the model declares: values of their
+//   type, among their choices and within their ranges, groups respected,
+//   variables read only for entries the command line left out; a parse they
+//   refuse is told in a message.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,8 +31,11 @@
 #include <string>
 #include <vector>
 
+#include "checks.h"
 #include "completion.h"
+#include "help_page.h"
 #include "model.h"
+#include "parser.h"
 
 namespace {
 
@@ -230,6 +238,85 @@ void checkCompletion(const Model &model) {
   }
 }
 
+bool pageHas(const std::vector<std::string> &page, const std::string &text) {
+  for (const std::string &line : page)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+void checkHelp(const Model &model) {
+  for (long long width : {-5LL, 1LL, 20LL, 80LL, 1LL << 40}) {
+    std::vector<std::string> page = tolvex::helpPage(model, width);
+    require(!page.empty() && page[0].rfind("Usage: prog", 0) == 0, "a page without usage");
+    require(!tolvex::complaintLines(model, width).empty(), "an empty complaint");
+    if (width != 80) continue;
+    for (tolvex::EntryId id = 0; id < model.entryCount(); ++id) {
+      const tolvex::DeclaredEntry &entry = model.entry(id);
+      // A pair is listed as "--[no-]word".
+      bool pair = model.specification().entry(id).negatable;
+      if (!model.operand(id))
+        for (const std::string &alias : entry.aliases) {
+          bool listed = pageHas(page, alias) ||
+                        (pair && alias.rfind("--", 0) == 0 && pageHas(page, "]" + alias.substr(2)));
+          require(!plain(alias) || (pair && alias.rfind("--no-", 0) == 0) || listed,
+                  "an option missing from help", alias);
+        }
+      if (entry.choices)
+        for (const std::string &choice : *entry.choices)
+          require(!plain(choice) || pageHas(page, choice), "a choice missing from help",
+                  choice);
+    }
+  }
+}
+
+// Variables whose names start with 'x' are set, to their own name.
+std::optional<std::string> fakeVariable(const std::string &name) {
+  if (name.empty() || name[0] != 'x') return std::nullopt;
+  return name;
+}
+
+void checkParse(const Model &model, const std::vector<std::string> &args) {
+  std::vector<const char *> argv;
+  for (const std::string &arg : args) argv.push_back(arg.c_str());
+  tolvex::Parser parser;
+  tolvex::Outcome outcome = parser.parse(static_cast<int>(argv.size()), argv.data(),
+                                         model.required().c_str(), model.optional().c_str());
+  if (outcome.status != tolvex::Status::Ok) return;
+  require(tolvex::describesParse(model, parser.specification()),
+          "the model does not describe a parse of its own texts");
+  tolvex::CheckResult result = tolvex::checkParse(model, parser.specification(), parser.store(),
+                                                  fakeVariable);
+  if (result.problem) {
+    require(!tolvex::describe(model, *result.problem).empty(), "a problem without a message");
+    return;
+  }
+  const tolvex::ResultStore &store = parser.store();
+  for (tolvex::EntryId id = 0; id < model.entryCount(); ++id) {
+    const tolvex::DeclaredEntry &entry = model.entry(id);
+    for (std::size_t v = 1; v <= store.valueCount(id); ++v) {
+      std::string value = store.value(id, static_cast<int>(v));
+      if (entry.typed)
+        require(tolvex::converts(entry.type, value), "a value its type does not read", value);
+      if (entry.choices)
+        require(among(*entry.choices, entry.type, value), "a value outside its choices", value);
+      if (entry.range) {
+        std::optional<double> number = tolvex::readDouble(value);
+        require(number && entry.range->holds(*number), "a value outside its range", value);
+      }
+    }
+    bool supplied = id < result.fromEnvironment.size() && result.fromEnvironment[id];
+    require(!supplied || (entry.env && !store.present(id)),
+            "a variable read for an entry it does not belong to", entry.queryName());
+  }
+  for (const auto *groups : {&model.exclusive(), &model.oneOf()})
+    for (const tolvex::Group &group : *groups) {
+      std::size_t given = 0;
+      for (tolvex::EntryId id : group.ids) given += store.present(id) ? 1 : 0;
+      require(given <= 1, "two entries of a group passed the checks");
+      require(groups == &model.exclusive() || given == 1, "a one_of group passed without one");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -261,5 +348,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
           "the model and its texts disagree on the entries");
   checkEntries(*model);
   checkCompletion(*model);
+  checkHelp(*model);
+  std::vector<std::string> args;
+  if (at < pieces.size()) args.assign(pieces.begin() + at + 1, pieces.end());
+  checkParse(*model, args);
   return 0;
 }

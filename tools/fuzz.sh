@@ -31,17 +31,20 @@ for target in parser_fuzz model_fuzz; do
     $(bash "$root/tools/core-sources.sh" "$src")
 done
 
-# Inputs that once crashed the parser or broke an invariant, run once each.
-regressions=""
-if [ -d "$root/fuzz/regressions" ]; then
-  regressions=$(find "$root/fuzz/regressions" -type f | sort)
-fi
-if [ -n "$regressions" ]; then
-  echo "== replaying $(echo "$regressions" | wc -l) regression inputs"
+# Inputs that once crashed a target or broke an invariant, run once each.
+# $1: the target; $2: its folder of kept inputs.
+replay() {
+  [ -d "$2" ] || return 0
+  local inputs
+  inputs=$(find "$2" -type f | sort)
+  [ -n "$inputs" ] || return 0
+  echo "== replaying $(echo "$inputs" | wc -l) regression inputs of $1"
   # shellcheck disable=SC2086  # one argument per file
-  "$build/parser_fuzz" $regressions >"$build/regressions.log" 2>&1 ||
-    { tail -n 40 "$build/regressions.log"; echo "a regression input failed" >&2; exit 1; }
-fi
+  "$build/$1" $inputs >"$build/$1-regressions.log" 2>&1 ||
+    { tail -n 40 "$build/$1-regressions.log"; echo "a regression input failed" >&2; exit 1; }
+}
+replay parser_fuzz "$root/fuzz/regressions"
+replay model_fuzz "$root/fuzz/model_regressions"
 
 # New inputs go to the build folder; the committed seeds stay as they are.
 # $1: the target; $2: its build corpus; $3: its seeds.
@@ -56,7 +59,7 @@ fuzz_target() {
   echo "fuzzer executions: ${executions:-unknown}"
   if [ "$status" -ne 0 ]; then
     tail -n 40 "$build/$1.log"
-    echo "the fuzzer failed; the input is in $build/artifacts/ (keep it in fuzz/regressions/ once fixed)" >&2
+    echo "the fuzzer failed; the input is in $build/artifacts/ (keep it in fuzz/regressions/ or fuzz/model_regressions/ once fixed)" >&2
   fi
   return "$status"
 }

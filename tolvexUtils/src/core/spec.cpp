@@ -197,7 +197,11 @@ bool Specification::readEntry(std::string_view text, bool required,
   if (!namesAreConsistent(names, entry.operand)) return false;
   entry.text = text;
   entry.required = required;
-  entry.negatable = names.find(kPairMark) != std::string_view::npos;
+  // A pair is a name that starts with the mark; "-x--[no-]y" merely holds it.
+  forEachName(names, [&](std::string_view name) {
+    if (!pairWord(name).empty()) entry.negatable = true;
+    return true;
+  });
   entry.arity = entry.operand ? Arity{1, false} : Arity{0, false};
   if (colon != std::string_view::npos && !readArity(text.substr(colon + 1), entry.arity))
     return false;

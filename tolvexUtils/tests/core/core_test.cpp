@@ -122,6 +122,8 @@ const std::vector<Case> &cases() {
       {"a pair with an optional value", "", "--[no-]grid:?", {}, BAD,
        badSpec("--[no-]grid:?"), {}},
       {"a pair without a word", "", "--[no-]", {}, BAD, badSpec("--[no-]"), {}},
+      {"a name holding the pair mark inside is no pair", "", "-x--[no-]y:1",
+       {"-x--[no-]y", "v"}, OK, "", {has("-x--[no-]y", {"v"})}},
       {"a pair clashing with a declared --no- option", "", "--no-grid --[no-]grid", {}, BAD,
        badSpec("--[no-]grid"), {}},
       {"a declared --no- option clashing with a pair", "", "--[no-]grid --no-grid", {}, BAD,
