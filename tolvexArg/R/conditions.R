@@ -66,11 +66,6 @@ query_failed <- function(name) {
                           if (!anyNA(nearest)) paste0(". ", suggestion_text(nearest))))
 }
 
-did_you_mean <- function(name, required, optional) {
-  nearest <- suggest_name(name, required, optional)
-  if (anyNA(nearest)) "" else paste0(". ", suggestion_text(nearest))
-}
-
 # As the parser words it: "Did you mean 'a', 'b' or 'c'?".
 suggestion_text <- function(names) {
   quoted <- paste0("'", names, "'")

@@ -1,8 +1,8 @@
-# What a script declares beyond the two texts: descriptions, typed defaults,
-# choices, exclusive groups, placeholders, a description, a version, the
-# program's name and text after the options.
-# Read once per set of declarations (scripts and tests parse the same ones
-# in loops); the model they make checks every parse.
+# What a script declares, turned into the model that the native side builds
+# and checks in one call: the two texts, descriptions, typed defaults,
+# choices, ranges, variables, groups, placeholders, a description, a
+# version, the program's name and text after the options. Made once per
+# set of declarations (scripts and tests parse the same ones in loops).
 
 # `key`: the arguments of read_declaration() in a list. The same
 # declarations as last time, as identical() compares them, are not read
@@ -63,30 +63,3 @@ check_groups <- function(groups, arg) {
     if (length(group) < 2L || anyNA(group))
       stop_declaration(sprintf("each group of `%s` must name at least two entries", arg))
 }
-
-# The names of each entry ("-o|--out" gives "-o", "--out"). Names are
-# split and measured as bytes: the parser takes any bytes, text in the
-# session's encoding or not.
-entry_names <- function(names) strsplit(names, "|", fixed = TRUE, useBytes = TRUE)
-
-# "--[no-]grid" answers to "--grid" and "--no-grid".
-expand_pair <- function(aliases) {
-  pair <- startsWith(aliases, "--[no-]")
-  if (!any(pair)) return(aliases)
-  word <- sub("^--\\[no-\\]", "", aliases[pair], useBytes = TRUE)
-  c(aliases[!pair], paste0("--", word), paste0("--no-", word))
-}
-
-between_text <- function(range) {
-  sprintf("between %s and %s", format(range[[1L]]), format(range[[2L]]))
-}
-
-expects <- c(integer = "an integer", double = "a number", logical = "true or false")
-
-# Text to a value of a declared type, NA where it does not convert (NaN
-# stays a number).
-convert_text <- function(text, type) {
-  if (type == "character") text else convert_values(text, type)
-}
-
-unconverted <- function(x) is.na(x) & !is.nan(x)

@@ -338,3 +338,16 @@ entry_value <- function(entry, key) {
     values <- values[seq.int(length(values) - keep + 1L, length(values))]
   values
 }
+
+# The names of each entry ("-o|--out" gives "-o", "--out"). Names are
+# split and measured as bytes: the parser takes any bytes, text in the
+# session's encoding or not.
+entry_names <- function(names) strsplit(names, "|", fixed = TRUE, useBytes = TRUE)
+
+# "--[no-]grid" answers to "--grid" and "--no-grid".
+expand_pair <- function(aliases) {
+  pair <- startsWith(aliases, "--[no-]")
+  if (!any(pair)) return(aliases)
+  word <- sub("^--\\[no-\\]", "", aliases[pair], useBytes = TRUE)
+  c(aliases[!pair], paste0("--", word), paste0("--no-", word))
+}

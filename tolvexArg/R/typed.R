@@ -160,3 +160,14 @@ check_default <- function(x) {
   if (!is.atomic(x) || length(x) != 1L)
     stop_arg("default", "a single value", x)
 }
+
+# What a value of each type must look like, as messages say it.
+expects <- c(integer = "an integer", double = "a number", logical = "true or false")
+
+# Text to a value of a declared type, NA where it does not convert (NaN
+# stays a number).
+convert_text <- function(text, type) {
+  if (type == "character") text else convert_values(text, type)
+}
+
+unconverted <- function(x) is.na(x) & !is.nan(x)
