@@ -4,8 +4,10 @@
 #' through R's registry of C-callable routines. Its R functions
 #' [usage_line()], [usage_pieces()] and [declared_entries()] read
 #' specification texts with the same code, [parsed_get()] and its siblings
-#' answer about the latest parse, [declare_model()] reads a script's whole
-#' declarations, [model_help()] lays out their help page, and
+#' answer about the latest parse, [declare_model()] reads and checks a
+#' script's whole declarations into one model, which [model_check()] holds
+#' a parse against, [model_help()] lays out as a help page and
+#' [model_completion_script()] turns into shell completion, and
 #' [terminal_width()] tells how wide a page may be.
 #'
 #' @section Using the parser from another package:

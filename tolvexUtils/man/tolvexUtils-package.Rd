@@ -10,8 +10,10 @@ The parser behind \pkg{tolvexArg}, offered to any package's C or C++ code
 through R's registry of C-callable routines. Its R functions
 \code{\link[=usage_line]{usage_line()}}, \code{\link[=usage_pieces]{usage_pieces()}} and \code{\link[=declared_entries]{declared_entries()}} read
 specification texts with the same code, \code{\link[=parsed_get]{parsed_get()}} and its siblings
-answer about the latest parse, \code{\link[=declare_model]{declare_model()}} reads a script's whole
-declarations, \code{\link[=model_help]{model_help()}} lays out their help page, and
+answer about the latest parse, \code{\link[=declare_model]{declare_model()}} reads and checks a
+script's whole declarations into one model, which \code{\link[=model_check]{model_check()}} holds
+a parse against, \code{\link[=model_help]{model_help()}} lays out as a help page and
+\code{\link[=model_completion_script]{model_completion_script()}} turns into shell completion, and
 \code{\link[=terminal_width]{terminal_width()}} tells how wide a page may be.
 }
 \section{Using the parser from another package}{
