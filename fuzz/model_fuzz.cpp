@@ -1,6 +1,6 @@
 // libFuzzer target for the declaration model and what reads it. An input
-// is split at NUL bytes: the required specification text, the optional
-// one, then declarations up to a piece "--", then the command line. A
+// is split at NUL bytes: the text of required entries, that of optional
+// ones, then declarations up to a piece "--", then the command line. A
 // declaration piece starts with a letter saying what it is:
 //   h KEY=TEXT   help          m KEY=TEXT   placeholder
 //   e KEY=NAME   variable (no '=': NA)

@@ -4,7 +4,8 @@
 #' one native call and kept as one object that the parse's checks, the typed
 #' answers, the help page and the completion scripts read.
 #'
-#' @param required,optional Single strings: the specification texts.
+#' @param required,optional Single strings: the entries a command line must
+#'   carry and those it may carry, separated by white space.
 #' @param help,metavar Named character vectors keyed by any name of an
 #'   entry: its description and its placeholder.
 #' @param defaults A named list of integer, double, character or logical
@@ -22,13 +23,8 @@
 #' @return `declare_model()`: an external pointer to the model; or, when the
 #'   declarations are refused (a key no entry has, one entry named twice, a
 #'   default, choice, range or variable that does not fit its entry), a
-#'   single string saying why. Malformed specification texts give a model
-#'   that knows it (`model_view()$malformed`): the parser reports them.
-#'
-#'   `model_view()`: a list with one element per entry in declared order
-#'   for `aliases` (the names it answers to), `flag`, `type` (`NA` when
-#'   untyped), `default`, `choices`, `help`, `metavar`, `range` and `env`,
-#'   and the groups `exclusive` and `one_of` (`names` as written, `ids`).
+#'   single string saying why. Malformed `required` or `optional` give an
+#'   empty model: the parser reports them.
 #'
 #'   `model_declares()`: `TRUE` when `name` is any name of a declared
 #'   entry (either form of a `--[no-]word` pair), else `FALSE`.
@@ -36,7 +32,7 @@
 #' @examples
 #' model <- declare_model("file", "-n|--count:1", defaults = list("-n" = 3L),
 #'                        range = list("--count" = c(1L, 9L)))
-#' str(model_view(model)[c("aliases", "type", "default", "range")])
+#' model_declares(model, "--count")
 #' declare_model("file", "-n:1", defaults = list("--cont" = 1L))
 declare_model <- function(required = "", optional = "", help = NULL, defaults = NULL,
                           choices = NULL, exclusive = NULL, metavar = NULL,
@@ -51,10 +47,6 @@ declare_model <- function(required = "", optional = "", help = NULL, defaults = 
 
 #' @rdname declare_model
 #' @param model What `declare_model()` returned.
-#' @export
-model_view <- function(model) .Call(C_model_view, model)
-
-#' @rdname declare_model
 #' @param name A single string: a name to look up.
 #' @export
 model_declares <- function(model, name) .Call(C_model_declares, model, name)

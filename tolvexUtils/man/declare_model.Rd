@@ -2,7 +2,6 @@
 % Please edit documentation in R/model.R
 \name{declare_model}
 \alias{declare_model}
-\alias{model_view}
 \alias{model_declares}
 \title{The declaration model}
 \usage{
@@ -24,12 +23,11 @@ declare_model(
   commands = NULL
 )
 
-model_view(model)
-
 model_declares(model, name)
 }
 \arguments{
-\item{required, optional}{Single strings: the specification texts.}
+\item{required, optional}{Single strings: the entries a command line must
+carry and those it may carry, separated by white space.}
 
 \item{help, metavar}{Named character vectors keyed by any name of an
 entry: its description and its placeholder.}
@@ -61,13 +59,8 @@ commands a help page lists.}
 \code{declare_model()}: an external pointer to the model; or, when the
 declarations are refused (a key no entry has, one entry named twice, a
 default, choice, range or variable that does not fit its entry), a
-single string saying why. Malformed specification texts give a model
-that knows it (\code{model_view()$malformed}): the parser reports them.
-
-\code{model_view()}: a list with one element per entry in declared order
-for \code{aliases} (the names it answers to), \code{flag}, \code{type} (\code{NA} when
-untyped), \code{default}, \code{choices}, \code{help}, \code{metavar}, \code{range} and \code{env},
-and the groups \code{exclusive} and \code{one_of} (\code{names} as written, \code{ids}).
+single string saying why. Malformed \code{required} or \code{optional} give an
+empty model: the parser reports them.
 
 \code{model_declares()}: \code{TRUE} when \code{name} is any name of a declared
 entry (either form of a \verb{--[no-]word} pair), else \code{FALSE}.
@@ -80,6 +73,6 @@ answers, the help page and the completion scripts read.
 \examples{
 model <- declare_model("file", "-n|--count:1", defaults = list("-n" = 3L),
                        range = list("--count" = c(1L, 9L)))
-str(model_view(model)[c("aliases", "type", "default", "range")])
+model_declares(model, "--count")
 declare_model("file", "-n:1", defaults = list("--cont" = 1L))
 }

@@ -57,16 +57,6 @@ Checked runChecks(SEXP pointer) noexcept {
   }
 }
 
-const tolvex::Model *requireModel(SEXP pointer) {
-  const tolvex::Model *model = modelOf(pointer);
-  if (!model) Rf_error("`model` is not a declaration model of this session");
-  return model;
-}
-
-SEXP mkText(const std::string &text) {
-  return Rf_mkCharLenCE(text.data(), static_cast<int>(text.size()), CE_NATIVE);
-}
-
 }  // namespace
 
 const std::string *environmentValue(tolvex::EntryId entry) noexcept {

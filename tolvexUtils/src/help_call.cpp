@@ -29,12 +29,6 @@ bool layOut(Layout layout) noexcept {
   }
 }
 
-const tolvex::Model &requireModel(SEXP model) {
-  const tolvex::Model *read = modelOf(model);
-  if (!read) Rf_error("`model` is not a declaration model of this session");
-  return *read;
-}
-
 long long requireWidth(SEXP width) {
   bool number = (TYPEOF(width) == INTSXP || TYPEOF(width) == REALSXP) && XLENGTH(width) == 1;
   double value = !number                  ? NAN

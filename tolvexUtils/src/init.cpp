@@ -23,7 +23,6 @@ const R_CallMethodDef callMethods[] = {
     {"completion_script", (DL_FUNC)&completion_script, 4},
     {"completion_script_model", (DL_FUNC)&completion_script_model, 4},
     {"declare_model", (DL_FUNC)&declare_model, 1},
-    {"model_view", (DL_FUNC)&model_view, 1},
     {"model_declares", (DL_FUNC)&model_declares, 2},
     {"model_check", (DL_FUNC)&model_check, 1},
     {"parsed_declared", (DL_FUNC)&parsed_declared, 1},

@@ -290,50 +290,15 @@ SEXP declare_model(SEXP declaration) {
   return pointer;
 }
 
-namespace {
+const tolvex::Model &requireModel(SEXP x) {
+  const Model *model = modelOf(x);
+  if (!model) Rf_error("`model` is not a declaration model of this session");
+  return *model;
+}
 
 SEXP mkText(const std::string &text) {
   return Rf_mkCharLenCE(text.data(), static_cast<int>(text.size()), CE_NATIVE);
 }
-
-SEXP textVector(const std::vector<std::string> &values) {
-  SEXP out = PROTECT(Rf_allocVector(STRSXP, static_cast<R_xlen_t>(values.size())));
-  for (std::size_t i = 0; i < values.size(); ++i)
-    SET_STRING_ELT(out, static_cast<R_xlen_t>(i), mkText(values[i]));
-  UNPROTECT(1);
-  return out;
-}
-
-SEXP optionalTexts(const tolvex::Model &model,
-                   const std::optional<std::string> &(*field)(const tolvex::DeclaredEntry &)) {
-  R_xlen_t count = static_cast<R_xlen_t>(model.entryCount());
-  SEXP out = PROTECT(Rf_allocVector(STRSXP, count));
-  for (R_xlen_t i = 0; i < count; ++i) {
-    const std::optional<std::string> &value = field(model.entry(static_cast<tolvex::EntryId>(i)));
-    SET_STRING_ELT(out, i, value ? mkText(*value) : NA_STRING);
-  }
-  UNPROTECT(1);
-  return out;
-}
-
-SEXP groupsView(const std::vector<tolvex::Group> &groups) {
-  SEXP out = PROTECT(Rf_allocVector(VECSXP, static_cast<R_xlen_t>(groups.size())));
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const char *fields[] = {"names", "ids", ""};
-    SEXP group = PROTECT(Rf_mkNamed(VECSXP, fields));
-    SET_VECTOR_ELT(group, 0, textVector(groups[g].names));
-    SEXP ids = Rf_allocVector(INTSXP, static_cast<R_xlen_t>(groups[g].ids.size()));
-    SET_VECTOR_ELT(group, 1, ids);
-    for (std::size_t k = 0; k < groups[g].ids.size(); ++k)
-      INTEGER(ids)[k] = static_cast<int>(groups[g].ids[k]) + 1;
-    SET_VECTOR_ELT(out, static_cast<R_xlen_t>(g), group);
-    UNPROTECT(1);
-  }
-  UNPROTECT(1);
-  return out;
-}
-
-}  // namespace
 
 // A default as the script gave it: of its own type, NA where it was.
 SEXP typedDefault(const tolvex::DeclaredEntry &entry) {
@@ -367,65 +332,10 @@ SEXP typedDefault(const tolvex::DeclaredEntry &entry) {
 
 // Whether the model declares `name` (any alias, either form of a pair).
 SEXP model_declares(SEXP pointer, SEXP name) {
-  const Model *model = modelOf(pointer);
-  if (!model) Rf_error("`model` is not a declaration model of this session");
+  const Model &model = requireModel(pointer);
   if (TYPEOF(name) != STRSXP || XLENGTH(name) != 1 || STRING_ELT(name, 0) == NA_STRING)
     return Rf_ScalarLogical(FALSE);
   SEXP text = STRING_ELT(name, 0);
   std::string_view looked(R_CHAR(text), static_cast<std::size_t>(LENGTH(text)));
-  return Rf_ScalarLogical(model->find(looked) != tolvex::kNoEntry ? TRUE : FALSE);
-}
-
-// What R code reads of a model, one vector or list per field, one element
-// per entry in declared order.
-SEXP model_view(SEXP pointer) {
-  const Model *model = modelOf(pointer);
-  if (!model) Rf_error("`model` is not a declaration model of this session");
-  R_xlen_t count = static_cast<R_xlen_t>(model->entryCount());
-  const char *fields[] = {"aliases", "flag", "type", "default", "choices", "help",
-                          "metavar", "range", "env", "exclusive", "one_of", "malformed", ""};
-  SEXP view = PROTECT(Rf_mkNamed(VECSXP, fields));
-  SEXP aliases = Rf_allocVector(VECSXP, count);
-  SET_VECTOR_ELT(view, 0, aliases);
-  SEXP flag = Rf_allocVector(LGLSXP, count);
-  SET_VECTOR_ELT(view, 1, flag);
-  SEXP type = Rf_allocVector(STRSXP, count);
-  SET_VECTOR_ELT(view, 2, type);
-  SEXP defaults = Rf_allocVector(VECSXP, count);
-  SET_VECTOR_ELT(view, 3, defaults);
-  SEXP choices = Rf_allocVector(VECSXP, count);
-  SET_VECTOR_ELT(view, 4, choices);
-  SEXP ranges = Rf_allocVector(VECSXP, count);
-  SET_VECTOR_ELT(view, 7, ranges);
-  for (R_xlen_t i = 0; i < count; ++i) {
-    const tolvex::DeclaredEntry &entry = model->entry(static_cast<tolvex::EntryId>(i));
-    SET_VECTOR_ELT(aliases, i, textVector(entry.aliases));
-    LOGICAL(flag)[i] = entry.flag;
-    SET_STRING_ELT(type, i, entry.typed ? Rf_mkChar(tolvex::typeName(entry.type)) : NA_STRING);
-    if (entry.defaultValue) SET_VECTOR_ELT(defaults, i, typedDefault(entry));
-    if (entry.choices) SET_VECTOR_ELT(choices, i, textVector(*entry.choices));
-    if (entry.range) {
-      SEXP bounds = Rf_allocVector(REALSXP, 2);
-      SET_VECTOR_ELT(ranges, i, bounds);
-      REAL(bounds)[0] = entry.range->low;
-      REAL(bounds)[1] = entry.range->high;
-    }
-  }
-  SET_VECTOR_ELT(view, 5, optionalTexts(*model, [](const tolvex::DeclaredEntry &e)
-                                                    -> const std::optional<std::string> & {
-                                          return e.help;
-                                        }));
-  SET_VECTOR_ELT(view, 6, optionalTexts(*model, [](const tolvex::DeclaredEntry &e)
-                                                    -> const std::optional<std::string> & {
-                                          return e.metavar;
-                                        }));
-  SET_VECTOR_ELT(view, 8, optionalTexts(*model, [](const tolvex::DeclaredEntry &e)
-                                                    -> const std::optional<std::string> & {
-                                          return e.env;
-                                        }));
-  SET_VECTOR_ELT(view, 9, groupsView(model->exclusive()));
-  SET_VECTOR_ELT(view, 10, groupsView(model->oneOf()));
-  SET_VECTOR_ELT(view, 11, Rf_ScalarLogical(model->malformed()));
-  UNPROTECT(1);
-  return view;
+  return Rf_ScalarLogical(model.find(looked) != tolvex::kNoEntry ? TRUE : FALSE);
 }

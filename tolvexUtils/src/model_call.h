@@ -7,6 +7,7 @@
 #include <Rinternals.h>
 
 #include <memory>
+#include <string>
 
 #include "core/model.h"
 
@@ -14,6 +15,11 @@
 // not survive its session (saved and loaded again).
 const tolvex::Model *modelOf(SEXP x) noexcept;
 std::shared_ptr<const tolvex::Model> sharedModelOf(SEXP x) noexcept;
+// As modelOf(), raising an R error for anything but a model.
+const tolvex::Model &requireModel(SEXP x);
+
+// A text as an R string in the session's encoding, as the parser's texts are.
+SEXP mkText(const std::string &text);
 
 // An entry's declared default as the script gave it: a vector of the
 // entry's type, NA where it was. The entry must have one.
@@ -21,7 +27,6 @@ SEXP typedDefault(const tolvex::DeclaredEntry &entry);
 
 extern "C" {
 SEXP declare_model(SEXP declaration);
-SEXP model_view(SEXP model);
 SEXP model_declares(SEXP model, SEXP name);
 }
 

@@ -280,21 +280,9 @@ SEXP parsed_counts(SEXP names) {
 
 namespace {
 
-bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
-
 // "42", "-3", "+7": digits only, within the integer range (R's NA excluded).
 int textToInteger(const char *text) {
-  const char *at = text;
-  bool negative = *at == '-';
-  if (*at == '+' || *at == '-') ++at;
-  if (!isDigitChar(*at)) return NA_INTEGER;
-  long long value = 0;
-  for (; *at; ++at) {
-    if (!isDigitChar(*at)) return NA_INTEGER;
-    value = value * 10 + (*at - '0');
-    if (value > INT_MAX) return NA_INTEGER;
-  }
-  return static_cast<int>(negative ? -value : value);
+  return tolvex::readInteger(text).value_or(NA_INTEGER);
 }
 
 bool isBlank(const char *text) {
@@ -313,13 +301,8 @@ double textToDouble(const char *text) {
 }
 
 int textToLogical(const char *text) {
-  static const char *const truths[] = {"TRUE", "true", "True", "T", "yes", "1"};
-  static const char *const falsehoods[] = {"FALSE", "false", "False", "F", "no", "0"};
-  for (const char *truth : truths)
-    if (std::strcmp(text, truth) == 0) return 1;
-  for (const char *falsehood : falsehoods)
-    if (std::strcmp(text, falsehood) == 0) return 0;
-  return NA_LOGICAL;
+  std::optional<bool> value = tolvex::readLogical(text);
+  return value ? (*value ? 1 : 0) : NA_LOGICAL;
 }
 
 }  // namespace
@@ -353,47 +336,16 @@ SEXP convert_values(SEXP text, SEXP type) {
 
 namespace {
 
-enum class ValueType { Text, Integer, Double, Logical };
-
-ValueType valueTypeOf(const char *name) {
-  if (std::strcmp(name, "integer") == 0) return ValueType::Integer;
-  if (std::strcmp(name, "double") == 0) return ValueType::Double;
-  if (std::strcmp(name, "logical") == 0) return ValueType::Logical;
-  return ValueType::Text;
+tolvex::ValueType valueTypeOf(const char *name) {
+  if (std::strcmp(name, "integer") == 0) return tolvex::ValueType::Integer;
+  if (std::strcmp(name, "double") == 0) return tolvex::ValueType::Double;
+  if (std::strcmp(name, "logical") == 0) return tolvex::ValueType::Logical;
+  return tolvex::ValueType::Text;
 }
 
-bool converts(ValueType type, const char *text) {
-  switch (type) {
-    case ValueType::Integer:
-      return textToInteger(text) != NA_INTEGER;
-    case ValueType::Double:
-      return !R_IsNA(textToDouble(text));
-    case ValueType::Logical:
-      return textToLogical(text) != NA_LOGICAL;
-    case ValueType::Text:
-      break;
-  }
-  return true;
-}
-
-// Compared as values of the type: "01" is the choice "1" of an integer.
-bool sameValue(ValueType type, const char *a, const char *b) {
-  switch (type) {
-    case ValueType::Integer:
-      return textToInteger(a) == textToInteger(b);
-    case ValueType::Double:
-      return textToDouble(a) == textToDouble(b);
-    case ValueType::Logical:
-      return textToLogical(a) == textToLogical(b);
-    case ValueType::Text:
-      break;
-  }
-  return std::strcmp(a, b) == 0;
-}
-
-bool amongChoices(ValueType type, const char *value, SEXP allowed) {
+bool amongChoices(tolvex::ValueType type, const char *value, SEXP allowed) {
   for (R_xlen_t k = 0; k < XLENGTH(allowed); ++k)
-    if (sameValue(type, value, R_CHAR(STRING_ELT(allowed, k)))) return true;
+    if (tolvex::sameValue(type, value, R_CHAR(STRING_ELT(allowed, k)))) return true;
   return false;
 }
 
@@ -427,13 +379,13 @@ SEXP check_parsed(SEXP names, SEXP types, SEXP choices, SEXP groups) {
   for (R_xlen_t i = 0; i < XLENGTH(names); ++i) {
     tolvex::EntryId entry = specification.find(R_CHAR(STRING_ELT(names, i)));
     if (entry == tolvex::kNoEntry) continue;
-    ValueType type = valueTypeOf(R_CHAR(STRING_ELT(types, i)));
+    tolvex::ValueType type = valueTypeOf(R_CHAR(STRING_ELT(types, i)));
     SEXP allowed = VECTOR_ELT(choices, i);
     std::size_t count = store.valueCount(entry);
     for (std::size_t v = 0; v < count; ++v) {
       const char *value = store.value(entry, static_cast<int>(v + 1));
       int at = static_cast<int>(v + 1);
-      if (!converts(type, value)) return problem(1, static_cast<int>(i + 1), at);
+      if (!tolvex::converts(type, value)) return problem(1, static_cast<int>(i + 1), at);
       if (TYPEOF(allowed) == STRSXP && !amongChoices(type, value, allowed))
         return problem(2, static_cast<int>(i + 1), at);
     }

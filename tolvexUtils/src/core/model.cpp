@@ -11,42 +11,42 @@ namespace tolvex {
 
 namespace {
 
+const std::string_view kPairMark = "--[no-]";
+
+// The names as the text writes them, a pair as "--[no-]word".
+std::vector<std::string_view> writtenNames(const Entry &entry) {
+  std::vector<std::string_view> names;
+  std::string_view written = namesOf(entry);
+  for (std::size_t start = 0;;) {
+    std::size_t bar = written.find('|', start);
+    names.push_back(written.substr(start, bar == std::string_view::npos ? bar : bar - start));
+    if (bar == std::string_view::npos) return names;
+    start = bar + 1;
+  }
+}
+
 // Pairs answer last: "-c|--[no-]color" and "--[no-]color|-c" both look "-c"
 // up first, as the first name of an entry is the one queries use.
 std::vector<std::string> aliasesOf(const Specification &specification, EntryId id) {
   if (!specification.entry(id).negatable) return specification.namesOfEntry(id);
   std::vector<std::string> plain, pair;
-  std::string_view written = namesOf(specification.entry(id));
-  std::size_t start = 0;
-  while (start <= written.size()) {
-    std::size_t bar = written.find('|', start);
-    std::string_view name = written.substr(start, bar == std::string_view::npos
-                                                      ? std::string_view::npos
-                                                      : bar - start);
-    if (name.rfind("--[no-]", 0) == 0) {
-      pair.push_back("--" + std::string(name.substr(7)));
-      pair.push_back("--no-" + std::string(name.substr(7)));
+  for (std::string_view name : writtenNames(specification.entry(id))) {
+    if (name.substr(0, kPairMark.size()) == kPairMark) {
+      std::string word(name.substr(kPairMark.size()));
+      pair.push_back("--" + word);
+      pair.push_back("--no-" + word);
     } else {
       plain.emplace_back(name);
     }
-    if (bar == std::string_view::npos) break;
-    start = bar + 1;
   }
   plain.insert(plain.end(), pair.begin(), pair.end());
   return plain;
 }
 
-// The names written in the text, a pair as "--[no-]word".
 bool writtenName(const Entry &entry, std::string_view key) {
-  std::string_view written = namesOf(entry);
-  std::size_t start = 0;
-  while (true) {
-    std::size_t bar = written.find('|', start);
-    if (written.substr(start, bar == std::string_view::npos ? bar : bar - start) == key)
-      return true;
-    if (bar == std::string_view::npos) return false;
-    start = bar + 1;
-  }
+  for (std::string_view name : writtenNames(entry))
+    if (name == key) return true;
+  return false;
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
