@@ -264,6 +264,9 @@ std::string textOf(const Model &model, EntryId id) {
   if (entry.range) group = joined(group, entry.range->text(), "; ");
   if (!group.empty()) text = joined(text, "(" + group + ")");
   if (entry.env) text = joined(text, "[env: " + *entry.env + "]");
+  if (entry.deprecated)
+    text = joined(text, entry.deprecated->empty() ? "(deprecated)"
+                                                   : "(deprecated: " + *entry.deprecated + ")");
   return text;
 }
 
@@ -304,6 +307,19 @@ void layOutRows(const std::vector<Row> &rows, std::size_t column, std::size_t wi
   }
 }
 
+struct Section {
+  std::string title;
+  std::vector<Row> rows;
+};
+
+// A section of the same title as a default heading joins it.
+Section &sectionTitled(std::vector<Section> &sections, const std::string &title) {
+  for (Section &section : sections)
+    if (section.title == title) return section;
+  sections.push_back(Section{title, {}});
+  return sections.back();
+}
+
 void addParagraphs(const std::optional<std::string> &text, std::size_t width,
                    std::vector<std::string> &page) {
   if (!text) return;
@@ -322,10 +338,11 @@ std::size_t pageWidth(long long width) noexcept {
 std::vector<UsagePiece> usagePiecesOf(const Model &model) {
   std::vector<std::string> texts = usagePieces(model.specification(), placeholdersOf(model));
   std::vector<UsagePiece> pieces(texts.size());
-  std::vector<bool> shown(texts.size(), true);
+  std::vector<bool> shown(texts.size(), true), grouped(texts.size(), false);
   for (EntryId id = 0; id < texts.size(); ++id) {
     pieces[id].text = std::move(texts[id]);
     pieces[id].operand = model.operand(id);
+    pieces[id].required = !model.operand(id) && model.specification().entry(id).required;
   }
   // The parser is told a tool's command word is optional, to leave its
   // absence to the tool; the line shows it required.
@@ -334,21 +351,28 @@ std::vector<UsagePiece> usagePiecesOf(const Model &model) {
     if (word != kNoEntry && model.operand(word))
       pieces[word].text = withoutBrackets(pieces[word].text);
   }
-  for (const Group &group : model.exclusive()) {
-    std::vector<EntryId> ids;
-    for (EntryId id : group.ids)
-      if (shown[id]) ids.push_back(id);
-    if (ids.size() < 2) continue;
-    std::sort(ids.begin(), ids.end());
-    std::vector<std::string> members;
-    bool operand = true;
-    for (EntryId id : ids) {
-      members.push_back(withoutBrackets(pieces[id].text));
-      operand = operand && pieces[id].operand;
-      shown[id] = false;
+  // One of a group is required: the group shows so, and before the
+  // exclusive groups, which say less.
+  for (bool required : {true, false}) {
+    for (const Group &group : required ? model.oneOf() : model.exclusive()) {
+      std::vector<EntryId> ids;
+      for (EntryId id : group.ids)
+        if (!grouped[id]) ids.push_back(id);
+      if (ids.size() < 2) continue;
+      std::sort(ids.begin(), ids.end());
+      std::vector<std::string> members;
+      bool operand = true;
+      for (EntryId id : ids) {
+        members.push_back(withoutBrackets(pieces[id].text));
+        operand = operand && pieces[id].operand;
+        shown[id] = false;
+        grouped[id] = true;
+      }
+      shown[ids.front()] = true;
+      std::string text = joinedWith(members, " | ");
+      pieces[ids.front()] = UsagePiece{required ? "(" + text + ")" : "[" + text + "]", operand,
+                                       required && !operand};
     }
-    shown[ids.front()] = true;
-    pieces[ids.front()] = UsagePiece{"[" + joinedWith(members, " | ") + "]", operand};
   }
   std::vector<UsagePiece> kept;
   kept.reserve(pieces.size());
@@ -372,7 +396,10 @@ std::vector<std::string> usageLines(const Model &model, long long width) {
   std::vector<std::string> lines = wrapWords(model.prog(), words, columns);
   if (lines.size() <= kMostUsageLines) return lines;
   static const std::string options = "[OPTIONS]";
-  words.assign(1, &options);
+  words.clear();
+  for (const UsagePiece &piece : pieces)
+    if (piece.required && !piece.operand) words.push_back(&piece.text);
+  words.push_back(&options);
   for (const UsagePiece &piece : pieces)
     if (piece.operand) words.push_back(&piece.text);
   return wrapWords(model.prog(), words, columns);
@@ -391,29 +418,33 @@ std::vector<std::string> helpPage(const Model &model, long long width) {
 
   // A tool with commands lists them where its operands would be.
   bool commands = !model.commands().empty();
-  std::vector<Row> listed, options;
-  for (EntryId id = 0; id < model.entryCount(); ++id) {
+  std::string first = commands ? "Commands" : "Arguments";
+  // The two default headings, then each section as its first entry comes.
+  std::vector<Section> sections{{first, {}}, {"Options", {}}};
+  for (EntryId id : model.listed()) {
     if (model.operand(id) && commands) continue;
-    (model.operand(id) ? listed : options).push_back(Row{labelOf(model, id), textOf(model, id)});
+    const std::optional<std::string> &heading = model.entry(id).section;
+    std::string title = heading ? *heading : model.operand(id) ? first : "Options";
+    sectionTitled(sections, title).rows.push_back(Row{labelOf(model, id), textOf(model, id)});
   }
+  std::vector<Row> &listed = sections[0].rows;
   for (const auto &command : model.commands())
     listed.push_back(Row{command.first, command.second});
   std::vector<Row> builtin = builtinRows(model);
+  sections[1].rows.insert(sections[1].rows.end(), builtin.begin(), builtin.end());
 
   std::size_t widest = 0;
-  for (const std::vector<Row> *rows : {&listed, &options, &builtin})
-    for (const Row &row : *rows) widest = std::max(widest, displayWidth(row.label));
+  for (const Section &section : sections)
+    for (const Row &row : section.rows) widest = std::max(widest, displayWidth(row.label));
   std::size_t column = std::min(widest, std::max<std::size_t>(10, columns / 3)) + 4;
 
-  if (!listed.empty()) {
+  // Options always show: the built-in rows are there.
+  for (std::size_t k = 0; k < sections.size(); ++k) {
+    if (sections[k].rows.empty() && k != 1) continue;
     page.emplace_back();
-    page.push_back(commands ? "Commands:" : "Arguments:");
-    layOutRows(listed, column, columns, page);
+    page.push_back(sections[k].title + ":");
+    layOutRows(sections[k].rows, column, columns, page);
   }
-  page.emplace_back();
-  page.push_back("Options:");
-  options.insert(options.end(), builtin.begin(), builtin.end());
-  layOutRows(options, column, columns, page);
   addParagraphs(model.epilog(), columns, page);
   return page;
 }

@@ -17,12 +17,16 @@ namespace tolvex {
 std::size_t pageWidth(long long width) noexcept;
 
 // One piece per entry in declared order, so that wrapping never splits an
-// entry from its values ("[--mode|-m VALUE]"). The members of an exclusive
-// group share the place of the first one ("[-q | -v]"), an entry of two
-// groups in the first; a tool's command word is shown as required.
+// entry from its values ("[--mode|-m VALUE]"). The members of a one_of
+// group share the place of the first one ("(--json | --csv)"), then those
+// of an exclusive group ("[-q | -v]"), an entry of two groups in the first;
+// a tool's command word is shown as required.
 struct UsagePiece {
   std::string text;
   bool operand = false;  // a group counts as one when all its members are
+  // A required option, or a group of which one is required: a folded line
+  // keeps it.
+  bool required = false;
 };
 std::vector<UsagePiece> usagePiecesOf(const Model &model);
 
@@ -31,14 +35,16 @@ std::string usageLineOf(const Model &model);
 
 // The usage line wrapped at `width`, breaking only between pieces, the
 // continuation lines indented under the first piece. A line that would take
-// more than three lines names the options "[OPTIONS]" and keeps the operands.
+// more than three lines keeps what is required ("-c COLUMN", "(--json |
+// --csv)"), names the other options "[OPTIONS]" and keeps the operands.
 std::vector<std::string> usageLines(const Model &model, long long width);
 
 // The usage lines and "Try 'PROG --help' for more information.".
 std::vector<std::string> complaintLines(const Model &model, long long width);
 
 // The whole page: usage, description, arguments or commands, options with
-// the built-in help and version rows, and the epilog.
+// the built-in help and version rows, each declared section under its own
+// heading, and the epilog. Entries are listed in the model's listed() order.
 std::vector<std::string> helpPage(const Model &model, long long width);
 
 // `text` as lines of at most `width` columns, as R's strwrap(width + 1)

@@ -99,6 +99,7 @@ void Model::read(const DeclarationInput &input) {
   readEnv(input.env);
   exclusive_ = readGroups(input.exclusive, "exclusive");
   oneOf_ = readGroups(input.oneOf, "one_of");
+  readPageNotes(input);
 }
 
 EntryId Model::entryOf(const std::string &key, const char *what) const {
@@ -232,6 +233,27 @@ void Model::readEnv(const Keyed<std::optional<std::string>> &env) {
   }
   for (EntryId id = 0; id < entries_.size(); ++id)
     if (entries_[id].env) fromEnv_.push_back(id);
+}
+
+void Model::readPageNotes(const DeclarationInput &input) {
+  std::vector<EntryId> ids = declaredIds(input.section, "section");
+  std::vector<bool> placed(entries_.size(), false);
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::optional<std::string> &heading = input.section[k].second;
+    if (heading && heading->empty())
+      refuse("the section of " + quoted(input.section[k].first) + " must not be empty");
+    entries_[ids[k]].section = heading;
+    page_ = page_ || heading.has_value();
+    listed_.push_back(ids[k]);
+    placed[ids[k]] = true;
+  }
+  for (EntryId id = 0; id < entries_.size(); ++id)
+    if (!placed[id]) listed_.push_back(id);
+  ids = declaredIds(input.deprecated, "deprecated");
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    entries_[ids[k]].deprecated = input.deprecated[k].second;
+    page_ = page_ || input.deprecated[k].second.has_value();
+  }
 }
 
 std::vector<Group> Model::readGroups(const std::vector<std::vector<std::string>> &groups,

@@ -71,6 +71,11 @@ struct DeclarationInput {
   std::string prog;
   // A tool with commands lists them (name, description) on its help page.
   std::vector<std::pair<std::string, std::string>> commands;
+  // The heading an entry is listed under on the help page (NA: the default
+  // one); the page lists the entries named here in this order first.
+  Keyed<std::optional<std::string>> section;
+  // Why an entry is deprecated ("use --out instead"; may be empty).
+  Keyed<std::optional<std::string>> deprecated;
 };
 
 // ---- What the model holds -----------------------------------------------------------
@@ -101,6 +106,7 @@ struct DeclaredEntry {
   std::unique_ptr<const std::vector<std::string>> choices;
   std::unique_ptr<const Range> range;
   std::optional<std::string> help, metavar, env;
+  std::optional<std::string> section, deprecated;
 
   const std::string &queryName() const { return aliases.front(); }
   // The type its values are checked and converted as.
@@ -147,6 +153,9 @@ class Model {
   bool page() const noexcept { return page_; }
   // Entries with a variable, in declared order.
   const std::vector<EntryId> &fromEnvironment() const noexcept { return fromEnv_; }
+  // Every entry in the order the help page lists them: those `section`
+  // names in its order, then the others in the order of the texts.
+  const std::vector<EntryId> &listed() const noexcept { return listed_; }
 
  private:
   Model() = default;
@@ -158,6 +167,7 @@ class Model {
   void readRanges(const Keyed<RangeInput> &ranges);
   void readChoices(const Keyed<ChoicesInput> &choices);
   void readEnv(const Keyed<std::optional<std::string>> &env);
+  void readPageNotes(const DeclarationInput &input);
   std::vector<Group> readGroups(const std::vector<std::vector<std::string>> &groups,
                                 const char *what) const;
 
@@ -171,6 +181,7 @@ class Model {
   std::vector<std::pair<std::string, std::string>> commands_;
   bool page_ = false;
   std::vector<EntryId> fromEnv_;
+  std::vector<EntryId> listed_;
 };
 
 }  // namespace tolvex

@@ -172,6 +172,31 @@ std::vector<PageCase> pageCases() {
                       "Options:", "  -v            say more",
                       "  -h, --help    show this help and exit"}});
   }
+  {
+    // Entries in declared order under each heading, the default ones
+    // first; a section named as a default heading joins it.
+    tolvex::DeclarationInput input = withHelp(declared("file", "-z -a:1 --old:1 -q"),
+                                              {{"-z", "last letter"}, {"-q", "quiet"}});
+    input.section = {{"file", std::string("Input")},
+                     {"-a", std::string("Input")},
+                     {"-q", std::string("Options")},
+                     {"-z", std::nullopt}};
+    input.deprecated = {{"--old", std::string("use -a instead")}};
+    input.metavar.emplace_back("-a", std::string("A"));
+    cases.push_back({"sections in declared order, a deprecation noted", input, 80,
+                     {"Usage: tool FILE [-z] [-a A] [--old VALUE] [-q]", "", "Options:",
+                      "  -q           quiet", "  -z           last letter",
+                      "  --old VALUE  (deprecated: use -a instead)",
+                      "  -h, --help   show this help and exit", "", "Input:", "  FILE",
+                      "  -a A"}});
+  }
+  {
+    tolvex::DeclarationInput input = declared("", "--x:1");
+    input.deprecated = {{"--x", std::string()}};
+    cases.push_back({"a deprecation without a reason", input, 80,
+                     {"Usage: tool [--x VALUE]", "", "Options:", "  --x VALUE   (deprecated)",
+                      "  -h, --help  show this help and exit"}});
+  }
   return cases;
 }
 
@@ -188,6 +213,15 @@ tolvex::DeclarationInput grouped(const char *required, const char *optional,
                                  std::vector<std::vector<std::string>> groups) {
   tolvex::DeclarationInput input = declared(required, optional);
   input.exclusive = std::move(groups);
+  return input;
+}
+
+tolvex::DeclarationInput oneOf(const char *required, const char *optional,
+                               std::vector<std::vector<std::string>> groups,
+                               std::vector<std::vector<std::string>> exclusive = {}) {
+  tolvex::DeclarationInput input = declared(required, optional);
+  input.oneOf = std::move(groups);
+  input.exclusive = std::move(exclusive);
   return input;
 }
 
@@ -216,6 +250,15 @@ std::vector<UsageCase> usageCases() {
        {"Usage: tool FILE", "            [--alpha VALUE]", "            [--beta VALUE]"}},
       {"more than three lines show [OPTIONS] and the operands",
        declared("src:+ dest", many.c_str()), 80, {"Usage: tool [OPTIONS] SRC... DEST"}},
+      {"one of a group shows as required",
+       oneOf("file", "-v --json --csv", {{"--json", "--csv"}}), 80,
+       {"Usage: tool FILE [-v] (--json | --csv)"}},
+      {"a member of a one_of and an exclusive group shows in the one_of one",
+       oneOf("", "-q --json --csv -v", {{"--csv", "--json"}}, {{"-q", "--json"}, {"-q", "-v"}}),
+       80, {"Usage: tool [-q | -v] (--json | --csv)"}},
+      {"a folded line keeps the required options and groups",
+       oneOf("file -c|--column:1", (many + " --json --csv").c_str(), {{"--json", "--csv"}}), 80,
+       {"Usage: tool -c|--column VALUE (--json | --csv) [OPTIONS] FILE"}},
       {"[OPTIONS] with an optional operand",
        declared("input", (many + " output").c_str()), 40,
        {"Usage: tool [OPTIONS] INPUT [OUTPUT]"}},

@@ -229,6 +229,37 @@ const std::vector<Case> &cases() {
       {"a page when help or a description is given", "", "-v",
        [](DeclarationInput &d) { d.description = "about"; }, "",
        [](const Model &m) { return m.page() && !m.entry(0).help; }},
+
+      // Sections and deprecation notes of the help page.
+      {"an empty section", "", "-v",
+       [](DeclarationInput &d) { d.section = {{"-v", std::string()}}; },
+       "the section of '-v' must not be empty", {}},
+      {"a section for an entry not declared", "", "-v",
+       [](DeclarationInput &d) { d.section = {{"--verbose", std::string("Output")}}; },
+       "`section` names '--verbose', which is not declared", {}},
+      {"a deprecation of one entry twice", "", "-o|--output:1",
+       [](DeclarationInput &d) {
+         d.deprecated = {{"-o", std::string("a")}, {"--output", std::string("b")}};
+       },
+       "`deprecated` names one entry twice: '-o' and '--output'", {}},
+      {"listed in the order sections name them, then in the texts' order", "file",
+       "-a -b -c",
+       [](DeclarationInput &d) {
+         d.section = {{"-c", std::string("Output")}, {"-a", std::nullopt}};
+       },
+       "",
+       [](const Model &m) {
+         return m.listed() == std::vector<tolvex::EntryId>{3, 1, 0, 2} && m.page() &&
+                *entryNamed(m, "-c").section == "Output" && !entryNamed(m, "-a").section;
+       }},
+      {"a section of NA orders the entry alone, no page", "file", "-a",
+       [](DeclarationInput &d) { d.section = {{"-a", std::nullopt}}; }, "",
+       [](const Model &m) {
+         return m.listed() == std::vector<tolvex::EntryId>{1, 0} && !m.page();
+       }},
+      {"a deprecated entry gives a page", "", "--output:1",
+       [](DeclarationInput &d) { d.deprecated = {{"--output", std::string("use --out")}}; }, "",
+       [](const Model &m) { return m.page() && *m.entry(0).deprecated == "use --out"; }},
   };
   return table;
 }
