@@ -17,13 +17,16 @@ declaration <- function(key) {
 
 read_declaration <- function(required, optional, help, defaults, choices, exclusive,
                              metavar, description, version, prog = NULL, epilog = NULL,
-                             range = NULL, env = NULL, one_of = NULL, commands = NULL) {
+                             range = NULL, env = NULL, one_of = NULL, commands = NULL,
+                             section = NULL, deprecated = NULL) {
   check_named(help, "help", "a named character vector", is.character)
   check_named(defaults, "defaults", "a named list", is.list)
   check_named(choices, "choices", "a named list", is.list)
   check_named(metavar, "metavar", "a named character vector", is.character)
   check_named(range, "range", "a named list", is.list)
   check_named(env, "env", "a named character vector", is.character)
+  check_named(section, "section", "a named character vector", is.character)
+  check_named(deprecated, "deprecated", "a named character vector", is.character)
   check_groups(exclusive, "exclusive")
   check_groups(one_of, "one_of")
   if (!is.null(description)) check_string(description)
@@ -33,14 +36,16 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
 
   if (is.null(prog)) prog <- script_prog()
   model <- declare_model(required, optional, help, defaults, choices, exclusive, metavar,
-                         description, version, prog, epilog, range, env, one_of, commands)
+                         description, version, prog, epilog, range, env, one_of, commands,
+                         native_texts(section), native_texts(deprecated))
   if (is.character(model)) stop_declaration(model)
   # What R needs of the model besides the model itself: how a parse is
   # shown, and what a version request answers.
   list(
     model = model, version = version, prog = prog,
     page = !is.null(help) || !is.null(description) || !is.null(version) || !is.null(epilog) ||
-      !is.null(commands),
+      !is.null(commands) || any(!is.na(section)) || any(!is.na(deprecated)),
+    deprecated = any(!is.na(deprecated)),
     usage_line = model_usage_line(model)
   )
 }

@@ -28,8 +28,34 @@
 #'   returns, instead of the one made from its names.
 #' @param required `TRUE` or `FALSE`: whether the command line must carry
 #'   the entry. Options are optional and operands required unless told.
+#' @param section A single non-empty string: the heading the entry is listed
+#'   under on the help page (`"Input"` lists it under `Input:`), after the
+#'   default `Arguments:` and `Options:` headings, each section where its
+#'   first entry comes; without one the entry stays under the default
+#'   heading. Every heading lists its entries in declared order.
+#' @param check A function of one value returning `TRUE` or a message (a
+#'   single string), run at parse time for each value the command line or
+#'   the environment variable gave the entry, already checked against its
+#'   type, choices and range and converted to its type (never for a
+#'   default). A message is its user's mistake, reported as the parser
+#'   reports its own: `check = function(value) if (file.exists(value)) TRUE
+#'   else "must name an existing file"` refuses `--input nope.csv` with
+#'   `Error: option '--input' must name an existing file, not 'nope.csv'`,
+#'   the usage and status 2 (an error of class `tolvexArg_usage_error` to a
+#'   handler). A check that fails (an error in it, or another answer) is
+#'   the script's own mistake: an error of class `tolvexArg_check_error`
+#'   (a `tolvexArg_declaration_error`), its field `parent` the error raised.
+#'   Not for a flag, which has no value.
+#' @param deprecated A single string: why the entry is deprecated, such as
+#'   `"use --out instead"` (or `""`). The entry still works; each parse that
+#'   gives it prints one line on standard error,
+#'   `Warning: option '--output' is deprecated: use --out instead`, after
+#'   signalling it as a warning of class `tolvexArg_deprecated` (so that
+#'   [suppressWarnings()] silences it), and the help page notes
+#'   `(deprecated: use --out instead)`.
 #' @param ... Entries made by `arg_option()` and `arg_operand()`, in the
-#'   order of the usage line. Operands take the command line's words in
+#'   order the help page lists them (the usage line shows the required ones
+#'   first). Operands take the command line's words in
 #'   this order; an optional operand of one value before a required one
 #'   (`[src] dest`) takes a word only when enough remain for the required
 #'   ones after it.
@@ -45,7 +71,13 @@
 #'   and the command's values.
 #' @param exclusive,one_of Lists of character vectors naming entries (by any
 #'   of their names): at most one of each `exclusive` group may be given,
-#'   exactly one of each `one_of` group must be.
+#'   exactly one of each `one_of` group must be; the usage line shows a
+#'   `one_of` group as `(--json | --csv)`. A group given a name
+#'   (`one_of = list(format = c("--json", "--csv"))`) has an element of that
+#'   name in the list: the name of the member given, as the group writes it,
+#'   without its dashes (`"json"`), or `NULL` when none was (only an
+#'   `exclusive` group can be left out). A group's name may not be one that
+#'   an entry gives in the list.
 #' @inheritParams arg_try
 #'
 #' @return `arg_option()` and `arg_operand()`: an object of class
@@ -62,7 +94,8 @@
 #'   [arg_values()] gives them (for a repeated option of fixed arity those
 #'   of its last occurrence). Values are of the declared type, the default
 #'   when absent, the environment variable's when the command line does not
-#'   give them; an entry that is absent with neither is `NULL`.
+#'   give them; an entry that is absent with neither is `NULL`. Then one
+#'   element per named group (see `one_of`).
 #'
 #'   After help or the version, `arg_parse()` behaves as [arg_init()]: a
 #'   script quits with status 0 unless a handler takes the condition, and
@@ -100,19 +133,23 @@
 #' tryCatch(arg_parse(arg_option("-l|--level:1", range = c(0, 1)), args = c("-l", "2")),
 #'          tolvexArg_usage_error = conditionMessage)
 arg_option <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
-                       range = NULL, env = NULL, dest = NULL, required = FALSE) {
-  new_entry(text, FALSE, help, default, choices, metavar, range, env, dest, required)
+                       range = NULL, env = NULL, dest = NULL, required = FALSE,
+                       section = NULL, check = NULL, deprecated = NULL) {
+  new_entry(text, FALSE, help, default, choices, metavar, range, env, dest, required,
+            section, check, deprecated)
 }
 
 #' @rdname arg_option
 #' @export
 arg_operand <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
-                        range = NULL, env = NULL, dest = NULL, required = TRUE) {
-  new_entry(text, TRUE, help, default, choices, metavar, range, env, dest, required)
+                        range = NULL, env = NULL, dest = NULL, required = TRUE,
+                        section = NULL, check = NULL, deprecated = NULL) {
+  new_entry(text, TRUE, help, default, choices, metavar, range, env, dest, required,
+            section, check, deprecated)
 }
 
 new_entry <- function(text, operand, help, default, choices, metavar, range, env, dest,
-                      required) {
+                      required, section = NULL, check = NULL, deprecated = NULL) {
   check_string(text)
   maybe_string(help, "help")
   if (!is.null(default) && !(is.atomic(default) && !is.object(default) && length(default)))
@@ -127,6 +164,9 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, env
   maybe_string(dest, "dest", nonempty = TRUE)
   if (!(is.logical(required) && length(required) == 1L && !is.na(required)))
     stop_arg("required", "TRUE or FALSE", required)
+  maybe_string(section, "section", nonempty = TRUE)
+  if (!is.null(check) && !is.function(check)) stop_arg("check", "NULL or a function", check)
+  maybe_string(deprecated, "deprecated")
   text <- native_texts(text)
   entries <- tryCatch(declared_entries("", text), error = function(e) NULL)
   if (is.null(entries) || length(entries$names) != 1L)
@@ -137,15 +177,17 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, env
       "arg_operand() declares an operand, a name without dashes, not '%s': use arg_option()"
       else "arg_option() declares an option, names starting with '-', not '%s': use arg_operand()",
       text))
+  if (!is.null(check) && takes_no_value(entries))
+    stop_declaration(sprintf("`check` needs an entry that takes values, and '%s' is a flag", text))
   structure(class = "tolvexArg_entry", list(
     text = text, operand = operand, entries = entries, help = help, default = default,
     choices = choices, metavar = metavar, range = range, env = env, dest = dest,
-    required = required
+    required = required, section = section, check = check, deprecated = deprecated
   ))
 }
 
 entry_fields <- c("text", "operand", "entries", "help", "default", "choices", "metavar",
-                  "range", "env", "dest", "required")
+                  "range", "env", "dest", "required", "section", "check", "deprecated")
 
 # An entry is made again from its fields, so that one altered after it was
 # made is judged as arg_option() would judge it.
@@ -159,7 +201,7 @@ checked_entry <- function(x, label, where = "arg_parse()") {
     stop_declaration(sprintf("argument %s of %s is a malformed entry", label, where))
   tryCatch(
     new_entry(x$text, x$operand, x$help, x$default, x$choices, x$metavar, x$range, x$env,
-              x$dest, x$required),
+              x$dest, x$required, x$section, x$check, x$deprecated),
     error = function(e) stop_declaration(sprintf(
       "argument %s of %s is a malformed entry: %s", label, where, conditionMessage(e))))
 }
@@ -185,16 +227,19 @@ arg_parse <- function(..., args = commandArgs(trailingOnly = TRUE), exclusive = 
                       prog = NULL, epilog = NULL, commands = NULL) {
   entries <- checked_entries(list(...), "arg_parse()")
   form <- two_text_form(entries)
+  groups <- named_groups(exclusive, one_of, c(form$names, if (!is.null(commands)) "command"))
+  form$section <- page_order(form, description, version, epilog)
   if (!is.null(commands))
     return(parse_commands(entries, form, commands, args, exclusive, one_of, description,
-                          version, prog, epilog))
+                          version, prog, epilog, groups))
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   parsed_ok <- arg_init(args, form$required, form$optional, usage, form$help, form$defaults,
                         form$choices, exclusive, form$metavar, description, version,
                         prog = prog, epilog = epilog, range = form$range, env = form$env,
-                        one_of = one_of)
+                        one_of = one_of, section = form$section, deprecated = form$deprecated)
   if (!isTRUE(parsed_ok)) return(invisible(NULL))
-  entry_values(entries, form)
+  entry_checks_passed(entries, form)
+  c(entry_values(entries, form), group_values(groups))
 }
 
 # Each entry's value as the latest parse answers it, by its name in the
@@ -218,14 +263,18 @@ checked_entries <- function(entries, where) {
 # the command's own entries, each declared once; the list holds both
 # levels' values and `command`, the word given.
 parse_commands <- function(entries, form, commands, args, exclusive, one_of, description,
-                           version, prog, epilog) {
-  table <- commands_of_entries(commands, c(form$names, "command"))
+                           version, prog, epilog, groups = list()) {
+  table <- commands_of_entries(commands, c(form$names, "command", names(groups)))
   word <- arg_command(table, args, form$required, form$optional, form$help, form$defaults,
                       form$choices, exclusive, form$metavar, description, version, prog,
-                      epilog, range = form$range, env = form$env, one_of = one_of)
+                      epilog, range = form$range, env = form$env, one_of = one_of,
+                      section = form$section, deprecated = form$deprecated)
   if (is.na(word)) return(invisible(NULL))
   own <- attr(table[[word]], "entries")
-  c(entry_values(entries, form), list(command = word), entry_values(own$entries, own))
+  entry_checks_passed(entries, form, global = TRUE)
+  entry_checks_passed(own$entries, own)
+  c(entry_values(entries, form), group_values(groups), list(command = word),
+    entry_values(own$entries, own), group_values(own$groups))
 }
 
 command_list_fields <- c("description", "exclusive", "one_of", "epilog")
@@ -254,7 +303,10 @@ commands_of_entries <- function(commands, taken) {
       stop_declaration(sprintf("command '%s' has an unknown field '%s'", name, unknown[[1L]]))
     checked <- checked_entries(command[!nzchar(labels)], sprintf("command '%s'", name))
     own <- two_text_form(checked)
-    clash <- intersect(own$names, taken)
+    groups <- named_groups(command$exclusive, command$one_of, c(own$names, taken),
+                           sprintf("command '%s': ", name))
+    own$section <- page_order(own, command$description, NULL, command$epilog)
+    clash <- intersect(c(own$names, names(groups)), taken)
     if (length(clash))
       stop_declaration(sprintf(
         "command '%s' gives the name '%s' in the result, as the tool's own entries do: give one a `dest`",
@@ -263,9 +315,11 @@ commands_of_entries <- function(commands, taken) {
                    optional = own$optional, help = own$help, defaults = own$defaults,
                    choices = own$choices, exclusive = command$exclusive, metavar = own$metavar,
                    range = own$range, env = own$env, one_of = command$one_of,
-                   epilog = command$epilog)
+                   epilog = command$epilog, section = own$section,
+                   deprecated = own$deprecated)
     fields <- fields[!vapply(fields, is.null, NA)]
-    structure(fields, entries = list(entries = checked, keys = own$keys, names = own$names))
+    structure(fields, entries = list(entries = checked, keys = own$keys, names = own$names,
+                                     groups = groups))
   })
   names(table) <- names(commands)
   table
@@ -308,7 +362,13 @@ two_text_form <- function(entries) {
        optional = paste(texts[!required], collapse = " "),
        help = field("help"), defaults = field("default", TRUE),
        choices = field("choices", TRUE), metavar = field("metavar"),
-       range = field("range", TRUE), env = field("env"), keys = keys, names = names)
+       range = field("range", TRUE), env = field("env"), keys = keys, names = names,
+       deprecated = field("deprecated"),
+       sections = named(vapply(entries, function(entry) entry$section %||% NA_character_, ""),
+                        keys),
+       # The texts list the required entries first; the page keeps
+       # declared order.
+       reordered = !identical(c(which(required), which(!required)), seq_along(entries)))
 }
 
 # The first long name, else the first name, without dashes and with `-`

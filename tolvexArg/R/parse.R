@@ -87,7 +87,21 @@ ARG_BAD_SPEC <- 3L
 #'   or the remainder.
 #' @param one_of A list of character vectors naming entries of which exactly
 #'   one must be given: none is `Error: one of '--json', '--csv' is
-#'   required`, two are refused as in an `exclusive` group.
+#'   required`, two are refused as in an `exclusive` group. The usage line
+#'   shows the group as `(--json | --csv)`.
+#' @param section A named character vector: the heading each entry it names
+#'   is listed under on the help page (`c("--json" = "Output")` lists it
+#'   under `Output:`), `NA` for the default heading (`Arguments:` or
+#'   `Options:`, which come first; a section of either title joins it).
+#'   Under each heading the entries `section` names come in its order, then
+#'   the others in the order of the texts.
+#' @param deprecated A named character vector: why each entry it names is
+#'   deprecated (`c("--output" = "use --out instead")`, or `""`). The entry
+#'   still works; a parse that gives it prints
+#'   `Warning: option '--output' is deprecated: use --out instead` on the
+#'   error stream (a warning of class `tolvexArg_deprecated`, which
+#'   [suppressWarnings()] silences), and the help page notes
+#'   `(deprecated: use --out instead)`.
 #'
 #' @return `arg_try()` returns the parser's status as an integer:
 #'   `0` the command line matches, `1` help or the version was asked for
@@ -145,7 +159,8 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                     optional = "", usage = NULL, help = NULL, defaults = NULL,
                     choices = NULL, exclusive = NULL, metavar = NULL,
                     description = NULL, version = NULL, prog = NULL, epilog = NULL,
-                    range = NULL, env = NULL, one_of = NULL) {
+                    range = NULL, env = NULL, one_of = NULL, section = NULL,
+                    deprecated = NULL) {
   # Taken before anything can fail, so that it never outlives this call.
   deferred <- parsed$deferred
   if (!is.null(deferred)) parsed$deferred <- NULL
@@ -156,7 +171,8 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   quiet <- !is.null(deferred) || !is.null(commanded$stage)
   plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
     is.null(metavar) && is.null(description) && is.null(version) && is.null(prog) &&
-    is.null(epilog) && is.null(range) && is.null(env) && is.null(one_of)
+    is.null(epilog) && is.null(range) && is.null(env) && is.null(one_of) &&
+    is.null(section) && is.null(deprecated)
   # Scripts and tests parse in loops: texts that need no checking or
   # converting are told in one native call.
   if (!ask_texts(args, required, optional, usage)) {
@@ -173,7 +189,8 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   }
   if (!plain) {
     decl <- declaration(list(required, optional, help, defaults, choices, exclusive, metavar,
-                             description, version, prog, epilog, range, env, one_of))
+                             description, version, prog, epilog, range, env, one_of,
+                             section = section, deprecated = deprecated))
     status <- declared_parse(args, required, optional, usage, decl, quiet)
     if (quiet && status == ARG_USAGE && is.null(deferred)) cat(parsed$report, file = stderr())
     return(status)
@@ -234,7 +251,10 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
     # a parse that does not pass is dropped before the call returns.
     problem <- model_check(decl$model)
     checked <- TRUE
-    if (is.null(problem)) return(status)
+    if (is.null(problem)) {
+      if (decl$deprecated) warn_deprecated(decl$model)
+      return(status)
+    }
     record_failure(problem)
     if (quiet) {
       keep_mistake(paste0("Error: ", problem))
@@ -293,15 +313,18 @@ arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                      optional = "", usage = NULL, help = NULL, defaults = NULL,
                      choices = NULL, exclusive = NULL, metavar = NULL,
                      description = NULL, version = NULL, prog = NULL, epilog = NULL,
-                     range = NULL, env = NULL, one_of = NULL) {
+                     range = NULL, env = NULL, one_of = NULL, section = NULL,
+                     deprecated = NULL) {
   complete_if_asked(list(required, optional, help, defaults, choices, exclusive, metavar,
-                         description, version, prog, epilog, range, env, one_of))
+                         description, version, prog, epilog, range, env, one_of,
+                         section = section, deprecated = deprecated))
   # missing() does not see through to arg_try() an argument with a default.
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   # A mistake is printed once no handler takes it: the parse keeps it.
   parsed$deferred <- TRUE
   status <- arg_try(args, required, optional, usage, help, defaults, choices,
-                    exclusive, metavar, description, version, prog, epilog, range, env, one_of)
+                    exclusive, metavar, description, version, prog, epilog, range, env, one_of,
+                    section, deprecated)
   if (status == ARG_OK) return(invisible(TRUE))
   if (status == ARG_HELP) return(help_shown(parsed_help_topic()))
   if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)

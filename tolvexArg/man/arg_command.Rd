@@ -20,7 +20,9 @@ arg_command(
   epilog = NULL,
   range = NULL,
   env = NULL,
-  one_of = NULL
+  one_of = NULL,
+  section = NULL,
+  deprecated = NULL
 )
 }
 \arguments{
@@ -28,7 +30,7 @@ arg_command(
 of one-line descriptions, or a named list whose elements are either a
 description string or a list with any of \code{description}, \code{required},
 \code{optional}, \code{help}, \code{defaults}, \code{choices}, \code{exclusive}, \code{metavar},
-\code{range}, \code{env}, \code{one_of} and \code{epilog}:
+\code{range}, \code{env}, \code{one_of}, \code{epilog}, \code{section} and \code{deprecated}:
 the command's own declarations, each as \code{\link[=arg_init]{arg_init()}} takes it. When
 \code{required} or \code{optional} is given, \code{arg_command()} parses the command
 with them; \code{description} is then shown on the command's help page too.
@@ -114,7 +116,23 @@ Exclusive and \code{one_of} groups judge the command line alone. Help shows
 or the remainder.}
 
 \item{one_of}{A list of character vectors naming entries of which exactly
-one must be given: none is \verb{Error: one of '--json', '--csv' is required}, two are refused as in an \code{exclusive} group.}
+one must be given: none is \verb{Error: one of '--json', '--csv' is required}, two are refused as in an \code{exclusive} group. The usage line
+shows the group as \code{(--json | --csv)}.}
+
+\item{section}{A named character vector: the heading each entry it names
+is listed under on the help page (\code{c("--json" = "Output")} lists it
+under \verb{Output:}), \code{NA} for the default heading (\verb{Arguments:} or
+\verb{Options:}, which come first; a section of either title joins it).
+Under each heading the entries \code{section} names come in its order, then
+the others in the order of the texts.}
+
+\item{deprecated}{A named character vector: why each entry it names is
+deprecated (\code{c("--output" = "use --out instead")}, or \code{""}). The entry
+still works; a parse that gives it prints
+\verb{Warning: option '--output' is deprecated: use --out instead} on the
+error stream (a warning of class \code{tolvexArg_deprecated}, which
+\code{\link[=suppressWarnings]{suppressWarnings()}} silences), and the help page notes
+\verb{(deprecated: use --out instead)}.}
 }
 \value{
 The command's name, a single string. After help or the version

@@ -15,7 +15,10 @@ arg_option(
   range = NULL,
   env = NULL,
   dest = NULL,
-  required = FALSE
+  required = FALSE,
+  section = NULL,
+  check = NULL,
+  deprecated = NULL
 )
 
 arg_operand(
@@ -27,7 +30,10 @@ arg_operand(
   range = NULL,
   env = NULL,
   dest = NULL,
-  required = TRUE
+  required = TRUE,
+  section = NULL,
+  check = NULL,
+  deprecated = NULL
 )
 
 arg_parse(
@@ -70,8 +76,36 @@ returns, instead of the one made from its names.}
 \item{required}{\code{TRUE} or \code{FALSE}: whether the command line must carry
 the entry. Options are optional and operands required unless told.}
 
+\item{section}{A single non-empty string: the heading the entry is listed
+under on the help page (\code{"Input"} lists it under \verb{Input:}), after the
+default \verb{Arguments:} and \verb{Options:} headings, each section where its
+first entry comes; without one the entry stays under the default
+heading. Every heading lists its entries in declared order.}
+
+\item{check}{A function of one value returning \code{TRUE} or a message (a
+single string), run at parse time for each value the command line or
+the environment variable gave the entry, already checked against its
+type, choices and range and converted to its type (never for a
+default). A message is its user's mistake, reported as the parser
+reports its own: \code{check = function(value) file.exists(value) || "must name an existing file"} refuses \verb{--input nope.csv} with
+\verb{Error: option '--input' must name an existing file, not 'nope.csv'},
+the usage and status 2 (an error of class \code{tolvexArg_usage_error} to a
+handler). A check that fails (an error in it, or another answer) is
+the script's own mistake: an error of class \code{tolvexArg_check_error}
+(a \code{tolvexArg_declaration_error}), its field \code{parent} the error raised.
+Not for a flag, which has no value.}
+
+\item{deprecated}{A single string: why the entry is deprecated, such as
+\code{"use --out instead"} (or \code{""}). The entry still works; each parse that
+gives it prints one line on standard error,
+\verb{Warning: option '--output' is deprecated: use --out instead}, after
+signalling it as a warning of class \code{tolvexArg_deprecated} (so that
+\code{\link[=suppressWarnings]{suppressWarnings()}} silences it), and the help page notes
+\verb{(deprecated: use --out instead)}.}
+
 \item{...}{Entries made by \code{arg_option()} and \code{arg_operand()}, in the
-order of the usage line. Operands take the command line's words in
+order the help page lists them (the usage line shows the required ones
+first). Operands take the command line's words in
 this order; an optional operand of one value before a required one
 (\verb{[src] dest}) takes a word only when enough remain for the required
 ones after it.}
@@ -83,7 +117,13 @@ for the first parse after \code{\link[=arg_command]{arg_command()}} those after 
 
 \item{exclusive, one_of}{Lists of character vectors naming entries (by any
 of their names): at most one of each \code{exclusive} group may be given,
-exactly one of each \code{one_of} group must be.}
+exactly one of each \code{one_of} group must be; the usage line shows a
+\code{one_of} group as \code{(--json | --csv)}. A group given a name
+(\code{one_of = list(format = c("--json", "--csv"))}) has an element of that
+name in the list: the name of the member given, as the group writes it,
+without its dashes (\code{"json"}), or \code{NULL} when none was (only an
+\code{exclusive} group can be left out). A group's name may not be one that
+an entry gives in the list.}
 
 \item{description}{A single string: text shown under the usage line of
 the help page. Paragraphs apart by a blank line are wrapped each on its
@@ -135,7 +175,8 @@ gives \code{v}), an operand by its first name, \code{-} turned into \verb{_} in 
 \code{\link[=arg_values]{arg_values()}} gives them (for a repeated option of fixed arity those
 of its last occurrence). Values are of the declared type, the default
 when absent, the environment variable's when the command line does not
-give them; an entry that is absent with neither is \code{NULL}.
+give them; an entry that is absent with neither is \code{NULL}. Then one
+element per named group (see \code{one_of}).
 
 After help or the version, \code{arg_parse()} behaves as \code{\link[=arg_init]{arg_init()}}: a
 script quits with status 0 unless a handler takes the condition, and

@@ -35,3 +35,14 @@ model_check <- function(model) .Call(C_model_check, model)
 #' @rdname model_check
 #' @export
 parsed_declared <- function(name) .Call(C_parsed_declared, name)
+
+#' @rdname model_check
+#' @return `model_deprecations()`: one line per entry declared `deprecated`
+#'   in `model` that the command line of the checked parse gave, in
+#'   declared order and without `Warning: `, such as
+#'   `"option '--output' is deprecated: use --out instead"` (the entry named
+#'   as typed where the parse kept it); `character(0)` when there is none,
+#'   or when the latest parse is not one that `model_check()` passed with
+#'   `model`.
+#' @export
+model_deprecations <- function(model) .Call(C_model_deprecations, model)

@@ -19,6 +19,16 @@
 #' @param env A named character vector of environment variable names.
 #' @param commands `NULL`, or a list of `c(name, description)` rows: the
 #'   commands a help page lists.
+#' @param section A named character vector keyed by any name of an entry:
+#'   the heading the entry is listed under on the help page, `NA` for the
+#'   default one (`Arguments` or `Options`; a section of either title joins
+#'   it). Under each heading the page lists the entries `section` names in
+#'   its order, then the others in the order of the texts. A section makes
+#'   a help page.
+#' @param deprecated A named character vector keyed by any name of an
+#'   entry: why the entry is deprecated (`"use --out instead"`, or `""`),
+#'   shown as a note on the help page; [model_deprecations()] words the
+#'   warning a parse that gives the entry owes. `NA` for none.
 #'
 #' @return `declare_model()`: an external pointer to the model; or, when the
 #'   declarations are refused (a key no entry has, one entry named twice, a
@@ -37,11 +47,12 @@
 declare_model <- function(required = "", optional = "", help = NULL, defaults = NULL,
                           choices = NULL, exclusive = NULL, metavar = NULL,
                           description = NULL, version = NULL, prog = "R", epilog = NULL,
-                          range = NULL, env = NULL, one_of = NULL, commands = NULL) {
+                          range = NULL, env = NULL, one_of = NULL, commands = NULL,
+                          section = NULL, deprecated = NULL) {
   .Call(C_declare_model, list(
     required, optional, help, defaults, shown_defaults(defaults), choice_texts(choices),
     exclusive, metavar, description, version, prog, epilog, range, shown_ranges(range),
-    env, one_of, commands
+    env, one_of, commands, section, deprecated
   ))
 }
 

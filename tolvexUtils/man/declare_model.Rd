@@ -20,7 +20,9 @@ declare_model(
   range = NULL,
   env = NULL,
   one_of = NULL,
-  commands = NULL
+  commands = NULL,
+  section = NULL,
+  deprecated = NULL
 )
 
 model_declares(model, name)
@@ -50,6 +52,18 @@ most one, and exactly one, of each may be given.}
 
 \item{commands}{\code{NULL}, or a list of \code{c(name, description)} rows: the
 commands a help page lists.}
+
+\item{section}{A named character vector keyed by any name of an entry:
+the heading the entry is listed under on the help page, \code{NA} for the
+default one (\code{Arguments} or \code{Options}; a section of either title joins
+it). Under each heading the page lists the entries \code{section} names in
+its order, then the others in the order of the texts. A section makes
+a help page.}
+
+\item{deprecated}{A named character vector keyed by any name of an
+entry: why the entry is deprecated (\code{"use --out instead"}, or \code{""}),
+shown as a note on the help page; \code{\link[=model_deprecations]{model_deprecations()}} words the
+warning a parse that gives the entry owes. \code{NA} for none.}
 
 \item{model}{What \code{declare_model()} returned.}
 

@@ -3,11 +3,14 @@
 \name{model_check}
 \alias{model_check}
 \alias{parsed_declared}
+\alias{model_deprecations}
 \title{The checks of a declared parse}
 \usage{
 model_check(model)
 
 parsed_declared(name)
+
+model_deprecations(model)
 }
 \arguments{
 \item{model}{What \code{\link[=declare_model]{declare_model()}} returned, for the texts of the
@@ -30,6 +33,14 @@ memory, which is an error).
 \code{"character"}, or \code{NA} when untyped), \code{flag} and \code{default} (a vector
 of the entry's type, or \code{NULL}); \code{NULL} when the latest parse was not
 checked or does not declare \code{name}.
+
+\code{model_deprecations()}: one line per entry declared \code{deprecated}
+in \code{model} that the command line of the checked parse gave, in
+declared order and without \verb{Warning: }, such as
+\code{"option '--output' is deprecated: use --out instead"} (the entry named
+as typed where the parse kept it); \code{character(0)} when there is none,
+or when the latest parse is not one that \code{model_check()} passed with
+\code{model}.
 }
 \description{
 After a parse has succeeded, \code{model_check()} checks it against the

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/checks.h"
+#include "core/deprecation.h"
 #include "model_call.h"
 #include "shared_parser.h"
 
@@ -106,4 +107,39 @@ SEXP parsed_declared(SEXP name) {
   if (entry.defaultValue) SET_VECTOR_ELT(declared, 2, typedDefault(entry));
   UNPROTECT(1);
   return declared;
+}
+
+namespace {
+
+std::vector<std::string> warningTexts;
+
+// False when there is no checked parse of this model to read, or no memory.
+bool readDeprecations(SEXP pointer) noexcept {
+  const ParseLevel &level = currentLevel();
+  const tolvex::Model *model = modelOf(pointer);
+  warningTexts.clear();
+  if (!level.parser.ready() || level.model.get() != model) return false;
+  try {
+    warningTexts = tolvex::deprecationWarnings(*model, level.parser.store());
+    return true;
+  } catch (...) {
+    warningTexts.clear();
+    return false;
+  }
+}
+
+}  // namespace
+
+// The warnings the checked parse owes for deprecated entries given, without
+// "Warning: "; character(0) when there are none, or when the latest parse
+// is not a checked one of `model`.
+SEXP model_deprecations(SEXP pointer) {
+  requireModel(pointer);
+  readDeprecations(pointer);
+  R_xlen_t count = static_cast<R_xlen_t>(warningTexts.size());
+  SEXP out = PROTECT(Rf_allocVector(STRSXP, count));
+  for (R_xlen_t i = 0; i < count; ++i) SET_STRING_ELT(out, i, mkText(warningTexts[i]));
+  warningTexts.clear();
+  UNPROTECT(1);
+  return out;
 }

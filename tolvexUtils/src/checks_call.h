@@ -18,6 +18,7 @@ const std::string *environmentValue(tolvex::EntryId entry) noexcept;
 extern "C" {
 SEXP model_check(SEXP model);
 SEXP parsed_declared(SEXP name);
+SEXP model_deprecations(SEXP model);
 }
 
 #endif

@@ -26,6 +26,7 @@ const R_CallMethodDef callMethods[] = {
     {"model_declares", (DL_FUNC)&model_declares, 2},
     {"model_check", (DL_FUNC)&model_check, 1},
     {"parsed_declared", (DL_FUNC)&parsed_declared, 1},
+    {"model_deprecations", (DL_FUNC)&model_deprecations, 1},
     {"model_usage_line", (DL_FUNC)&model_usage_line, 1},
     {"model_complaint", (DL_FUNC)&model_complaint, 2},
     {"model_help", (DL_FUNC)&model_help, 2},

@@ -23,7 +23,7 @@ using Handle = std::shared_ptr<const Model>;
 enum Field {
   kRequired, kOptional, kHelp, kDefaults, kDefaultsShown, kChoices, kExclusive, kMetavar,
   kDescription, kVersion, kProg, kEpilog, kRange, kRangeShown, kEnv, kOneOf, kCommands,
-  kFieldCount
+  kSection, kDeprecated, kFieldCount
 };
 
 SEXP tag() {
@@ -231,6 +231,8 @@ DeclarationInput inputOf(SEXP declaration) {
     row.resize(2);
     input.commands.emplace_back(row[0], row[1]);
   }
+  input.section = keyedTexts(part(kSection));
+  input.deprecated = keyedTexts(part(kDeprecated));
   return input;
 }
 
