@@ -5,17 +5,25 @@
 
 library(tolvexArg)
 
+existing_file <- function(path) if (file.exists(path)) TRUE else "must name an existing file"
+
 opt <- arg_parse(
-  arg_operand("files:+", "CSV files to summarise", metavar = "FILE"),
-  arg_option("-c|--column:1", "only this column (repeat for more)", metavar = "NAME"),
+  arg_operand("files:+", "CSV files to summarise", metavar = "FILE", section = "Input",
+              check = existing_file),
+  arg_option("-c|--column:1", "only this column (repeat for more)", metavar = "NAME",
+             section = "Input"),
   arg_option("-d|--digits:1", "significant digits shown", default = 4L, range = c(1L, 15L),
-             metavar = "N"),
+             metavar = "N", section = "Output"),
+  arg_option("--table", "print each summary as a table (the default)", section = "Output"),
+  arg_option("--csv", "print each summary as CSV", section = "Output"),
   arg_option("-v|--verbose", "also report the size of each file"),
+  # opt$format: "table", "csv", or NULL when neither is given.
+  exclusive = list(format = c("--table", "--csv")),
   description = paste(
     "Summarises the numeric columns of each CSV FILE: count of values,",
     "missing values, mean, standard deviation, minimum and maximum."
   ),
-  version = "1.1.0"
+  version = "1.2.0"
 )
 
 fail <- function(...) {
@@ -36,7 +44,6 @@ summarise <- function(x) {
 }
 
 report <- function(path) {
-  if (!file.exists(path)) fail("cannot read '", path, "': no such file")
   data <- tryCatch(utils::read.csv(path, check.names = FALSE),
                    error = function(e) fail("cannot read '", path, "': ", conditionMessage(e)))
   unknown <- setdiff(columns, names(data))
@@ -47,7 +54,11 @@ report <- function(path) {
 
   stats <- t(vapply(data[numeric], summarise, numeric(6)))
   cat(path, if (opt$verbose) sprintf(" (%d rows, %d columns)", nrow(data), ncol(data)), "\n", sep = "")
-  print(signif(stats, opt$digits))
+  if (identical(opt$format, "csv")) {
+    utils::write.csv(signif(stats, opt$digits))
+  } else {
+    print(signif(stats, opt$digits))
+  }
   cat("\n")
 }
 

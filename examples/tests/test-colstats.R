@@ -18,7 +18,8 @@ row <- function(line) {
   list(fields[[1]], as.numeric(fields[-1]))
 }
 
-usage_line <- "Usage: colstats.R FILE... [-c|--column NAME] [-d|--digits N] [-v|--verbose]"
+usage_line <- c("Usage: colstats.R FILE... [-c|--column NAME] [-d|--digits N] [--table | --csv]",
+                "                  [-v|--verbose]")
 try_line <- "Try 'colstats.R --help' for more information."
 
 test_that("a normal run summarises the chosen columns", {
@@ -36,16 +37,20 @@ test_that("--help shows the page generated from the declarations and exits 0", {
   run <- colstats("--help")
   expect_identical(run$status, 0L)
   expect_identical(run$err, character(0))
-  expect_identical(run$out[[1]], usage_line)
-  expect_true("Options:" %in% run$out)
+  expect_identical(run$out[1:2], usage_line)
   expect_true("  -d, --digits N     significant digits shown (default: 4; between 1 and 15)" %in%
                 run$out)
   expect_true("  -V, --version      show the version and exit" %in% run$out)
+  # Each section under its heading, its entries in declared order.
+  headings <- grep(":$", run$out, value = TRUE)
+  expect_identical(headings, c("Options:", "Input:", "Output:"))
+  output <- run$out[seq(which(run$out == "Output:") + 1L, length(run$out))]
+  expect_identical(sub("^  (\\S+).*", "\\1", output), c("-d,", "--table", "--csv"))
 })
 
 test_that("--version prints the name and version and exits 0", {
   run <- colstats("--version")
-  expect_identical(run[c("status", "out", "err")], list(status = 0L, out = "colstats.R 1.1.0",
+  expect_identical(run[c("status", "out", "err")], list(status = 0L, out = "colstats.R 1.2.0",
                                                          err = character(0)))
 })
 
@@ -63,7 +68,10 @@ test_that("command-line mistakes give the error line, the usage line and the Try
     list(c(sample, "--digits"), "Error: option '--digits' needs 1 value"),
     list(c("-v"), "Error: missing argument 'files'"),
     list(c("--digits", "x", "f.csv"), "Error: option '--digits' expects an integer, not 'x'"),
-    list(c("-d", "16", "f.csv"), "Error: option '-d' must be between 1 and 15, not '16'")
+    list(c("-d", "16", "f.csv"), "Error: option '-d' must be between 1 and 15, not '16'"),
+    # The files are checked as the command line is.
+    list(c(sample, "nope.csv"), "Error: argument 'files' must name an existing file, not 'nope.csv'"),
+    list(c("--table", "--csv", sample), "Error: options '--table' and '--csv' cannot be used together")
   )
   for (case in cases) {
     run <- colstats(case[[1]])
@@ -72,6 +80,16 @@ test_that("command-line mistakes give the error line, the usage line and the Try
     expect_identical(run$out, character(0), label = label)
     expect_identical(run$err, c(case[[2]], usage_line, try_line), label = label)
   }
+})
+
+test_that("--csv, one of the output group, prints each summary as CSV", {
+  run <- colstats("--csv", "-c", "mpg", "-d", "3", sample)
+  expect_identical(run$status, 0L)
+  expect_identical(run$out[2:3], c('"","n","missing","mean","sd","min","max"',
+                                   '"mpg",32,0,20.1,6.03,10.4,33.9'))
+  # --table is the default's own name.
+  expect_identical(colstats("--table", "-c", "mpg", sample)$out[1:3],
+                   colstats("-c", "mpg", sample)$out[1:3])
 })
 
 test_that("no hand-written help text is left in the examples", {
