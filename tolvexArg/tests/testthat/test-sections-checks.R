@@ -173,6 +173,18 @@ test_that("a check of each value runs after the parser's checks, its message a u
   do.call(parse_entries, c(entries, list(args = c("a.csv", "-k", "1", "2"))))
   expect_identical(seen$types, c("integer", "integer"))
 
+  # A tool with commands checks both levels' values.
+  tool <- function(args) {
+    parse_entries(arg_option("-n|--num:1", default = 1L, check = positive),
+                  commands = list(sum = list(arg_operand("x:+", check = positive, range = c(-9, 9)))),
+                  args = args)
+  }
+  expect_identical(tool(c("-n", "2", "sum", "1", "2"))$value,
+                   list(num = 2L, command = "sum", x = c(1, 2)))
+  expect_identical(tool(c("-n", "0", "sum", "1"))$message, "option '-n' must be positive, not '0'")
+  expect_identical(tool(c("sum", "1", "-2"))$message, "argument 'x' must be positive, not '-2'")
+  expect_false(arg_isInit())
+
   # Uncaught in a script: the error line, the usage, status 2.
   script <- c("library(tolvexArg)",
               "opt <- arg_parse(arg_option('-n:1', 'rows', default = 1L,",
