@@ -9,6 +9,7 @@
 //   c KEY=A,B    choices       rT KEY=LO,HI  range of type i or d
 //   x A,B,...    exclusive group   o A,B,...  group of which one is required
 //   D TEXT, V TEXT, E TEXT: description, version, epilog
+//   s KEY=HEADING  section (no '=': NA)    w KEY=WHY  deprecated
 //
 // A model is either refused with a DeclarationError or holds these promises:
 // - every entry answers to each of its aliases, and its first alias is the
@@ -19,7 +20,9 @@
 // - each group names distinct entries, as many as it has names;
 // - the completion script of each shell offers every option name that needs
 //   no quoting, or refuses the declarations with a CompletionError;
-// - the help page, at any width, lists every such option name and choice;
+// - the help page, at any width, lists every such option name and choice,
+//   and lists each entry once whatever its section;
+// - each deprecated entry the command line gave gets one warning;
 // - a parse the checks pass holds what the model declares: values of their
 //   type, among their choices and within their ranges, groups respected,
 //   variables read only for entries the command line left out; a parse they
@@ -33,6 +36,7 @@
 
 #include "checks.h"
 #include "completion.h"
+#include "deprecation.h"
 #include "help_page.h"
 #include "model.h"
 #include "parser.h"
@@ -143,6 +147,16 @@ void readDeclaration(const std::string &piece, DeclarationInput &input) {
       break;
     case 'o':
       input.oneOf.push_back(split(body, ','));
+      break;
+    case 's':
+      if (keyed(body, key, rest))
+        input.section.emplace_back(key, rest);
+      else
+        input.section.emplace_back(key, std::nullopt);
+      break;
+    case 'w':
+      keyed(body, key, rest);
+      input.deprecated.emplace_back(key, rest);
       break;
     case 'D':
       input.description = body;
@@ -291,6 +305,12 @@ void checkParse(const Model &model, const std::vector<std::string> &args) {
     return;
   }
   const tolvex::ResultStore &store = parser.store();
+  std::size_t owed = 0;
+  for (tolvex::EntryId id = 0; id < model.entryCount(); ++id)
+    owed += model.entry(id).deprecated && store.present(id);
+  require(tolvex::deprecationWarnings(model, store).size() == owed,
+          "a warning not one per deprecated entry given");
+  require(model.listed().size() == model.entryCount(), "an entry listed twice or never");
   for (tolvex::EntryId id = 0; id < model.entryCount(); ++id) {
     const tolvex::DeclaredEntry &entry = model.entry(id);
     for (std::size_t v = 1; v <= store.valueCount(id); ++v) {
