@@ -87,7 +87,7 @@ single string), run at parse time for each value the command line or
 the environment variable gave the entry, already checked against its
 type, choices and range and converted to its type (never for a
 default). A message is its user's mistake, reported as the parser
-reports its own: \code{check = function(value) file.exists(value) || "must name an existing file"} refuses \verb{--input nope.csv} with
+reports its own: \code{check = function(value) if (file.exists(value)) TRUE else "must name an existing file"} refuses \verb{--input nope.csv} with
 \verb{Error: option '--input' must name an existing file, not 'nope.csv'},
 the usage and status 2 (an error of class \code{tolvexArg_usage_error} to a
 handler). A check that fails (an error in it, or another answer) is
