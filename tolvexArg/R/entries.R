@@ -29,10 +29,10 @@
 #' @param required `TRUE` or `FALSE`: whether the command line must carry
 #'   the entry. Options are optional and operands required unless told.
 #' @param section A single non-empty string: the heading the entry is listed
-#'   under on the help page (`"Input"` lists it under `Input:`), after the
-#'   default `Arguments:` and `Options:` headings, each section where its
-#'   first entry comes; without one the entry stays under the default
-#'   heading. Every heading lists its entries in declared order.
+#'   under on the help page (`"Input"` lists it under `Input:`). The
+#'   sections follow the default `Arguments:` and `Options:` headings in the
+#'   order of their first entries; an entry without one stays under the
+#'   default heading. Every heading lists its entries in declared order.
 #' @param check A function of one value returning `TRUE` or a message (a
 #'   single string), run at parse time for each value the command line or
 #'   the environment variable gave the entry, already checked against its
@@ -95,7 +95,7 @@
 #'   of its last occurrence). Values are of the declared type, the default
 #'   when absent, the environment variable's when the command line does not
 #'   give them; an entry that is absent with neither is `NULL`. Then one
-#'   element per named group (see `one_of`).
+#'   element per named group (see `one_of`), those of `exclusive` first.
 #'
 #'   After help or the version, `arg_parse()` behaves as [arg_init()]: a
 #'   script quits with status 0 unless a handler takes the condition, and

@@ -77,10 +77,10 @@ returns, instead of the one made from its names.}
 the entry. Options are optional and operands required unless told.}
 
 \item{section}{A single non-empty string: the heading the entry is listed
-under on the help page (\code{"Input"} lists it under \verb{Input:}), after the
-default \verb{Arguments:} and \verb{Options:} headings, each section where its
-first entry comes; without one the entry stays under the default
-heading. Every heading lists its entries in declared order.}
+under on the help page (\code{"Input"} lists it under \verb{Input:}). The
+sections follow the default \verb{Arguments:} and \verb{Options:} headings in the
+order of their first entries; an entry without one stays under the
+default heading. Every heading lists its entries in declared order.}
 
 \item{check}{A function of one value returning \code{TRUE} or a message (a
 single string), run at parse time for each value the command line or
@@ -176,7 +176,7 @@ gives \code{v}), an operand by its first name, \code{-} turned into \verb{_} in 
 of its last occurrence). Values are of the declared type, the default
 when absent, the environment variable's when the command line does not
 give them; an entry that is absent with neither is \code{NULL}. Then one
-element per named group (see \code{one_of}).
+element per named group (see \code{one_of}), those of \code{exclusive} first.
 
 After help or the version, \code{arg_parse()} behaves as \code{\link[=arg_init]{arg_init()}}: a
 script quits with status 0 unless a handler takes the condition, and
