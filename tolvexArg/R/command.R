@@ -21,12 +21,15 @@
 #' name that the command does not declare are answered by the global level
 #' (`arg_flag("--verbose")`), and [arg_list()] holds the entries of both
 #' levels (the command's own entry wins when both have one of the same
-#' name). The parse after that one forgets the global level.
+#' name). The parse after that one forgets the global level. A call
+#' refused before it parses (an argument of the wrong kind, a mistake in
+#' its declarations) leaves all of this as it stood.
 #'
 #' `tool.R --help` shows a page listing the commands with their
 #' descriptions; `tool.R summary --help` and `tool.R help summary` show the
-#' command's own page (answered by the command's parse), unless the script
-#' declares a command named `help` itself. A missing or unknown command is
+#' command's own page (answered by the command's parse), and `tool.R help
+#' help` the tool's, unless the script declares a command named `help`
+#' itself. A missing or unknown command is
 #' a command-line error handled as [arg_init()] handles its own:
 #' `Error: missing command` or `Error: unknown command 'sumary'` (with
 #' `Did you mean 'summary'?` when a command is near), an error of class
@@ -35,7 +38,10 @@
 #' global option given after the command word, which the command does not
 #' declare, is refused by the command's parse with a second line saying so:
 #' `Error: unknown option '--verbose'`, then
-#' `'--verbose' belongs before the command`.
+#' `'--verbose' belongs before the command`; so is `--version` when the
+#' tool has a version to show. A global option the script declares as
+#' `--version` itself (such as `-v|--version`) shows `version`, when given,
+#' before the command word is asked for.
 #'
 #' A command not declared in `commands` should call `arg_init()`, even with
 #' nothing to declare: that is what rejects stray arguments after the
@@ -50,22 +56,33 @@
 #'   of one-line descriptions, or a named list whose elements are either a
 #'   description string or a list with any of `description`, `required`,
 #'   `optional`, `help`, `defaults`, `choices`, `exclusive`, `metavar`,
-#'   `range`, `env`, `one_of` and `epilog`:
+#'   `range`, `env`, `one_of`, `epilog` and `commands`:
 #'   the command's own declarations, each as [arg_init()] takes it. When
 #'   `required` or `optional` is given, `arg_command()` parses the command
 #'   with them; `description` is then shown on the command's help page too.
+#'   A `help` that is one unnamed string is the command's line in the list
+#'   of commands instead of `description` (either serves for both when the
+#'   other is not given). `commands`, of the same form, gives the command
+#'   commands of its own, to any depth: its `optional` entries are then
+#'   options given between its word and theirs, parsed by `arg_command()`.
 #'   The other fields need the entries they name. Every command's
 #'   declarations are checked at each call, whichever command the user
 #'   chose; a mistake in them is an error of class
 #'   `tolvexArg_declaration_error` naming the command. A command's name is
 #'   one word of letters, digits, `_`, `.` and `-`, not starting with `-`.
 #' @param required,optional Single strings: the global entries, before the
-#'   command word. Options only: the first operand is the command word.
+#'   command word. Options only: the first operand is the command word, and
+#'   no option may be listed by [arg_list()] as `command` or `rest`, the
+#'   names of the command word and of the arguments after it.
+#' @param usage A single string: the usage message shown instead of the
+#'   generated page after `--help` and `help`, and after a mistake before
+#'   the command word. The commands' own pages are theirs.
 #' @param prog A single non-empty string: the program's name instead of the
 #'   script's file name; a command's usage line and help page name it
 #'   `PROG COMMAND`.
 #'
-#' @return The command's name, a single string. After help or the version
+#' @return The command's name, a single string; for a command within a
+#'   command, the words of each level (`c("remote", "add")`). After help or the version
 #'   (of the tool or of a command it parses) it behaves as [arg_init()]: a
 #'   condition of class `tolvexArg_help`, then exit status 0 in a script
 #'   unless a handler takes it, and `invisible(NA_character_)` otherwise.

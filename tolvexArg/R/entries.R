@@ -36,13 +36,22 @@
 #' @param commands For a tool with commands (`tool.R -v summary data.csv`):
 #'   a named list, one element per command, each a description string or a
 #'   list of the command's own entries (made by `arg_option()` and
-#'   `arg_operand()`) with any of `description`, `exclusive`, `one_of` and
-#'   `epilog` by name. The entries in `...` are then the global options,
-#'   given before the command word; the command word is checked as
-#'   [arg_command()] checks it, and the command's own arguments are parsed
-#'   against its entries (with its own help page, `tool.R summary --help`).
-#'   The list returned holds the global values, `command` (the word given)
-#'   and the command's values.
+#'   `arg_operand()`) with any of `help`, `description`, `exclusive`,
+#'   `one_of`, `epilog` and `commands` by name. `help` is the command's
+#'   line in the list of commands, `description` the text of its own page;
+#'   either serves for both when the other is not given. The entries in
+#'   `...` are then the global options, given before the command word; the
+#'   command word is checked as [arg_command()] checks it, and the
+#'   command's own arguments are parsed against its entries (with its own
+#'   help page, `tool.R summary --help`). A command's own `commands`, a
+#'   list of the same form, gives it commands of its own, to any depth
+#'   (`tool.R remote add origin`): its entries are then options, given
+#'   between its word and theirs. The list returned holds the global
+#'   values, `command` (the words of the command given, one per level:
+#'   `c("remote", "add")`) and each level's values in turn; no entry may
+#'   give the name `command` in it, nor, at a level with commands, `rest`.
+#'   After it, the queries answer the last command's entries and the
+#'   global options, and the next parse is the script's own.
 #' @param exclusive,one_of Lists of character vectors naming entries (by any
 #'   of their names): at most one of each `exclusive` group may be given,
 #'   exactly one of each `one_of` group must be.
