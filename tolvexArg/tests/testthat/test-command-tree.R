@@ -245,3 +245,11 @@ test_that("a version option the script declares answers before the command word 
   got <- caught(arg_parse(arg_option("-v|--version"), commands = tree, args = c("-v", "log")))
   expect_identical(got$value, list(version = TRUE, command = "log", count = 3L))
 })
+
+test_that("the completion script offers a command's own commands after its word", {
+  run <- run_rscript(tree_script, env = "TOLVEXARG_COMPLETE=bash")
+  expect_identical(run$status, 0L)
+  script <- paste(run$out, collapse = "\n")
+  for (word in c("'remote'", "'log'", "'add'", "'rm'", "'--quiet'"))
+    expect_true(grepl(word, script, fixed = TRUE), label = word)
+})
