@@ -30,11 +30,21 @@ complete_if_asked <- function(key, commands = list()) {
 # completes the command names.
 completion_commands <- function(commands) {
   table <- lapply(commands, function(entry) {
-    list(description = entry$description, model = attr(entry, "model"))
+    list(description = entry$brief, model = completion_model(entry))
   })
   if (is.null(commands[["help"]]))
     table[["help"]] <- list(description = help_command_text,
                             model = declare_model("", "command",
                                                   choices = list(command = names(commands))))
   table
+}
+
+# A command with commands of its own completes their words where its
+# command word goes.
+completion_model <- function(entry) {
+  if (is.null(entry$commands)) return(attr(entry, "model"))
+  key <- level_key(entry)
+  key[[5L]] <- c(key[[5L]], list(command = names(entry$commands)))
+  key[[10L]] <- script_prog()
+  do.call(declare_model, key)
 }

@@ -62,13 +62,22 @@
 #' @param commands For a tool with commands (`tool.R -v summary data.csv`):
 #'   a named list, one element per command, each a description string or a
 #'   list of the command's own entries (made by `arg_option()` and
-#'   `arg_operand()`) with any of `description`, `exclusive`, `one_of` and
-#'   `epilog` by name. The entries in `...` are then the global options,
-#'   given before the command word; the command word is checked as
-#'   [arg_command()] checks it, and the command's own arguments are parsed
-#'   against its entries (with its own help page, `tool.R summary --help`).
-#'   The list returned holds the global values, `command` (the word given)
-#'   and the command's values.
+#'   `arg_operand()`) with any of `help`, `description`, `exclusive`,
+#'   `one_of`, `epilog` and `commands` by name. `help` is the command's
+#'   line in the list of commands, `description` the text of its own page;
+#'   either serves for both when the other is not given. The entries in
+#'   `...` are then the global options, given before the command word; the
+#'   command word is checked as [arg_command()] checks it, and the
+#'   command's own arguments are parsed against its entries (with its own
+#'   help page, `tool.R summary --help`). A command's own `commands`, a
+#'   list of the same form, gives it commands of its own, to any depth
+#'   (`tool.R remote add origin`): its entries are then options, given
+#'   between its word and theirs. The list returned holds the global
+#'   values, `command` (the words of the command given, one per level:
+#'   `c("remote", "add")`) and each level's values in turn; no entry may
+#'   give the name `command` in it, nor, at a level with commands, `rest`.
+#'   After it, the queries answer the last command's entries and the
+#'   global options, and the next parse is the script's own.
 #' @param exclusive,one_of Lists of character vectors naming entries (by any
 #'   of their names): at most one of each `exclusive` group may be given,
 #'   exactly one of each `one_of` group must be; the usage line shows a
@@ -231,7 +240,7 @@ arg_parse <- function(..., args = commandArgs(trailingOnly = TRUE), exclusive = 
   form$section <- page_order(form, description, version, epilog)
   if (!is.null(commands))
     return(parse_commands(entries, form, commands, args, exclusive, one_of, description,
-                          version, prog, epilog, groups))
+                          version, prog, epilog, usage, groups))
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   parsed_ok <- arg_init(args, form$required, form$optional, usage, form$help, form$defaults,
                         form$choices, exclusive, form$metavar, description, version,
@@ -260,69 +269,117 @@ checked_entries <- function(entries, where) {
 }
 
 # A tool with commands: the global options before the command word, then
-# the command's own entries, each declared once; the list holds both
-# levels' values and `command`, the word given.
+# the command's own entries, each declared once; the list holds every
+# level's values and `command`, the words of the command given.
 parse_commands <- function(entries, form, commands, args, exclusive, one_of, description,
-                           version, prog, epilog, groups = list()) {
+                           version, prog, epilog, usage, groups = list()) {
+  reserved_result_names(entries, form, reserved_names, NULL)
   table <- commands_of_entries(commands, c(form$names, "command", names(groups)))
-  word <- arg_command(table, args, form$required, form$optional, form$help, form$defaults,
-                      form$choices, exclusive, form$metavar, description, version, prog,
-                      epilog, range = form$range, env = form$env, one_of = one_of,
-                      section = form$section, deprecated = form$deprecated)
-  if (is.na(word)) return(invisible(NULL))
-  own <- attr(table[[word]], "entries")
-  entry_checks_passed(entries, form, global = TRUE)
-  entry_checks_passed(own$entries, own)
-  c(entry_values(entries, form), group_values(groups), list(command = word),
-    entry_values(own$entries, own), group_values(own$groups))
+  levels <- list()
+  # Each level's checks and values, read while that level answers.
+  collect <- function(own) {
+    levels[[length(levels) + 1L]] <<- if (is.null(own)) {
+      entry_checks_passed(entries, form)
+      c(entry_values(entries, form), group_values(groups))
+    } else {
+      own <- attr(own, "entries")
+      entry_checks_passed(own$entries, own)
+      c(entry_values(own$entries, own), group_values(own$groups))
+    }
+  }
+  path <- dispatch_tool(table, args, form$required, form$optional, form$help, form$defaults,
+                        form$choices, exclusive, form$metavar, description, version, prog,
+                        epilog, form$range, form$env, one_of, usage, collect,
+                        section = form$section, deprecated = form$deprecated)
+  if (anyNA(path)) return(invisible(NULL))
+  # The command was parsed here, from its declarations: the next parse is
+  # the script's own, not the command's again.
+  commanded$owned <- NULL
+  c(levels[[1L]], list(command = path), unlist(levels[-1L], recursive = FALSE))
 }
 
-command_list_fields <- c("description", "exclusive", "one_of", "epilog")
+# No entry of a level may take a name that the result keeps (`names`).
+reserved_result_names <- function(entries, form, names, path) {
+  taken <- match(names, form$names, 0L)
+  if (!any(taken > 0L)) return(invisible())
+  at <- taken[taken > 0L][[1L]]
+  stop_declaration(sprintf(
+    "%sentry '%s' gives the name '%s' in the result, which keeps it for the command: give it a `dest`",
+    if (is.null(path)) "" else sprintf("command '%s': ", path), entries[[at]]$text,
+    form$names[[at]]))
+}
+
+command_list_fields <- c("description", "help", "exclusive", "one_of", "epilog", "commands")
 
 # Each command as arg_command() takes it: a description string, or a list
-# of entries with any of `description`, `exclusive`, `one_of` and `epilog`
-# by name. Every command parses its own arguments, so that stray words
-# after the command word are refused even when it declares nothing.
-commands_of_entries <- function(commands, taken) {
+# of entries with any of `description`, `help`, `exclusive`, `one_of`,
+# `epilog` and `commands` by name. Every command parses its own arguments,
+# so that stray words after the command word are refused even when it
+# declares nothing. `taken`: the names the levels above give in the
+# result; `path`: the words of the command these belong to.
+commands_of_entries <- function(commands, taken, path = character()) {
   if (is.character(commands) && !is.object(commands)) commands <- as.list(commands)
+  names <- names(commands)
   if (!is.list(commands) || is.object(commands) || !length(commands) ||
-      is.null(names(commands)) || anyNA(names(commands)))
-    stop_arg("commands", "a named list", commands)
-  table <- lapply(names(commands), function(name) {
-    command <- commands[[name]]
-    if (is.character(command) && length(command) == 1L && !is.na(command))
-      command <- list(description = command)
-    if (!is.list(command) || is.object(command))
-      stop_declaration(sprintf(
-        "command '%s' must be a description or a list of entries and %s", name,
-        paste0("`", command_list_fields, "`", collapse = ", ")))
-    labels <- names(command)
-    if (is.null(labels)) labels <- rep("", length(command))
-    unknown <- setdiff(labels[nzchar(labels)], command_list_fields)
-    if (length(unknown))
-      stop_declaration(sprintf("command '%s' has an unknown field '%s'", name, unknown[[1L]]))
-    checked <- checked_entries(command[!nzchar(labels)], sprintf("command '%s'", name))
-    own <- two_text_form(checked)
-    groups <- named_groups(command$exclusive, command$one_of, c(own$names, taken),
-                           sprintf("command '%s': ", name))
-    own$section <- page_order(own, command$description, NULL, command$epilog)
-    clash <- intersect(c(own$names, names(groups)), taken)
-    if (length(clash))
-      stop_declaration(sprintf(
-        "command '%s' gives the name '%s' in the result, as the tool's own entries do: give one a `dest`",
-        name, clash[[1L]]))
-    fields <- list(description = command$description, required = own$required,
-                   optional = own$optional, help = own$help, defaults = own$defaults,
-                   choices = own$choices, exclusive = command$exclusive, metavar = own$metavar,
-                   range = own$range, env = own$env, one_of = command$one_of,
-                   epilog = command$epilog, section = own$section,
-                   deprecated = own$deprecated)
-    fields <- fields[!vapply(fields, is.null, NA)]
-    structure(fields, entries = list(entries = checked, keys = own$keys, names = own$names,
-                                     groups = groups))
-  })
-  names(table) <- names(commands)
+      is.null(names) || anyNA(names)) {
+    if (!length(path)) stop_arg("commands", "a named list", commands)
+    stop_declaration(sprintf("the commands of command '%s' must be a named list",
+                             paste(path, collapse = " ")))
+  }
+  check_command_names(names, path)
+  # By position: looking each name up would cost the square of their number.
+  table <- vector("list", length(commands))
+  for (k in seq_along(commands))
+    table[[k]] <- command_of_entries(commands[[k]], c(path, names[[k]]), taken)
+  names(table) <- names
   table
+}
+
+command_of_entries <- function(command, path, taken) {
+  name <- paste(path, collapse = " ")
+  if (is.character(command) && length(command) == 1L && !is.na(command))
+    command <- list(description = command)
+  if (!is.list(command) || is.object(command))
+    stop_declaration(sprintf(
+      "command '%s' must be a description or a list of entries and %s", name,
+      paste0("`", command_list_fields, "`", collapse = ", ")))
+  labels <- names(command)
+  if (is.null(labels)) labels <- rep("", length(command))
+  unknown <- setdiff(labels[nzchar(labels)], command_list_fields)
+  if (length(unknown))
+    stop_declaration(sprintf("command '%s' has an unknown field '%s'", name, unknown[[1L]]))
+  for (field in c("description", "help")) {
+    value <- command[[field]]
+    if (!is.null(value) && !(is.character(value) && length(value) == 1L && !is.na(value)))
+      stop_declaration(sprintf("the %s of command '%s' must be a single string", field, name))
+  }
+  checked <- checked_entries(command[!nzchar(labels)], sprintf("command '%s'", name))
+  own <- tryCatch(two_text_form(checked), tolvexArg_declaration_error = function(e)
+    stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e))))
+  sub <- command$commands
+  if (!is.null(sub)) reserved_result_names(checked, own, reserved_names, name)
+  clash <- intersect(own$names, taken)
+  if (length(clash)) {
+    if (clash[[1L]] == "command")
+      reserved_result_names(checked, own, "command", name)
+    stop_declaration(sprintf(
+      "command '%s' gives the name '%s' in the result, as the levels above it do: give one a `dest`",
+      name, clash[[1L]]))
+  }
+  groups <- named_groups(command$exclusive, command$one_of, c(own$names, taken),
+                         sprintf("command '%s': ", name))
+  own$section <- page_order(own, command$description, NULL, command$epilog)
+  if (!is.null(sub)) sub <- commands_of_entries(sub, c(taken, own$names, names(groups)), path)
+  fields <- list(description = command$description, required = own$required,
+                 optional = own$optional, help = own$help, defaults = own$defaults,
+                 choices = own$choices, exclusive = command$exclusive, metavar = own$metavar,
+                 range = own$range, env = own$env, one_of = command$one_of,
+                 epilog = command$epilog, section = own$section, deprecated = own$deprecated)
+  fields <- fields[!vapply(fields, is.null, NA)]
+  entry <- command_entry(fields, path, sub, brief = command$help)
+  attr(entry, "entries") <- list(entries = checked, keys = own$keys, names = own$names,
+                                 groups = groups)
+  entry
 }
 
 # The entries as arg_init() takes them: the two texts, and each declaration
@@ -358,7 +415,7 @@ two_text_form <- function(entries) {
   placed <- operand & !required & single & later_required
   texts[placed] <- paste0(vapply(entries[placed], function(entry) entry$entries$names, ""), ":?")
   required <- required | placed
-  list(required = paste(texts[required], collapse = " "),
+  form <- list(required = paste(texts[required], collapse = " "),
        optional = paste(texts[!required], collapse = " "),
        help = field("help"), defaults = field("default", TRUE),
        choices = field("choices", TRUE), metavar = field("metavar"),
@@ -369,6 +426,32 @@ two_text_form <- function(entries) {
        # The texts list the required entries first; the page keeps
        # declared order.
        reordered = !identical(c(which(required), which(!required)), seq_along(entries)))
+  if (sum(operand) > 1L) operands_told_apart(entries, form, texts, placed)
+  form
+}
+
+# Operands that the parser could not tell apart on a command line (two of
+# any number, anything after a remainder, a remainder after an operand
+# that is there or not) are the script's mistake, named as the script
+# wrote them.
+operands_told_apart <- function(entries, form, texts, placed) {
+  problem <- tryCatch({
+    declared_entries(form$required, form$optional)
+    NULL
+  }, error = function(e) conditionMessage(e))
+  if (is.null(problem)) return(invisible())
+  at <- match(sub("^.*: ", "", problem), texts)
+  if (is.na(at)) stop_declaration(problem)
+  later <- vapply(entries, function(entry) entry$operand && entry$entries$remainder, NA)
+  later[[at]] <- FALSE
+  if (placed[[at]] && any(later))
+    stop_declaration(sprintf(paste(
+      "operand '%s' is optional before a required one, so where the remainder '%s' starts",
+      "would depend on how many words follow: make one of them an option"),
+      entries[[at]]$text, entries[[which(later)[[1L]]]]$text))
+  stop_declaration(sprintf(
+    "operand '%s' leaves no way to tell which words belong to the operands after it",
+    entries[[at]]$text))
 }
 
 # The first long name, else the first name, without dashes and with `-`

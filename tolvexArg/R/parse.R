@@ -164,11 +164,10 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   # Taken before anything can fail, so that it never outlives this call.
   deferred <- parsed$deferred
   if (!is.null(deferred)) parsed$deferred <- NULL
-  if (!is.null(commanded$stage)) args <- command_level_args(args, missing(args))
-  # The parser prints a mistake as it finds it, unless told to leave it to
-  # us: arg_init() prints it only once no handler took the condition, and
-  # a command's own parse adds a line to it.
-  quiet <- !is.null(deferred) || !is.null(commanded$stage)
+  dispatched <- !is.null(commanded$stage)
+  # A dispatch is left as it stands until nothing can refuse this call.
+  awaited <- dispatched && awaiting_command_parse()
+  if (awaited && missing(args)) args <- commanded$rest
   plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
     is.null(metavar) && is.null(description) && is.null(version) && is.null(prog) &&
     is.null(epilog) && is.null(range) && is.null(env) && is.null(one_of) &&
@@ -188,13 +187,20 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
     usage <- native_texts(usage)
   }
   if (!plain) {
+    # Named as the parse will name it: the command's program while it is
+    # awaited, else the script's own.
+    if (dispatched && is.null(prog)) prog <- if (awaited) commanded$prog else script_name()
     decl <- declaration(list(required, optional, help, defaults, choices, exclusive, metavar,
                              description, version, prog, epilog, range, env, one_of,
                              section = section, deprecated = deprecated))
+    if (dispatched) command_level_args(awaited)
+    quiet <- parse_quietly(deferred)
     status <- declared_parse(args, required, optional, usage, decl, quiet)
     if (quiet && status == ARG_USAGE && is.null(deferred)) cat(parsed$report, file = stderr())
     return(status)
   }
+  if (dispatched) command_level_args(awaited)
+  quiet <- parse_quietly(deferred)
   if (is.null(usage)) {
     usage <- if (identical(parsed$usage_required, required) &&
                  identical(parsed$usage_optional, optional))
@@ -212,6 +218,11 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   }
   status
 }
+
+# The parser prints a mistake as it finds it, unless told to leave it to
+# us: arg_init() prints it only once no handler took the condition, and a
+# command's own parse adds a line to it.
+parse_quietly <- function(deferred) !is.null(deferred) || !is.null(commanded$stage)
 
 # What a quiet parse found wrong, kept in parsed$report for its caller to
 # print.

@@ -144,6 +144,9 @@
 #' [arg_command()] for the options before the command word. A command
 #' declared there with its entries is parsed by that same call; any other
 #' calls its own [arg_init()], which parses what follows the command word.
+#' A command may have commands of its own, to any depth (`tool.R remote add
+#' origin`), given in its `commands` field, in [arg_command()] as in
+#' [arg_parse()].
 #'
 #' @section Shell completion:
 #' Run with the environment variable `TOLVEXARG_COMPLETE` set to `bash`,

@@ -21,6 +21,7 @@ arg_command(
   range = NULL,
   env = NULL,
   one_of = NULL,
+  usage = NULL,
   section = NULL,
   deprecated = NULL
 )
@@ -30,10 +31,16 @@ arg_command(
 of one-line descriptions, or a named list whose elements are either a
 description string or a list with any of \code{description}, \code{required},
 \code{optional}, \code{help}, \code{defaults}, \code{choices}, \code{exclusive}, \code{metavar},
-\code{range}, \code{env}, \code{one_of}, \code{epilog}, \code{section} and \code{deprecated}:
+\code{range}, \code{env}, \code{one_of}, \code{epilog}, \code{section}, \code{deprecated} and
+\code{commands}:
 the command's own declarations, each as \code{\link[=arg_init]{arg_init()}} takes it. When
 \code{required} or \code{optional} is given, \code{arg_command()} parses the command
 with them; \code{description} is then shown on the command's help page too.
+A \code{help} that is one unnamed string is the command's line in the list
+of commands instead of \code{description} (either serves for both when the
+other is not given). \code{commands}, of the same form, gives the command
+commands of its own, to any depth: its \code{optional} entries are then
+options given between its word and theirs, parsed by \code{arg_command()}.
 The other fields need the entries they name. Every command's
 declarations are checked at each call, whichever command the user
 chose; a mistake in them is an error of class
@@ -46,7 +53,9 @@ for the first parse after \code{\link[=arg_command]{arg_command()}} those after 
 \code{NA} elements are parsed as the text \code{"NA"}.}
 
 \item{required, optional}{Single strings: the global entries, before the
-command word. Options only: the first operand is the command word.}
+command word. Options only: the first operand is the command word, and
+no option may be listed by \code{\link[=arg_list]{arg_list()}} as \code{command} or \code{rest}, the
+names of the command word and of the arguments after it.}
 
 \item{help}{A named character vector: one line of description per entry,
 keyed by any of its names (\code{c("--out" = "where to write")}). Giving it
@@ -119,6 +128,10 @@ or the remainder.}
 one must be given: none is \verb{Error: one of '--json', '--csv' is required}, two are refused as in an \code{exclusive} group. The usage line
 shows the group as \code{(--json | --csv)}.}
 
+\item{usage}{A single string: the usage message shown instead of the
+generated page after \code{--help} and \code{help}, and after a mistake before
+the command word. The commands' own pages are theirs.}
+
 \item{section}{A named character vector: the heading each entry it names
 is listed under on the help page (\code{c("--json" = "Output")} lists it
 under \verb{Output:}), \code{NA} for the default heading (\verb{Arguments:} or
@@ -135,7 +148,8 @@ error stream (a warning of class \code{tolvexArg_deprecated}, which
 \verb{(deprecated: use --out instead)}.}
 }
 \value{
-The command's name, a single string. After help or the version
+The command's name, a single string; for a command within a
+command, the words of each level (\code{c("remote", "add")}). After help or the version
 (of the tool or of a command it parses) it behaves as \code{\link[=arg_init]{arg_init()}}: a
 condition of class \code{tolvexArg_help}, then exit status 0 in a script
 unless a handler takes it, and \code{invisible(NA_character_)} otherwise.
@@ -159,12 +173,14 @@ it belongs to the command's own parse. After that parse, queries of a
 name that the command does not declare are answered by the global level
 (\code{arg_flag("--verbose")}), and \code{\link[=arg_list]{arg_list()}} holds the entries of both
 levels (the command's own entry wins when both have one of the same
-name). The parse after that one forgets the global level.
+name). The parse after that one forgets the global level. A call
+refused before it parses (an argument of the wrong kind, a mistake in
+its declarations) leaves all of this as it stood.
 
 \code{tool.R --help} shows a page listing the commands with their
 descriptions; \verb{tool.R summary --help} and \verb{tool.R help summary} show the
-command's own page (answered by the command's parse), unless the script
-declares a command named \code{help} itself. A missing or unknown command is
+command's own page (answered by the command's parse), and \verb{tool.R help help} the tool's, unless the script declares a command named \code{help}
+itself. A missing or unknown command is
 a command-line error handled as \code{\link[=arg_init]{arg_init()}} handles its own:
 \verb{Error: missing command} or \verb{Error: unknown command 'sumary'} (with
 \verb{Did you mean 'summary'?} when a command is near), an error of class
@@ -173,7 +189,10 @@ and the \code{Try} line on the error stream and exit status 2 in a script. A
 global option given after the command word, which the command does not
 declare, is refused by the command's parse with a second line saying so:
 \verb{Error: unknown option '--verbose'}, then
-\verb{'--verbose' belongs before the command}.
+\verb{'--verbose' belongs before the command}; so is \code{--version} when the
+tool has a version to show. A global option the script declares as
+\code{--version} itself (such as \code{-v|--version}) shows \code{version}, when given,
+before the command word is asked for.
 
 A command not declared in \code{commands} should call \code{arg_init()}, even with
 nothing to declare: that is what rejects stray arguments after the

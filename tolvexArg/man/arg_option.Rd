@@ -152,13 +152,22 @@ help page, its paragraphs kept as in \code{description}.}
 \item{commands}{For a tool with commands (\verb{tool.R -v summary data.csv}):
 a named list, one element per command, each a description string or a
 list of the command's own entries (made by \code{arg_option()} and
-\code{arg_operand()}) with any of \code{description}, \code{exclusive}, \code{one_of} and
-\code{epilog} by name. The entries in \code{...} are then the global options,
-given before the command word; the command word is checked as
-\code{\link[=arg_command]{arg_command()}} checks it, and the command's own arguments are parsed
-against its entries (with its own help page, \verb{tool.R summary --help}).
-The list returned holds the global values, \code{command} (the word given)
-and the command's values.}
+\code{arg_operand()}) with any of \code{help}, \code{description}, \code{exclusive},
+\code{one_of}, \code{epilog} and \code{commands} by name. \code{help} is the command's
+line in the list of commands, \code{description} the text of its own page;
+either serves for both when the other is not given. The entries in
+\code{...} are then the global options, given before the command word; the
+command word is checked as \code{\link[=arg_command]{arg_command()}} checks it, and the
+command's own arguments are parsed against its entries (with its own
+help page, \verb{tool.R summary --help}). A command's own \code{commands}, a
+list of the same form, gives it commands of its own, to any depth
+(\verb{tool.R remote add origin}): its entries are then options, given
+between its word and theirs. The list returned holds the global
+values, \code{command} (the words of the command given, one per level:
+\code{c("remote", "add")}) and each level's values in turn; no entry may
+give the name \code{command} in it, nor, at a level with commands, \code{rest}.
+After it, the queries answer the last command's entries and the
+global options, and the next parse is the script's own.}
 }
 \value{
 \code{arg_option()} and \code{arg_operand()}: an object of class

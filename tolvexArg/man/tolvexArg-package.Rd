@@ -165,6 +165,8 @@ A tool with commands (\verb{tool.R summary ...}, \verb{tool.R head ...}) calls
 \code{\link[=arg_command]{arg_command()}} for the options before the command word. A command
 declared there with its entries is parsed by that same call; any other
 calls its own \code{\link[=arg_init]{arg_init()}}, which parses what follows the command word.
+A command may have commands of its own, to any depth (\verb{tool.R remote add origin}), given in its \code{commands} field, in \code{\link[=arg_command]{arg_command()}} as in
+\code{\link[=arg_parse]{arg_parse()}}.
 }
 
 \section{Shell completion}{

@@ -81,8 +81,10 @@ completion_commands <- function(commands) {
   if (!is.list(commands) || is.null(names(commands)) || anyNA(names(commands)) ||
       any(names(commands) == ""))
     stop("`commands` must be named by the command words", call. = FALSE)
-  lapply(names(commands), function(name) {
-    command <- commands[[name]]
+  # By position: looking each name up would cost the square of their number.
+  lapply(seq_along(commands), function(k) {
+    name <- names(commands)[[k]]
+    command <- commands[[k]]
     if (is.character(command)) command <- list(description = command)
     if (!is.list(command))
       stop(sprintf("command '%s' must be a description or a list", name), call. = FALSE)
@@ -146,8 +148,10 @@ model_commands <- function(commands) {
   if (!is.list(commands) || is.null(names(commands)) || anyNA(names(commands)) ||
       any(names(commands) == ""))
     stop("`commands` must be named by the command words", call. = FALSE)
-  lapply(names(commands), function(name) {
-    command <- commands[[name]]
+  # By position: looking each name up would cost the square of their number.
+  lapply(seq_along(commands), function(k) {
+    name <- names(commands)[[k]]
+    command <- commands[[k]]
     if (is.character(command)) command <- list(description = command)
     else if (is_model(command)) command <- list(model = command)
     if (!is.list(command))

@@ -134,6 +134,8 @@ test_that("help at both levels, and 'help COMMAND' as 'COMMAND --help'", {
   expect_identical(outcome(dispatch("help"))$out, page$out)
   expect_identical(outcome(dispatch(c("-v", "help")))$out, page$out)
   expect_identical(outcome(dispatch(c("help", "--help")))$out, page$out)
+  # The help of the command that shows help is this page too.
+  expect_identical(outcome(dispatch(c("help", "help")))$out, page$out)
 
   own <- function(args) outcome({
     cmd <- dispatch(args)
@@ -406,5 +408,54 @@ test_that("a parse made by a handler while the global level answers a query stan
   # Without a parse in the handler, the command's parse is back.
   command_parse(dispatch(c("-o", "abc", "head", "f.csv")))
   tryCatch(arg_int("-o"), tolvexArg_usage_error = function(e) NULL)
+  expect_identical(list(arg_get("file"), arg_get("-o")), list("f.csv", "abc"))
+})
+
+test_that("a call refused before it parses leaves a dispatch as it stood", {
+  answers <- function() {
+    ask <- function(code) tryCatch(code, error = function(e) class(e)[[1]])
+    list(arg_isInit(), ask(arg_flag("--verbose")), ask(arg_get("file")), ask(arg_list()))
+  }
+  refusals <- list(
+    quote(arg_init(required = "file", help = c("--nope" = "x"))),
+    quote(arg_try(args = 1:3, required = "file")),
+    quote(arg_try(required = "file", defaults = list(file = list()))),
+    quote(arg_command(commands, args = "head", optional = "-v", help = c("--nope" = "x"))),
+    quote(arg_command(c(a = "x"), args = "a", required = "input")),
+    quote(arg_command(c(a = "x"), args = "a", optional = "--command"))
+  )
+  situations <- list(
+    # before the command's own parse, after it, and a command parsed by
+    # arg_command() from its declarations
+    function() dispatch(c("-v", "head", "f.csv")),
+    function() command_parse(dispatch(c("-v", "head", "f.csv"))),
+    function() dispatch_declared(c("-v", "head", "f.csv"))
+  )
+  for (refusal in refusals) {
+    for (k in seq_along(situations)) {
+      label <- paste(deparse(refusal), k)
+      situations[[k]]()
+      before <- answers()
+      expect_error(eval(refusal), class = "error", label = label)
+      expect_identical(answers(), before, label = label)
+    }
+    # The corrected call is the command's own parse, of the words after
+    # the command word.
+    dispatch(c("-v", "head", "f.csv"))
+    try(eval(refusal), silent = TRUE)
+    expect_true(arg_init(required = "file"), label = deparse(refusal))
+    expect_identical(list(arg_get("file"), arg_flag("--verbose")), list("f.csv", TRUE),
+                     label = deparse(refusal))
+  }
+})
+
+test_that("a handler run while the global level answers a query sees the command's level", {
+  command_parse(dispatch(c("-o", "abc", "head", "f.csv")))
+  seen <- NULL
+  # -o is global and untyped: asking for a number fails on the global level.
+  tryCatch(withCallingHandlers(arg_int("-o"), tolvexArg_usage_error = function(e) {
+    seen <<- list(arg_get("file"), arg_int("--lines"), arg_get("-o"))
+  }), tolvexArg_usage_error = function(e) NULL)
+  expect_identical(seen, list("f.csv", 10L, "abc"))
   expect_identical(list(arg_get("file"), arg_get("-o")), list("f.csv", "abc"))
 })
