@@ -7,6 +7,8 @@
 //   dT KEY=V,V   default of type T: i(nteger) d(ouble) l(ogical) c(haracter)
 //                o(ther); the value NA is a missing element
 //   c KEY=A,B    choices       rT KEY=LO,HI  range of type i or d
+//                                rT KEY=LO,HI,XY  with each bound closed (c)
+//                                or open (o), shown as the model writes it
 //   x A,B,...    exclusive group   o A,B,...  group of which one is required
 //   D TEXT, V TEXT, E TEXT: description, version, epilog
 //   s KEY=HEADING  section (no '=': NA)    w KEY=WHY  deprecated
@@ -131,13 +133,20 @@ void readDeclaration(const std::string &piece, DeclarationInput &input) {
       range.type = body[0] == 'i' ? ValueType::Integer : ValueType::Double;
       keyed(body.substr(1), key, rest);
       std::vector<std::string> bounds = split(rest, ',');
-      range.usable = bounds.size() == 2;
+      range.usable = bounds.size() == 2 || bounds.size() == 3;
       if (range.usable) {
         range.low = std::strtod(bounds[0].c_str(), nullptr);
         range.high = std::strtod(bounds[1].c_str(), nullptr);
         range.usable = range.low <= range.high;
-        range.lowShown = bounds[0];
-        range.highShown = bounds[1];
+        if (bounds.size() == 3) {
+          const std::string &closed = bounds[2];
+          range.closedUsable = closed.size() == 2;
+          range.lowClosed = !closed.empty() && closed[0] == 'c';
+          range.highClosed = closed.size() > 1 && closed[1] == 'c';
+        } else {
+          range.lowShown = bounds[0];
+          range.highShown = bounds[1];
+        }
       }
       input.ranges.emplace_back(key, range);
       break;

@@ -21,7 +21,12 @@
 #' @param choices A vector of the values the entry allows.
 #' @param metavar A single string: the placeholder of the entry's values.
 #' @param range Two numbers, `c(low, high)`: the bounds of a number entry's
-#'   values, as `range` of [arg_init()].
+#'   values, as `range` of [arg_init()]. `-Inf` or `Inf` leaves a side
+#'   unbounded: `c(1, Inf)` is "at least 1".
+#' @param closed `TRUE` or `FALSE`, or one of them for each bound: whether a
+#'   bound of `range` is itself allowed. `range = c(0, 1), closed = c(FALSE,
+#'   TRUE)` allows more than 0 and at most 1 (`Error: option '--level' must
+#'   be greater than 0 and at most 1, not '0'`).
 #' @param env A single string: the environment variable that gives the
 #'   value when the command line does not, as `env` of [arg_init()].
 #' @param dest A single string: the entry's name in the list `arg_parse()`
@@ -142,23 +147,23 @@
 #' tryCatch(arg_parse(arg_option("-l|--level:1", range = c(0, 1)), args = c("-l", "2")),
 #'          tolvexArg_usage_error = conditionMessage)
 arg_option <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
-                       range = NULL, env = NULL, dest = NULL, required = FALSE,
-                       section = NULL, check = NULL, deprecated = NULL) {
-  new_entry(text, FALSE, help, default, choices, metavar, range, env, dest, required,
+                       range = NULL, closed = TRUE, env = NULL, dest = NULL,
+                       required = FALSE, section = NULL, check = NULL, deprecated = NULL) {
+  new_entry(text, FALSE, help, default, choices, metavar, range, closed, env, dest, required,
             section, check, deprecated)
 }
 
 #' @rdname arg_option
 #' @export
 arg_operand <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
-                        range = NULL, env = NULL, dest = NULL, required = TRUE,
-                        section = NULL, check = NULL, deprecated = NULL) {
-  new_entry(text, TRUE, help, default, choices, metavar, range, env, dest, required,
+                        range = NULL, closed = TRUE, env = NULL, dest = NULL,
+                        required = TRUE, section = NULL, check = NULL, deprecated = NULL) {
+  new_entry(text, TRUE, help, default, choices, metavar, range, closed, env, dest, required,
             section, check, deprecated)
 }
 
-new_entry <- function(text, operand, help, default, choices, metavar, range, env, dest,
-                      required, section = NULL, check = NULL, deprecated = NULL) {
+new_entry <- function(text, operand, help, default, choices, metavar, range, closed, env,
+                      dest, required, section = NULL, check = NULL, deprecated = NULL) {
   check_string(text)
   maybe_string(help, "help")
   if (!is.null(default) && !(is.atomic(default) && !is.object(default) && length(default)))
@@ -169,6 +174,10 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, env
   if (!is.null(range) && !(is.numeric(range) && !is.object(range) && length(range) == 2L &&
                            !anyNA(range) && range[[1L]] <= range[[2L]]))
     stop_arg("range", "NULL or two numbers, the lower one first", range)
+  if (!(is.logical(closed) && !is.object(closed) && length(closed) %in% 1:2 && !anyNA(closed)))
+    stop_arg("closed", "TRUE or FALSE, or one of them for each bound", closed)
+  if (is.null(range) && !all(closed))
+    stop_declaration("`closed` says which bounds of `range` are allowed: give a `range`")
   maybe_string(env, "env", nonempty = TRUE)
   maybe_string(dest, "dest", nonempty = TRUE)
   if (!(is.logical(required) && length(required) == 1L && !is.na(required)))
@@ -190,13 +199,15 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, env
     stop_declaration(sprintf("`check` needs an entry that takes values, and '%s' is a flag", text))
   structure(class = "tolvexArg_entry", list(
     text = text, operand = operand, entries = entries, help = help, default = default,
-    choices = choices, metavar = metavar, range = range, env = env, dest = dest,
-    required = required, section = section, check = check, deprecated = deprecated
+    choices = choices, metavar = metavar, range = range, closed = closed, env = env,
+    dest = dest, required = required, section = section, check = check,
+    deprecated = deprecated
   ))
 }
 
 entry_fields <- c("text", "operand", "entries", "help", "default", "choices", "metavar",
-                  "range", "env", "dest", "required", "section", "check", "deprecated")
+                  "range", "closed", "env", "dest", "required", "section", "check",
+                  "deprecated")
 
 # An entry is made again from its fields, so that one altered after it was
 # made is judged as arg_option() would judge it.
@@ -209,8 +220,8 @@ checked_entry <- function(x, label, where = "arg_parse()") {
       !(is.logical(x$operand) && length(x$operand) == 1L && !is.na(x$operand)))
     stop_declaration(sprintf("argument %s of %s is a malformed entry", label, where))
   tryCatch(
-    new_entry(x$text, x$operand, x$help, x$default, x$choices, x$metavar, x$range, x$env,
-              x$dest, x$required, x$section, x$check, x$deprecated),
+    new_entry(x$text, x$operand, x$help, x$default, x$choices, x$metavar, x$range, x$closed,
+              x$env, x$dest, x$required, x$section, x$check, x$deprecated),
     error = function(e) stop_declaration(sprintf(
       "argument %s of %s is a malformed entry: %s", label, where, conditionMessage(e))))
 }
@@ -419,7 +430,7 @@ two_text_form <- function(entries) {
        optional = paste(texts[!required], collapse = " "),
        help = field("help"), defaults = field("default", TRUE),
        choices = field("choices", TRUE), metavar = field("metavar"),
-       range = field("range", TRUE), env = field("env"), keys = keys, names = names,
+       range = entry_ranges(entries, keys), env = field("env"), keys = keys, names = names,
        deprecated = field("deprecated"),
        sections = named(vapply(entries, function(entry) entry$section %||% NA_character_, ""),
                         keys),
@@ -452,6 +463,17 @@ operands_told_apart <- function(entries, form, texts, placed) {
   stop_declaration(sprintf(
     "operand '%s' leaves no way to tell which words belong to the operands after it",
     entries[[at]]$text))
+}
+
+# Each range keyed as `range` of arg_init() takes it: `c(low, high)`, or
+# with bounds not allowed `list(c(low, high), closed = closed)`.
+entry_ranges <- function(entries, keys) {
+  ranged <- !vapply(entries, function(entry) is.null(entry$range), NA)
+  if (!any(ranged)) return(NULL)
+  ranges <- lapply(entries[ranged], function(entry) {
+    if (all(entry$closed)) entry$range else list(entry$range, closed = entry$closed)
+  })
+  named(ranges, keys[ranged])
 }
 
 # The first long name, else the first name, without dashes and with `-`

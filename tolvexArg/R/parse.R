@@ -50,9 +50,10 @@ ARG_BAD_SPEC <- 3L
 #' @param choices A named list of the values an entry allows; anything else
 #'   is a command-line error at parse time:
 #'   `Error: option '--method' must be one of 'fast', 'exact', not 'slow'`.
+#'   A text close to one of them is followed by `Did you mean 'fast'?`.
 #' @param exclusive A list of character vectors naming entries of which at
 #'   most one may be given: `Error: options '--json' and '--csv' cannot be
-#'   used together`.
+#'   used together`, the options named as the command line gave them.
 #' @param metavar A named character vector: the placeholder shown for an
 #'   entry's values in the usage line and the help page (`VALUE` when not
 #'   given; an operand's name in upper case).
@@ -71,9 +72,16 @@ ARG_BAD_SPEC <- 3L
 #' @param range A named list of `c(low, high)` pairs: the bounds (included)
 #'   of a number entry's values, checked at parse time:
 #'   `Error: option '--level' must be between 0 and 1, not '1.5'`. `NaN` is
-#'   in no range; `-Inf` or `Inf` leaves a side open. The entry's type is
-#'   that of its default, else that of the range (`c(1L, 9L)` integer,
-#'   `c(0, 1)` double). Help shows `(between 0 and 1)`.
+#'   in no range; `-Inf` or `Inf` leaves a side unbounded (`c(1, Inf)`:
+#'   `must be at least 1`). A bound that is not itself allowed is said by
+#'   `list(c(low, high), closed = c(FALSE, TRUE))` in place of the pair
+#'   (`closed` one `TRUE`/`FALSE` for both bounds, or one for each, as
+#'   `closed` of [arg_option()]): `must be greater than 0 and at most 1`.
+#'   Values are read as [as.numeric()] reads them, and bounds are shown with
+#'   as many digits as tell them apart, so a bound typed as shown is
+#'   allowed. The entry's type is that of its default, else that of the
+#'   range (`c(1L, 9L)` integer, `c(0, 1)` double). Help shows
+#'   `(between 0 and 1)`.
 #' @param env A named character vector of environment variable names
 #'   (`c("--token" = "TOOL_TOKEN")`): when the command line does not give
 #'   the entry, the variable's value, if set and not empty, is the entry's
@@ -266,7 +274,8 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
       if (decl$deprecated) warn_deprecated(decl$model)
       return(status)
     }
-    record_failure(problem)
+    # A suggestion on a second line is printed, not part of the condition.
+    record_failure(sub("\n.*", "", problem, useBytes = TRUE))
     if (quiet) {
       keep_mistake(paste0("Error: ", problem))
       return(ARG_USAGE)

@@ -56,7 +56,8 @@
 #' operand after a remainder, a remainder after a `?` operand, an option with `...`, or a pair with values.
 #'
 #' @section The command line:
-#' `--out=x.csv` and `--out x.csv` give a value; `-ox.csv` too, and `-abc`
+#' `--out=x.csv` and `--out x.csv` give a value; `-ox.csv` and `-o=x.csv`
+#' too (`-o==x` gives `=x`, `-vo=x.csv` is `-v -o x.csv`), and `-abc`
 #' is `-a -b -c`. An option of fixed arity takes the next arguments whatever
 #' they look like (`--offset -3`, `--pattern -x` when `-x` is not declared),
 #' except a word that names a declared option: `--out -v` is
@@ -73,7 +74,11 @@
 #' script declares them, and never fail on missing required entries. An
 #' unknown option close to a declared one (a prefix of it, or at most two
 #' edits away) gets a second line naming every one equally close:
-#' `Did you mean '--column'?`, `Did you mean '--omega-a' or '--omega-c'?`.
+#' `Did you mean '--column'?`, `Did you mean '--omega-a' or '--omega-c'?`;
+#' so does a mistyped single-dash name of several letters (`-pd` beside
+#' `-pc` and `-pm`), and a value close to one of its `choices`. A missing
+#' required option is named by all its names (`'-c/--column'`), and two
+#' options of a group by the names the command line gave them.
 #'
 #' @section Declarations beyond the texts:
 #' [arg_init()] and [arg_try()] also take `help` (a line per entry),

@@ -81,10 +81,11 @@ A flag's default is \code{TRUE} or \code{FALSE}.}
 
 \item{choices}{A named list of the values an entry allows; anything else
 is a command-line error at parse time:
-\verb{Error: option '--method' must be one of 'fast', 'exact', not 'slow'}.}
+\verb{Error: option '--method' must be one of 'fast', 'exact', not 'slow'}.
+A text close to one of them is followed by \verb{Did you mean 'fast'?}.}
 
 \item{exclusive}{A list of character vectors naming entries of which at
-most one may be given: \verb{Error: options '--json' and '--csv' cannot be used together}.}
+most one may be given: \verb{Error: options '--json' and '--csv' cannot be used together}, the options named as the command line gave them.}
 
 \item{metavar}{A named character vector: the placeholder shown for an
 entry's values in the usage line and the help page (\code{VALUE} when not
@@ -109,9 +110,16 @@ help page, its paragraphs kept as in \code{description}.}
 \item{range}{A named list of \code{c(low, high)} pairs: the bounds (included)
 of a number entry's values, checked at parse time:
 \verb{Error: option '--level' must be between 0 and 1, not '1.5'}. \code{NaN} is
-in no range; \code{-Inf} or \code{Inf} leaves a side open. The entry's type is
-that of its default, else that of the range (\code{c(1L, 9L)} integer,
-\code{c(0, 1)} double). Help shows \verb{(between 0 and 1)}.}
+in no range; \code{-Inf} or \code{Inf} leaves a side unbounded (\code{c(1, Inf)}:
+\verb{must be at least 1}). A bound that is not itself allowed is said by
+\code{list(c(low, high), closed = c(FALSE, TRUE))} in place of the pair
+(\code{closed} one \code{TRUE}/\code{FALSE} for both bounds, or one for each, as
+\code{closed} of \code{\link[=arg_option]{arg_option()}}): \verb{must be greater than 0 and at most 1}.
+Values are read as \code{\link[=as.numeric]{as.numeric()}} reads them, and bounds are shown with
+as many digits as tell them apart, so a bound typed as shown is
+allowed. The entry's type is that of its default, else that of the
+range (\code{c(1L, 9L)} integer, \code{c(0, 1)} double). Help shows
+\verb{(between 0 and 1)}.}
 
 \item{env}{A named character vector of environment variable names
 (\code{c("--token" = "TOOL_TOKEN")}): when the command line does not give

@@ -13,6 +13,7 @@ arg_option(
   choices = NULL,
   metavar = NULL,
   range = NULL,
+  closed = TRUE,
   env = NULL,
   dest = NULL,
   required = FALSE,
@@ -28,6 +29,7 @@ arg_operand(
   choices = NULL,
   metavar = NULL,
   range = NULL,
+  closed = TRUE,
   env = NULL,
   dest = NULL,
   required = TRUE,
@@ -65,7 +67,11 @@ declares the entry's type, as in \code{defaults} of \code{\link[=arg_init]{arg_i
 \item{metavar}{A single string: the placeholder of the entry's values.}
 
 \item{range}{Two numbers, \code{c(low, high)}: the bounds of a number entry's
-values, as \code{range} of \code{\link[=arg_init]{arg_init()}}.}
+values, as \code{range} of \code{\link[=arg_init]{arg_init()}}. \code{-Inf} or \code{Inf} leaves a side
+unbounded: \code{c(1, Inf)} is "at least 1".}
+
+\item{closed}{\code{TRUE} or \code{FALSE}, or one of them for each bound: whether a
+bound of \code{range} is itself allowed. \verb{range = c(0, 1), closed = c(FALSE, TRUE)} allows more than 0 and at most 1 (\verb{Error: option '--level' must be greater than 0 and at most 1, not '0'}).}
 
 \item{env}{A single string: the environment variable that gives the
 value when the command line does not, as \code{env} of \code{\link[=arg_init]{arg_init()}}.}

@@ -65,7 +65,8 @@ operand after a remainder, a remainder after a \verb{?} operand, an option with 
 
 \section{The command line}{
 
-\code{--out=x.csv} and \verb{--out x.csv} give a value; \code{-ox.csv} too, and \code{-abc}
+\code{--out=x.csv} and \verb{--out x.csv} give a value; \code{-ox.csv} and \code{-o=x.csv}
+too (\code{-o==x} gives \verb{=x}, \code{-vo=x.csv} is \verb{-v -o x.csv}), and \code{-abc}
 is \code{-a -b -c}. An option of fixed arity takes the next arguments whatever
 they look like (\code{--offset -3}, \code{--pattern -x} when \code{-x} is not declared),
 except a word that names a declared option: \code{--out -v} is
@@ -82,7 +83,11 @@ occurrences (\code{3} for \code{-vvv}). \code{-h} and \code{--help} ask for help
 script declares them, and never fail on missing required entries. An
 unknown option close to a declared one (a prefix of it, or at most two
 edits away) gets a second line naming every one equally close:
-\verb{Did you mean '--column'?}, \verb{Did you mean '--omega-a' or '--omega-c'?}.
+\verb{Did you mean '--column'?}, \verb{Did you mean '--omega-a' or '--omega-c'?};
+so does a mistyped single-dash name of several letters (\code{-pd} beside
+\code{-pc} and \code{-pm}), and a value close to one of its \code{choices}. A missing
+required option is named by all its names (\code{'-c/--column'}), and two
+options of a group by the names the command line gave them.
 }
 
 \section{Declarations beyond the texts}{

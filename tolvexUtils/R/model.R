@@ -15,7 +15,10 @@
 #'   most one, and exactly one, of each may be given.
 #' @param description,version,epilog `NULL` or single strings.
 #' @param prog A single string: the program's name.
-#' @param range A named list of `c(low, high)` pairs.
+#' @param range A named list of `c(low, high)` pairs, or of
+#'   `list(c(low, high), closed = c(FALSE, TRUE))` where a bound is not
+#'   itself allowed (`closed` one `TRUE`/`FALSE` for both bounds, or one for
+#'   each).
 #' @param env A named character vector of environment variable names.
 #' @param commands `NULL`, or a list of `c(name, description)` rows: the
 #'   commands a help page lists.
@@ -51,7 +54,7 @@ declare_model <- function(required = "", optional = "", help = NULL, defaults = 
                           section = NULL, deprecated = NULL) {
   .Call(C_declare_model, list(
     required, optional, help, defaults, shown_defaults(defaults), choice_texts(choices),
-    exclusive, metavar, description, version, prog, epilog, range, shown_ranges(range),
+    exclusive, metavar, description, version, prog, epilog, range, NULL,
     env, one_of, commands, section, deprecated
   ))
 }
@@ -107,12 +110,4 @@ choice_texts <- function(choices) {
   texts[usable] <- lapply(choices[usable], as.character)
   names(texts) <- names(choices)
   texts
-}
-
-shown_ranges <- function(range) {
-  if (!length(range) || !is.list(range)) return(NULL)
-  lapply(range, function(x) {
-    if (is.numeric(x) && !is.object(x) && length(x) == 2L && !anyNA(x))
-      c(format(x[[1L]]), format(x[[2L]]))
-  })
 }

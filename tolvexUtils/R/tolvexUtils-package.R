@@ -48,7 +48,8 @@
 #' }
 #'
 #' On the command line, `--name=value` gives a long option a value inline,
-#' `-ofile` a short one; `-abc` is `-a -b -c`, unless `-abc` is itself
+#' `-ofile` or `-o=file` a short one (`-o==x` gives `=x`); `-abc` is
+#' `-a -b -c`, unless `-abc` is itself
 #' declared (a declared name is matched whole before a cluster is split, and
 #' `-abc=x` then gives it a value inline); `--` ends the options and `-`
 #' alone is an operand; negative numbers are values unless a digit is
@@ -59,7 +60,10 @@
 #' An unknown long option close to a declared one (a prefix of it, or at
 #' most two edits away) gets a second line after the `Error:` line, naming
 #' every one equally close (up to five):
-#' `Did you mean '--column'?`, `Did you mean '--omega-a' or '--omega-c'?`. Every entry counts its occurrences.
+#' `Did you mean '--column'?`, `Did you mean '--omega-a' or '--omega-c'?`;
+#' so does a mistyped single-dash name of several letters (`-pd` beside
+#' `-pc` and `-pm`), reported whole. A missing required option is named by
+#' all its names (`'-o/--out'`). Every entry counts its occurrences.
 #'
 #' @section Routines:
 #' The header `tolvexUtils.h` (in the installed package's `include`

@@ -46,7 +46,10 @@ most one, and exactly one, of each may be given.}
 
 \item{prog}{A single string: the program's name.}
 
-\item{range}{A named list of \code{c(low, high)} pairs.}
+\item{range}{A named list of \code{c(low, high)} pairs, or of
+\code{list(c(low, high), closed = c(FALSE, TRUE))} where a bound is not
+itself allowed (\code{closed} one \code{TRUE}/\code{FALSE} for both bounds, or one for
+each).}
 
 \item{env}{A named character vector of environment variable names.}
 

@@ -57,7 +57,8 @@ more names joined by \code{|}, optionally followed by \code{:} and an arity:
 }
 
 On the command line, \code{--name=value} gives a long option a value inline,
-\code{-ofile} a short one; \code{-abc} is \code{-a -b -c}, unless \code{-abc} is itself
+\code{-ofile} or \code{-o=file} a short one (\code{-o==x} gives \verb{=x}); \code{-abc} is
+\code{-a -b -c}, unless \code{-abc} is itself
 declared (a declared name is matched whole before a cluster is split, and
 \code{-abc=x} then gives it a value inline); \verb{--} ends the options and \code{-}
 alone is an operand; negative numbers are values unless a digit is
@@ -68,7 +69,10 @@ there are none) and takes the rest as it is, options and \verb{--} included.
 An unknown long option close to a declared one (a prefix of it, or at
 most two edits away) gets a second line after the \verb{Error:} line, naming
 every one equally close (up to five):
-\verb{Did you mean '--column'?}, \verb{Did you mean '--omega-a' or '--omega-c'?}. Every entry counts its occurrences.
+\verb{Did you mean '--column'?}, \verb{Did you mean '--omega-a' or '--omega-c'?};
+so does a mistyped single-dash name of several letters (\code{-pd} beside
+\code{-pc} and \code{-pm}), reported whole. A missing required option is named by
+all its names (\code{'-o/--out'}). Every entry counts its occurrences.
 }
 
 \section{Routines}{

@@ -7,6 +7,7 @@
 #include "tolvexUtilsR.h"
 
 #include "capi.h"
+#include "core/values.h"
 #include "checks_call.h"
 #include "help_call.h"
 #include "model_call.h"
@@ -74,6 +75,7 @@ extern "C" attribute_visible void R_init_tolvexUtils(DllInfo *dll) {
   TOLVEXUTILS_ROUTINES(EXPORT)
   TOLVEXUTILS_R_ROUTINES(EXPORT)
 
+  tolvex::useNumberReader(readNumberAsR);
   R_registerRoutines(dll, NULL, callMethods, NULL, NULL);
   R_useDynamicSymbols(dll, FALSE);
   R_forceSymbols(dll, TRUE);

@@ -22,6 +22,7 @@ using Handle = std::shared_ptr<const Model>;
 // Where the R side puts each part of a declaration.
 enum Field {
   kRequired, kOptional, kHelp, kDefaults, kDefaultsShown, kChoices, kExclusive, kMetavar,
+  // kRangeShown is no longer read: the model writes the bounds itself.
   kDescription, kVersion, kProg, kEpilog, kRange, kRangeShown, kEnv, kOneOf, kCommands,
   kSection, kDeprecated, kFieldCount
 };
@@ -151,8 +152,30 @@ tolvex::ChoicesInput choicesOf(SEXP value) {
   return input;
 }
 
-tolvex::RangeInput rangeOf(SEXP value, SEXP shown) {
+// `c(low, high)`, or `list(c(low, high), closed = c(FALSE, TRUE))` for
+// bounds that are not themselves allowed. The bounds are shown as the model
+// writes them: exactly enough to be read back.
+tolvex::RangeInput rangeOf(SEXP value) {
   tolvex::RangeInput input;
+  if (TYPEOF(value) == VECSXP && !OBJECT(value)) {
+    SEXP names = Rf_getAttrib(value, R_NamesSymbol);
+    if (XLENGTH(value) != 2 || TYPEOF(names) != STRSXP ||
+        std::strcmp(R_CHAR(STRING_ELT(names, 0)), "") != 0 ||
+        std::strcmp(R_CHAR(STRING_ELT(names, 1)), "closed") != 0) {
+      input.usable = false;
+      return input;
+    }
+    SEXP closed = VECTOR_ELT(value, 1);
+    R_xlen_t count = TYPEOF(closed) == LGLSXP && !OBJECT(closed) ? XLENGTH(closed) : 0;
+    input.closedUsable = count == 1 || count == 2;
+    for (R_xlen_t i = 0; i < count; ++i)
+      if (LOGICAL(closed)[i] == NA_LOGICAL) input.closedUsable = false;
+    if (input.closedUsable) {
+      input.lowClosed = LOGICAL(closed)[0] != 0;
+      input.highClosed = LOGICAL(closed)[count - 1] != 0;
+    }
+    value = VECTOR_ELT(value, 0);
+  }
   bool number = (TYPEOF(value) == INTSXP || TYPEOF(value) == REALSXP) && !OBJECT(value) &&
                 XLENGTH(value) == 2;
   if (!number) {
@@ -170,14 +193,6 @@ tolvex::RangeInput rangeOf(SEXP value, SEXP shown) {
   input.usable = !std::isnan(bounds[0]) && !std::isnan(bounds[1]) && bounds[0] <= bounds[1];
   input.low = bounds[0];
   input.high = bounds[1];
-  std::vector<std::string> words = texts(shown);
-  if (words.size() == 2) {
-    input.lowShown = words[0];
-    input.highShown = words[1];
-  } else {
-    input.lowShown = exactNumber(bounds[0]);
-    input.highShown = exactNumber(bounds[1]);
-  }
   return input;
 }
 
@@ -211,14 +226,10 @@ DeclarationInput inputOf(SEXP declaration) {
   names = Rf_getAttrib(choices, R_NamesSymbol);
   for (R_xlen_t i = 0; TYPEOF(choices) == VECSXP && i < XLENGTH(choices); ++i)
     input.choices.emplace_back(keyOf(names, i), choicesOf(VECTOR_ELT(choices, i)));
-  SEXP ranges = part(kRange), rangeShown = part(kRangeShown);
+  SEXP ranges = part(kRange);
   names = Rf_getAttrib(ranges, R_NamesSymbol);
   for (R_xlen_t i = 0; TYPEOF(ranges) == VECSXP && i < XLENGTH(ranges); ++i)
-    input.ranges.emplace_back(
-        keyOf(names, i),
-        rangeOf(VECTOR_ELT(ranges, i), TYPEOF(rangeShown) == VECSXP && i < XLENGTH(rangeShown)
-                                           ? VECTOR_ELT(rangeShown, i)
-                                           : R_NilValue));
+    input.ranges.emplace_back(keyOf(names, i), rangeOf(VECTOR_ELT(ranges, i)));
   input.exclusive = groupsOf(part(kExclusive));
   input.oneOf = groupsOf(part(kOneOf));
   input.description = optionalText(part(kDescription));

@@ -7,6 +7,7 @@
 // never needs to destroy.
 #include "rcalls.h"
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -280,24 +281,36 @@ SEXP parsed_counts(SEXP names) {
 
 namespace {
 
+// What R's as.numeric() counts as blank: C's white space.
+bool isBlank(const char *text) {
+  for (; *text; ++text)
+    if (!std::isspace(static_cast<unsigned char>(*text))) return false;
+  return true;
+}
+
+}  // namespace
+
+// As.numeric() reads a text with R_strtod() and allows blanks after it; a
+// text it makes NA of is no number.
+std::optional<double> readNumberAsR(const char *text) {
+  if (isBlank(text)) return std::nullopt;
+  char *end = nullptr;
+  double value = R_strtod(text, &end);
+  if (end == text || !isBlank(end) || ISNA(value)) return std::nullopt;
+  return value;
+}
+
+namespace {
+
 // "42", "-3", "+7": digits only, within the integer range (R's NA excluded).
 int textToInteger(const char *text) {
   return tolvex::readInteger(text).value_or(NA_INTEGER);
 }
 
-bool isBlank(const char *text) {
-  for (; *text; ++text)
-    if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
-  return true;
-}
-
-// As R's as.numeric() reads a text, without its warning: NA for anything
-// else, "NA" included; NaN stays NaN.
+// As the core reads numbers (R's own reader, installed when the package
+// loads): NA for anything else, "NA" included; NaN stays NaN.
 double textToDouble(const char *text) {
-  if (isBlank(text)) return NA_REAL;
-  char *end = nullptr;
-  double value = R_strtod(text, &end);
-  return isBlank(end) ? value : NA_REAL;
+  return tolvex::readDouble(text).value_or(NA_REAL);
 }
 
 int textToLogical(const char *text) {

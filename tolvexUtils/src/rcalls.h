@@ -4,6 +4,13 @@
 
 #include <Rinternals.h>
 
+#include <optional>
+
+// How the parser's checks read numbers once the package is loaded: as R's
+// as.numeric() does, so that a value passes its range exactly when the
+// number the script gets does.
+std::optional<double> readNumberAsR(const char *text);
+
 extern "C" {
 SEXP usage_line(SEXP required, SEXP optional, SEXP prog, SEXP metavar);
 SEXP usage_pieces(SEXP required, SEXP optional, SEXP metavar);

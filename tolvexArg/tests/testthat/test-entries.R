@@ -174,6 +174,27 @@ test_that("mistakes in the entries are refused before anything is parsed", {
          "`one_of` must be a list of character vectors", "tolvexArg_arg_error"),
     list(quote(arg_try(character(0), optional = "--n:1", range = list("--n" = "a"))),
          "the range of '--n' must be two numbers, the lower one first", "tolvexArg_declaration_error"),
+    list(quote(arg_option("-a:1", range = c(0, 1), closed = NA)),
+         "`closed` must be TRUE or FALSE, or one of them for each bound", "tolvexArg_arg_error"),
+    list(quote(arg_option("-a:1", range = c(0, 1), closed = c(TRUE, FALSE, TRUE))),
+         "`closed` must be TRUE or FALSE, or one of them for each bound", "tolvexArg_arg_error"),
+    list(quote(arg_option("-a:1", closed = FALSE)),
+         "`closed` says which bounds of `range` are allowed: give a `range`",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("--n:1", range = c(1, 1), closed = c(TRUE, FALSE)))),
+         "the range of '--n' holds no number: its bounds are equal and not both included",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("--n:1", default = 0, range = c(0, 1), closed = FALSE))),
+         "the default of '--n' is not greater than 0 and less than 1",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_try(character(0), optional = "--n:1",
+                       range = list("--n" = list(c(0, 1), closed = "no")))),
+         "`closed` of the range of '--n' must be TRUE or FALSE, or one for each bound",
+         "tolvexArg_declaration_error"),
+    list(quote(arg_try(character(0), optional = "--n:1",
+                       range = list("--n" = list(c(0, 1), open = FALSE)))),
+         "the range of '--n' must be two numbers, the lower one first",
+         "tolvexArg_declaration_error"),
     list(quote(arg_try(character(0), optional = "--n:1", env = list("--n" = "A"))),
          "`env` must be a named character vector, not a list", "tolvexArg_arg_error")
   )
@@ -207,7 +228,7 @@ test_that("a range is checked at parse time with the other checks", {
     list(c("--level", "x"), "Error: option '--level' expects a number, not 'x'"),
     list(c("-k", "2", "6"), "Error: option '-k' must be between 1 and 5, not '6'"),
     list(c("-k", "2.5"), "Error: option '-k' expects an integer, not '2.5'"),
-    list(c("--low", "0.1"), "Error: option '--low' must be between -Inf and 0, not '0.1'"),
+    list(c("--low", "0.1"), "Error: option '--low' must be at most 0, not '0.1'"),
     list(c("9.99"), "Error: argument 'x' must be between 10 and 20, not '9.99'")
   )
   for (case in cases) {
@@ -235,6 +256,118 @@ test_that("a range is checked at parse time with the other checks", {
                               help = c("-l" = "confidence level"), defaults = list("-l" = 0.95),
                               range = list("--level" = c(0, 1)))
   expect_true("  -l, --level VALUE  confidence level (default: 0.95; between 0 and 1)" %in% page$out)
+})
+
+test_that("ranges may leave a bound out or be bounded on one side only", {
+  entries <- list(
+    arg_option("-p:1", range = c(0, 1), closed = c(FALSE, TRUE)),
+    arg_option("-q:1", range = c(0, 1), closed = FALSE),
+    arg_option("-n:1", range = c(1, Inf)),
+    arg_option("-m:1", range = c(-Inf, 10)),
+    arg_option("-g:1", range = c(0, Inf), closed = c(FALSE, TRUE)),
+    arg_operand("x", required = FALSE, range = c(-1L, 1L), closed = c(TRUE, FALSE))
+  )
+  cases <- list(
+    # arguments and the error (NULL: accepted)
+    list(c("-p", "1", "-q", "0.5", "-n", "1", "-m", "10", "-g", "1e-300", "-1"), NULL),
+    list(c("-n", "Inf", "-m", "-Inf", "-g", "Inf"), NULL),
+    list(c("-p", "0"), "option '-p' must be greater than 0 and at most 1, not '0'"),
+    list(c("-q", "1"), "option '-q' must be greater than 0 and less than 1, not '1'"),
+    list(c("-n", "0.5"), "option '-n' must be at least 1, not '0.5'"),
+    list(c("-m", "10.5"), "option '-m' must be at most 10, not '10.5'"),
+    list(c("-g", "0"), "option '-g' must be greater than 0, not '0'"),
+    list(c("-n", "NaN"), "option '-n' must be at least 1, not 'NaN'"),
+    list("1", "argument 'x' must be at least -1 and less than 1, not '1'")
+  )
+  for (case in cases) {
+    got <- do.call(parse_entries, c(entries, list(args = case[[1]], usage = "Usage: t")))
+    label <- paste(case[[1]], collapse = " ")
+    expect_identical(got$message, case[[2]], label = label)
+  }
+  # The two-text form says the same with a list in place of the pair.
+  got <- try_declared(c("--level", "0"), "", "--level:1 --count:1",
+                      range = list("--level" = list(c(0, 1), closed = c(FALSE, TRUE)),
+                                   "--count" = c(1, Inf)))
+  expect_identical(got$err[[1]], "Error: option '--level' must be greater than 0 and at most 1, not '0'")
+  got <- try_declared(c("--count", "0"), "", "--level:1 --count:1",
+                      range = list("--level" = list(c(0, 1), closed = FALSE), "--count" = c(1, Inf)))
+  expect_identical(got$err[[1]], "Error: option '--count' must be at least 1, not '0'")
+  page <- try_declared("--help", "", "-l|--level:1 -c:1", help = c("-l" = "level"),
+                       range = list("-l" = list(c(0, 1), closed = c(FALSE, TRUE)), "-c" = c(1, Inf)))
+  expect_true(any(grepl("level (greater than 0 and at most 1)", page$out, fixed = TRUE)))
+  expect_true(any(grepl("(at least 1)", page$out, fixed = TRUE)))
+})
+
+test_that("bounds are shown exactly enough to tell them apart, and typed as shown pass", {
+  cases <- list(
+    # the range, a value typed as its upper bound is shown, one just outside
+    list(c(0, 0.12345679), "0.12345679", "0.1234568"),
+    list(c(0, 0.1234568), "0.1234568", "0.12345681"),
+    list(c(0, 362.7621015), "362.7621015", "362.7621016"),
+    list(c(0, 0.1 + 0.2), "0.30000000000000004", "0.3000000000000001"),
+    list(c(0, 1e6), "1000000", "1000001"),
+    list(c(0, 2.5e-8), "2.5e-08", "2.6e-08")
+  )
+  for (case in cases) {
+    entry <- arg_option("-x:1", range = case[[1]])
+    label <- case[[2]]
+    got <- parse_entries(entry, args = c("-x", case[[2]]))
+    expect_identical(got$value, list(x = case[[1]][[2]]), label = label)
+    got <- parse_entries(entry, args = c("-x", case[[3]]))
+    expect_identical(got$message, sprintf("option '-x' must be between 0 and %s, not '%s'",
+                                          case[[2]], case[[3]]), label = label)
+  }
+})
+
+test_that("the checks read numbers as as.numeric() does, and the answers agree", {
+  texts <- c("1.5", "1e", "1e+", " 2", "3 ", "\t4\n", "\v5\f", "0x10", "0x1p3", "0x1.8",
+             "0X1.8p1", "1e400", "1e-400", "+.5", "1.", "Inf", "inf", "-infinity", "NaN",
+             "-nan", "362.7621015", "0.1", "NA", "na", ".", "0x", "1d5", "1_0", "- 1",
+             "TRUE", "nan(1)", "1,5")
+  for (text in texts) {
+    expected <- suppressWarnings(as.numeric(text))
+    got <- parse_entries(arg_option("-x:1", default = 0), args = c("-x", text))
+    label <- encodeString(text, quote = "'")
+    if (is.na(expected) && !is.nan(expected)) {
+      expect_identical(got$message, sprintf("option '-x' expects a number, not '%s'", text),
+                       label = label)
+    } else {
+      expect_identical(got$value, list(x = expected), label = label)
+    }
+  }
+})
+
+test_that("a choice mistyped gets a suggestion, printed under the error line", {
+  entries <- list(arg_option("-m|--method:1", choices = c("fast", "exact")))
+  got <- do.call(parse_entries, c(entries, list(args = c("-m", "fsat"))))
+  expect_identical(got$message, "option '-m' must be one of 'fast', 'exact', not 'fsat'")
+  got <- try_declared(c("--method", "fsat"), "", "-m|--method:1",
+                      choices = list("-m" = c("fast", "exact")), usage = "Usage: t")
+  expect_identical(got$err, c("Error: option '--method' must be one of 'fast', 'exact', not 'fsat'",
+                              "Did you mean 'fast'?", "Usage: t"))
+  got <- try_declared(c("--method", "slow"), "", "-m|--method:1",
+                      choices = list("-m" = c("fast", "exact")), usage = "Usage: t")
+  expect_identical(got$err, c("Error: option '--method' must be one of 'fast', 'exact', not 'slow'",
+                              "Usage: t"))
+})
+
+test_that("groups name their options as typed, missing options by all their names", {
+  entries <- list(arg_option("-q|--quiet"), arg_option("-v|--verbose"),
+                  arg_option("-c|--column:1", required = TRUE))
+  cases <- list(
+    list(c("-c", "mpg", "-q", "-v"), "options '-q' and '-v' cannot be used together"),
+    list(c("-c", "mpg", "--verbose", "-q"), "options '-q' and '--verbose' cannot be used together"),
+    list(c("-qv", "-c", "mpg"), "options '-q' and '-v' cannot be used together"),
+    list(c("-q"), "missing required option '-c/--column'")
+  )
+  for (case in cases) {
+    got <- do.call(parse_entries, c(entries, list(args = case[[1]],
+                                                  exclusive = list(c("--quiet", "--verbose")))))
+    expect_identical(got$message, case[[2]], label = paste(case[[1]], collapse = " "))
+  }
+  got <- do.call(parse_entries, c(entries[1:2], list(args = c("--verbose", "-q"),
+                                                     one_of = list(c("--quiet", "--verbose")))))
+  expect_identical(got$message, "options '-q' and '--verbose' cannot be used together")
 })
 
 test_that("one of a group must be given: none, one and two", {

@@ -1,6 +1,6 @@
 #include "checks.h"
 
-#include "usage_line.h"
+#include "suggest.h"
 
 #include <utility>
 
@@ -78,32 +78,18 @@ std::optional<Problem> typeOrChoiceProblem(const Model &model, const ResultStore
   return std::nullopt;
 }
 
-// A pair as the user gave it last ("--no-color" for a group that names
-// "--color"); any other entry as the group names it.
-std::string givenForm(const Specification &parsed, const ResultStore &store, EntryId id,
-                      const std::string &written) {
-  const Entry &entry = parsed.entry(id);
-  if (!entry.negatable) return written;
-  std::string_view names = namesOf(entry);
-  std::size_t pair = names.find("--[no-]");
-  while (pair != std::string_view::npos && pair != 0 && names[pair - 1] != '|')
-    pair = names.find("--[no-]", pair + 1);
-  if (pair == std::string_view::npos) return written;
-  std::string_view word = names.substr(pair + 7);
-  word = word.substr(0, word.find('|'));
-  return (store.lastNegated(id) ? "--no-" : "--") + std::string(word);
-}
-
-// Two of a group given: exclusive groups first, then those of which one is
-// required, which allow no more than one either.
-std::optional<Problem> twoOfGroupProblem(const Model &model, const Specification &parsed,
-                                         const ResultStore &store) {
+// Two of a group given, each named as the user gave it last ("--no-color"
+// of "--[no-]color", "-q" of "-q|--quiet"): exclusive groups first, then
+// those of which one is required, which allow no more than one either.
+std::optional<Problem> twoOfGroupProblem(const Model &model, const ResultStore &store) {
   for (const std::vector<Group> *groups : {&model.exclusive(), &model.oneOf()}) {
     for (const Group &group : *groups) {
       std::vector<std::string> given;
-      for (std::size_t k = 0; k < group.ids.size() && given.size() < 2; ++k)
-        if (store.present(group.ids[k]))
-          given.push_back(givenForm(parsed, store, group.ids[k], group.names[k]));
+      for (std::size_t k = 0; k < group.ids.size() && given.size() < 2; ++k) {
+        if (!store.present(group.ids[k])) continue;
+        std::string_view typed = store.givenAs(group.ids[k]);
+        given.emplace_back(typed.empty() ? std::string_view(group.names[k]) : typed);
+      }
       if (given.size() < 2) continue;
       Problem problem;
       problem.mistake = Mistake::TwoOfGroup;
@@ -185,8 +171,13 @@ std::string describe(const Model &model, const Problem &problem) {
   switch (problem.mistake) {
     case Mistake::Unconverted:
       return subject + " expects " + expected(entry.checkedType()) + refused;
-    case Mistake::NotAChoice:
-      return subject + " must be one of " + quotedList(*entry.choices) + refused;
+    case Mistake::NotAChoice: {
+      std::string line = subject + " must be one of " + quotedList(*entry.choices) + refused;
+      // Texts only: a number near another is no likelier a typo of it.
+      if (entry.checkedType() != ValueType::Text) return line;
+      std::string hint = didYouMean(suggestWords(problem.value, *entry.choices));
+      return hint.empty() ? line : line + "\n" + hint;
+    }
     case Mistake::OutOfRange:
       return subject + " must be " + entry.range->text() + refused;
     default:
@@ -202,11 +193,13 @@ bool describesParse(const Model &model, const Specification &parsed) noexcept {
   return true;
 }
 
-CheckResult checkParse(const Model &model, const Specification &parsed,
+// The store holds how the user named each entry, which is all the groups
+// need of the parse beyond the model.
+CheckResult checkParse(const Model &model, const Specification & /*parsed*/,
                        const ResultStore &store, const EnvironmentReader &environment) {
   CheckResult result;
   result.problem = typeOrChoiceProblem(model, store);
-  if (!result.problem) result.problem = twoOfGroupProblem(model, parsed, store);
+  if (!result.problem) result.problem = twoOfGroupProblem(model, store);
   if (!result.problem) result.problem = rangeProblem(model, store);
   if (!result.problem) result.problem = noneOfGroupProblem(model, store);
   if (result.problem) return result;

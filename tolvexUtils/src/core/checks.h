@@ -38,7 +38,8 @@ struct Problem {
   std::vector<std::string> names;
 };
 
-// The message for the problem, without "Error: ".
+// The message for the problem, without "Error: ". A value close to one of
+// its choices adds a second line, "Did you mean 'fast'?".
 std::string describe(const Model &model, const Problem &problem);
 
 // The value of an environment variable; none when it is not set.

@@ -55,6 +55,20 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 }  // namespace
 
+std::string Range::text() const {
+  // An infinite bound that is itself allowed bounds nothing.
+  bool lowBounds = !(lowClosed && std::isinf(low) && low < 0);
+  bool highBounds = !(highClosed && std::isinf(high) && high > 0);
+  if (lowBounds && highBounds && lowClosed && highClosed)
+    return "between " + lowShown + " and " + highShown;
+  std::string above = (lowClosed ? "at least " : "greater than ") + lowShown;
+  std::string below = (highClosed ? "at most " : "less than ") + highShown;
+  if (lowBounds && highBounds) return above + " and " + below;
+  if (lowBounds) return above;
+  if (highBounds) return below;
+  return "a number";
+}
+
 std::shared_ptr<const Model> Model::build(const DeclarationInput &input) {
   std::shared_ptr<Model> model(new Model());
   model->read(input);
@@ -168,7 +182,18 @@ void Model::readRanges(const Keyed<RangeInput> &ranges) {
         declared.type != ValueType::Double)
       refuse("the range of " + quoted(key) + " needs a number, but its default is " +
              typeName(declared.type));
-    Range kept{range.low, range.high, range.lowShown, range.highShown};
+    if (!range.closedUsable)
+      refuse("`closed` of the range of " + quoted(key) +
+             " must be TRUE or FALSE, or one for each bound");
+    if (range.low == range.high && !(range.lowClosed && range.highClosed))
+      refuse("the range of " + quoted(key) +
+             " holds no number: its bounds are equal and not both included");
+    Range kept{range.low,
+               range.high,
+               range.lowShown.empty() ? numberText(range.low) : range.lowShown,
+               range.highShown.empty() ? numberText(range.high) : range.highShown,
+               range.lowClosed,
+               range.highClosed};
     if (declared.defaultValue) {
       const DefaultValue &value = *declared.defaultValue;
       for (std::size_t v = 0; v < value.texts.size(); ++v) {

@@ -56,7 +56,12 @@ struct RangeInput {
   bool usable = true;  // two numbers, no NA, the lower first
   ValueType type = ValueType::Double;
   double low = 0, high = 0;
+  // Empty: the shortest text that reads back as the bound.
   std::string lowShown, highShown;
+  // Whether each bound is itself in the range; `closedUsable` false when
+  // the script said so with something other than one or two TRUE/FALSE.
+  bool lowClosed = true, highClosed = true;
+  bool closedUsable = true;
 };
 
 struct DeclarationInput {
@@ -89,10 +94,15 @@ struct DefaultValue {
 struct Range {
   double low = 0, high = 0;
   std::string lowShown, highShown;
+  bool lowClosed = true, highClosed = true;
 
-  bool holds(double x) const noexcept { return x >= low && x <= high; }
-  // "between 0 and 1"
-  std::string text() const { return "between " + lowShown + " and " + highShown; }
+  // NaN is in no range.
+  bool holds(double x) const noexcept {
+    return (lowClosed ? x >= low : x > low) && (highClosed ? x <= high : x < high);
+  }
+  // What a value must be: "between 0 and 1", "at least 1", "at most 10",
+  // "greater than 0 and at most 1"; "a number" when nothing bounds it.
+  std::string text() const;
 };
 
 struct DeclaredEntry {

@@ -6,6 +6,7 @@
 
 #include "suggest.h"
 #include "tokenizer.h"
+#include "usage_line.h"
 
 namespace tolvex {
 
@@ -16,6 +17,26 @@ const char kHelpOption[] = "-h";
 const char kLongHelpOption[] = "--help";
 const char kVersionOption[] = "--version";
 const char kShortVersionOption[] = "-V";
+
+// Every name of an entry in declared order, "-c/--column", as a message
+// about an option the user left out names it: any of them would have done.
+// A pair by its positive form.
+std::string allNames(const Entry &entry) {
+  std::string_view written = namesOf(entry);
+  std::string names;
+  for (std::size_t start = 0; start <= written.size();) {
+    std::size_t bar = std::min(written.find('|', start), written.size());
+    std::string_view name = written.substr(start, bar - start);
+    if (!names.empty()) names += '/';
+    if (name.substr(0, 7) == "--[no-]") {
+      names += "--";
+      name.remove_prefix(7);
+    }
+    names.append(name);
+    start = bar + 1;
+  }
+  return names;
+}
 
 // A short option as its lookup key: '-' then one character of a cluster.
 class ShortName {
@@ -67,6 +88,7 @@ class CommandLineReader {
   Status askedFor(HelpTopic topic) noexcept;
   Status reject(std::initializer_list<std::string_view> parts);
   Status rejectUnknown(std::string_view typedName);
+  Status rejectUnknownInCluster(std::string_view cluster, std::string_view letter);
   Status rejectTooFewValues(std::string_view typedName, const Arity &arity);
 
   bool hasNext() const noexcept { return next_ < store_.argumentCount(); }
@@ -145,12 +167,13 @@ Status CommandLineReader::readLongOption(const Token &token) {
   }
   EntryId entry = match.entry;
   store_.markPresent(entry, match.negated);
+  std::uint32_t typed = store_.noteTypedName(token.name);
+  store_.noteGivenAs(entry, typed);
   const Arity &arity = spec_.entry(entry).arity;
   if (!arity.takesValues() && !(token.inlineValue && arity.attachedOnly)) {
     if (token.inlineValue) return reject({"option '", token.name, "' takes no value"});
     return Status::Ok;
   }
-  std::uint32_t typed = store_.noteTypedName(token.name);
   if (arity.takesValues()) return takeValues(entry, token.name, token.inlineValue, typed);
   store_.addValue(entry, token.inlineValue, typed);
   return Status::Ok;
@@ -175,8 +198,9 @@ Token CommandLineReader::severalLetterOption(std::string_view cluster) const noe
 }
 
 // "-vofile": flags up to the first option that takes values, which gets
-// the rest of the cluster as its first value. A declared name of several
-// characters ("-pc") is matched whole first.
+// the rest of the cluster as its first value; an '=' right after that
+// option only separates ("-o=file", "-vo=file"), as after a long name. A
+// declared name of several characters ("-pc") is matched whole first.
 Status CommandLineReader::readShortCluster(std::string_view cluster) {
   Token whole = severalLetterOption(cluster);
   if (whole.kind == ArgumentKind::LongOption) return readLongOption(whole);
@@ -192,17 +216,21 @@ Status CommandLineReader::readShortCluster(std::string_view cluster) {
       if (answerVersion_ && name.view() == kShortVersionOption &&
           spec_.find(kVersionOption) == kNoEntry)
         return askedFor(HelpTopic::Version);
-      return rejectUnknown(name.view());
+      return rejectUnknownInCluster(cluster, name.view());
     }
     store_.markPresent(entry);
+    std::uint32_t typed = store_.noteTypedName(name.view());
+    store_.noteGivenAs(entry, typed);
     const Arity &arity = spec_.entry(entry).arity;
-    const char *rest = at < cluster.size() ? cluster.data() + at : nullptr;
-    if (arity.takesValues())
-      return takeValues(entry, name.view(), rest, store_.noteTypedName(name.view()));
+    bool equals = at < cluster.size() && cluster[at] == '=';
+    if (equals) ++at;
+    const char *rest = at < cluster.size() || equals ? cluster.data() + at : nullptr;
+    if (arity.takesValues()) return takeValues(entry, name.view(), rest, typed);
     if (arity.attachedOnly && rest) {
-      store_.addValue(entry, rest, store_.noteTypedName(name.view()));
+      store_.addValue(entry, rest, typed);
       return Status::Ok;
     }
+    if (equals) return reject({"option '", name.view(), "' takes no value"});
   }
   return Status::Ok;
 }
@@ -225,6 +253,8 @@ bool CommandLineReader::namesDeclaredOption(std::string_view argument) const noe
     const Arity &arity = spec_.entry(entry).arity;
     if (arity.takesValues() || arity.attachedOnly) return true;
     at += length;
+    // "-v=x" of a flag is refused as that flag's, as "--verbose=x" is.
+    if (at < cluster.size() && cluster[at] == '=') return true;
   }
   return true;
 }
@@ -350,7 +380,7 @@ Status CommandLineReader::checkNothingMissing() {
   for (EntryId id = 0; id < spec_.entryCount(); ++id) {
     const Entry &entry = spec_.entry(id);
     if (entry.required && !entry.operand && !store_.present(id))
-      return reject({"missing required option '", entry.firstName, "'"});
+      return reject({"missing required option '", allNames(entry), "'"});
   }
   Status status = checkOperands();
   if (status != Status::Ok) return status;
@@ -390,6 +420,27 @@ Status CommandLineReader::rejectUnknown(std::string_view typedName) {
   std::string suggestion = didYouMean(suggestNames(spec_, typedName, builtIn));
   if (!suggestion.empty()) errorLine_.append("\n").append(suggestion);
   return Status::Usage;
+}
+
+// "-pd" beside "-pc" and "-pm": the word was most likely one of those
+// names mistyped, not a cluster of letters; it is reported whole, with
+// them. Any other cluster is reported by its unknown letter ("-q" of "-vq").
+Status CommandLineReader::rejectUnknownInCluster(std::string_view cluster,
+                                                 std::string_view letter) {
+  if (spec_.declaresSeveralLetterShorts()) {
+    std::string_view word(cluster.data() - 1, cluster.size() + 1);
+    word = word.substr(0, word.find('='));
+    std::vector<std::string> near;
+    for (std::string &name : suggestNames(spec_, word))
+      if (name[1] != '-' && characterLength(name, 1) != name.size() - 1)
+        near.push_back(std::move(name));
+    if (!near.empty()) {
+      reject({"unknown option '", word, "'"});
+      errorLine_.append("\n").append(didYouMean(near));
+      return Status::Usage;
+    }
+  }
+  return rejectUnknown(letter);
 }
 
 Status CommandLineReader::rejectTooFewValues(std::string_view typedName,

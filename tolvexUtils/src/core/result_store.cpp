@@ -8,6 +8,7 @@ void ResultStore::reset(int argc, const char *const *argv, std::size_t entryCoun
   copyArguments(argc, argv);
   occurrences_.assign(entryCount, 0);
   negated_.assign(entryCount, 0);
+  givenAs_.assign(entryCount, kUntyped);
   arrivals_.clear();
   arrivalTyped_.clear();
   // Every value is a whole argument or the tail of one, so this is enough

@@ -34,6 +34,10 @@ class ResultStore {
   std::uint32_t noteTypedName(std::string_view typed);
   static constexpr std::uint32_t kUntyped = UINT32_MAX;
 
+  // The name `entry` was given by this time (as noteTypedName() kept it);
+  // givenAs() answers the last.
+  void noteGivenAs(EntryId entry, std::uint32_t typed) { givenAs_[entry] = typed; }
+
   // `value` must point into one of the copied arguments; `typed` names the
   // occurrence it belongs to (kUntyped for an operand).
   void addValue(EntryId entry, const char *value, std::uint32_t typed = kUntyped);
@@ -54,6 +58,12 @@ class ResultStore {
   // The name the value at `position` was given by, as typed; empty for an
   // operand's value or no value.
   std::string_view typedName(EntryId entry, int position) const noexcept;
+  // The name an option was last given by, as typed ("--no-color", "-q");
+  // empty for an operand or an entry not given.
+  std::string_view givenAs(EntryId entry) const noexcept {
+    std::uint32_t typed = givenAs_[entry];
+    return typed == kUntyped ? std::string_view() : std::string_view(typedNames_[typed]);
+  }
 
  private:
   void copyArguments(int argc, const char *const *argv);
@@ -70,6 +80,7 @@ class ResultStore {
   std::vector<const char *> values_;
   std::vector<std::uint32_t> valueTyped_;  // beside values_
   std::vector<std::string> typedNames_;
+  std::vector<std::uint32_t> givenAs_;  // per entry, into typedNames_
 };
 
 }  // namespace tolvex

@@ -40,6 +40,41 @@ std::size_t editDistance(std::string_view a, std::string_view b, std::size_t lim
   return std::min(previous[b.size()], limit + 1);
 }
 
+namespace {
+
+// Those of `candidates` `typed` is a prefix of, else the nearest within two
+// edits (and closer than half the word), compared by `word` of each; empty
+// when more than kMostSuggestions are that close.
+template <typename Word>
+std::vector<std::string> nearest(std::string_view typed,
+                                 const std::vector<std::string> &candidates, Word word) {
+  // A single character leaves nothing to compare: "-q" is one edit from
+  // every short option.
+  std::string_view typedWord = word(typed);
+  if (typedWord.size() < 2) return {};
+
+  std::vector<std::string> found;
+  for (const std::string &name : candidates)
+    if (name.size() > typed.size() && name.compare(0, typed.size(), typed) == 0)
+      found.push_back(name);
+  if (found.empty()) {
+    std::size_t limit = std::min(kMostEdits, (typedWord.size() - 1) / 2 + 1);
+    std::size_t fewest = limit + 1;
+    for (const std::string &name : candidates) {
+      if (word(name).size() < 2) continue;
+      std::size_t edits = editDistance(typedWord, word(name), limit);
+      if (edits > limit || edits > fewest) continue;
+      if (edits < fewest) found.clear();
+      fewest = edits;
+      found.push_back(name);
+    }
+  }
+  if (found.size() > kMostSuggestions) found.clear();
+  return found;
+}
+
+}  // namespace
+
 std::vector<std::string> suggestNames(const Specification &specification,
                                       std::string_view typed,
                                       const std::vector<std::string_view> &extra) {
@@ -49,30 +84,12 @@ std::vector<std::string> suggestNames(const Specification &specification,
       if (isOptionName(name) == isOptionName(typed)) candidates.push_back(std::move(name));
   for (std::string_view name : extra)
     if (isOptionName(name) == isOptionName(typed)) candidates.emplace_back(name);
+  return nearest(typed, candidates, bare);
+}
 
-  // A single character leaves nothing to compare: "-q" is one edit from
-  // every short option.
-  std::string_view word = bare(typed);
-  if (word.size() < 2) return {};
-
-  std::vector<std::string> found;
-  for (const std::string &name : candidates)
-    if (name.size() > typed.size() && name.compare(0, typed.size(), typed) == 0)
-      found.push_back(name);
-  if (found.empty()) {
-    std::size_t limit = std::min(kMostEdits, (word.size() - 1) / 2 + 1);
-    std::size_t fewest = limit + 1;
-    for (const std::string &name : candidates) {
-      if (bare(name).size() < 2) continue;
-      std::size_t edits = editDistance(word, bare(name), limit);
-      if (edits > limit || edits > fewest) continue;
-      if (edits < fewest) found.clear();
-      fewest = edits;
-      found.push_back(name);
-    }
-  }
-  if (found.size() > kMostSuggestions) found.clear();
-  return found;
+std::vector<std::string> suggestWords(std::string_view typed,
+                                      const std::vector<std::string> &candidates) {
+  return nearest(typed, candidates, [](std::string_view word) { return word; });
 }
 
 std::string didYouMean(const std::vector<std::string> &names) {

@@ -22,6 +22,11 @@ std::vector<std::string> suggestNames(const Specification &specification,
                                       std::string_view typed,
                                       const std::vector<std::string_view> &extra = {});
 
+// The same for a word among `candidates` (a value among its choices),
+// compared whole.
+std::vector<std::string> suggestWords(std::string_view typed,
+                                      const std::vector<std::string> &candidates);
+
 // "Did you mean 'a'?", "Did you mean 'a' or 'b'?", "... 'a', 'b' or 'c'?";
 // empty for no names.
 std::string didYouMean(const std::vector<std::string> &names);

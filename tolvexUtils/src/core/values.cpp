@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 
 namespace tolvex {
@@ -12,7 +14,9 @@ namespace tolvex {
 namespace {
 
 bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isBlank(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -73,9 +77,13 @@ std::optional<int> readInteger(std::string_view text) noexcept {
   return static_cast<int>(negative ? -value : value);
 }
 
-std::optional<double> readDouble(std::string_view text) noexcept {
-  text = trimmed(text);
-  if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
+namespace {
+
+// Decimal and hexadecimal numbers as C reads them, with the spellings of
+// infinity and NaN C allows ("nan(...)" aside), blanks around.
+std::optional<double> builtInNumber(const char *whole) noexcept {
+  std::string_view text = trimmed(whole);
+  if (text.empty()) return std::nullopt;
   std::string_view rest = text;
   bool negative = rest[0] == '-';
   if (rest[0] == '+' || rest[0] == '-') rest.remove_prefix(1);
@@ -86,12 +94,53 @@ std::optional<double> readDouble(std::string_view text) noexcept {
       (rest.size() == 8 && startsWithFolded(rest, "infinity")))
     return sign * std::numeric_limits<double>::infinity();
   if (rest.empty() || !(isDigit(rest[0]) || rest[0] == '.')) return std::nullopt;
-  std::string copy(text);
+  const char *start = text.data();
   char *end = nullptr;
   errno = 0;
-  double value = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size()) return std::nullopt;
+  double value = std::strtod(start, &end);
+  if (end != start + text.size()) return std::nullopt;
   return value;
+}
+
+NumberReader numberReader = builtInNumber;
+
+}  // namespace
+
+void useNumberReader(NumberReader reader) noexcept {
+  numberReader = reader ? reader : builtInNumber;
+}
+
+std::optional<double> readDouble(std::string_view text) noexcept {
+  if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
+  // The reader needs the text NUL-terminated; numbers are short.
+  char buffer[128];
+  if (text.size() < sizeof buffer) {
+    text.copy(buffer, text.size());
+    buffer[text.size()] = '\0';
+    return numberReader(buffer);
+  }
+  try {
+    return numberReader(std::string(text).c_str());
+  } catch (const std::bad_alloc &) {
+    return std::nullopt;
+  }
+}
+
+std::string numberText(double x) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
+  char buffer[40];
+  if (x == std::floor(x) && std::fabs(x) < 1e15) {
+    std::snprintf(buffer, sizeof buffer, "%.0f", x);
+    if (readDouble(buffer) == x) return buffer;
+  }
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, x);
+    if (readDouble(buffer) == x) return buffer;
+  }
+  // A reader that reads no text back exactly: C's full precision.
+  std::snprintf(buffer, sizeof buffer, "%.17g", x);
+  return buffer;
 }
 
 std::optional<bool> readLogical(std::string_view text) noexcept {

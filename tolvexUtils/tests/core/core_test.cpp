@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <new>
 #include <string>
@@ -343,6 +344,28 @@ const std::vector<Case> &cases() {
        {"-vo", "file"}, OK, "", {flag("-v"), has("-o", {"file"})}},
       {"an attached value starts a fixed arity", "", "-p:2", {"-pa", "b"}, OK, "",
        {has("-p", {"a", "b"})}},
+
+      // An '=' right after a short option that takes values separates, as
+      // after a long name; a second one is part of the value.
+      {"-o=file", "", "-o:1", {"-o=file"}, OK, "", {has("-o", {"file"})}},
+      {"-vo=file in a cluster", "", "-v -o:1", {"-vo=file"}, OK, "",
+       {flag("-v"), has("-o", {"file"})}},
+      {"-o==x keeps the second '='", "", "-o:1", {"-o==x"}, OK, "", {has("-o", {"=x"})}},
+      {"-o= is an empty value", "", "-o:1", {"-o="}, OK, "", {has("-o", {""})}},
+      {"an '=' later in an attached value stays", "", "-D:1", {"-Dkey=value"}, OK, "",
+       {has("-D", {"key=value"})}},
+      {"-n=1 2 goes on taking for +", "", "-n:+", {"-n=1", "2"}, OK, "",
+       {has("-n", {"1", "2"})}},
+      {"-p=a b for a fixed arity of 2", "", "-p:2", {"-p=a", "b"}, OK, "",
+       {has("-p", {"a", "b"})}},
+      {"-c=always for an optional value", "", "-c:? -v", {"-vc=always"}, OK, "",
+       {flag("-v"), has("-c", {"always"})}},
+      {"-pc=1000 for a name of several letters", "", "-pc:1", {"-pc==1"}, OK, "",
+       {has("-pc", {"=1"})}},
+      {"a flag followed by '=' takes no value", "", "-v -f", {"-vf=x"}, USAGE,
+       "Error: option '-f' takes no value", {}},
+      {"-v=x is never another option's value", "", "--out:1 -v", {"--out", "-v=x"}, USAGE,
+       "Error: option '--out' needs 1 value", {}},
       {"an attached value still counts towards the arity", "", "-p:2", {"-pa"}, USAGE,
        "Error: option '-p' needs 2 values", {}},
       {"+ keeps taking after an attached value", "", "-n:+ -v", {"-n1", "2", "-v"}, OK,
@@ -370,8 +393,15 @@ const std::vector<Case> &cases() {
        "Error: option '--out' needs 1 value", {}},
       {"a digit name of several characters makes -12 that option", "", "-12 x:*",
        {"-12"}, OK, "", {flag("-12"), absent("x")}},
-      {"an undeclared cluster is reported by its first letter", "", "-pc:1", {"-px"}, USAGE,
-       "Error: unknown option '-p'", {}},
+      {"a word near a name of several letters is reported whole, with it", "",
+       "-pc:1 -pm:1 --pd-file:1", {"-pd", "5"}, USAGE,
+       "Error: unknown option '-pd'\nDid you mean '-pc' or '-pm'?", {}},
+      {"so is one with an inline value", "", "-pc:1 -p", {"-px=3"}, USAGE,
+       "Error: unknown option '-px'\nDid you mean '-pc'?", {}},
+      {"a cluster far from every such name is reported by its unknown letter", "",
+       "-pc:1 -v", {"-vqz"}, USAGE, "Error: unknown option '-q'", {}},
+      {"single letters get no guess", "", "-v -w", {"-vq"}, USAGE,
+       "Error: unknown option '-q'", {}},
 
       // --, - and the order of arguments.
       {"-- ends the options", "", "-v rest:*", {"--", "-v", "--out", "--"}, OK, "",
@@ -436,8 +466,10 @@ const std::vector<Case> &cases() {
        "Error: missing required option '--out'", {}},
       {"a missing option beats a surplus operand", "--out:1 input", "", {"a", "b"}, USAGE,
        "Error: missing required option '--out'", {}},
-      {"a missing option is named by its first name", "-o|--out:1", "", {}, USAGE,
-       "Error: missing required option '-o'", {}},
+      {"a missing option is named by all its names", "-o|--out:1", "", {}, USAGE,
+       "Error: missing required option '-o/--out'", {}},
+      {"in declared order, a pair by its positive form", "--[no-]color|-c -x:1", "",
+       {"-x", "1"}, USAGE, "Error: missing required option '--color/-c'", {}},
       {"missing options are reported in declared order", "--b:1 --a:1", "", {"--a", "x"},
        USAGE, "Error: missing required option '--b'", {}},
   };
@@ -788,6 +820,22 @@ DeclarationInput operandDeclared() {
   return input;
 }
 
+// Groups whose entries have several names; an open and a one-sided range.
+DeclarationInput aliasesDeclared() {
+  DeclarationInput input;
+  input.optional = "-q|--quiet -v|--verbose -j|--json -c|--csv -p:1 -n:1";
+  input.exclusive = {{"--quiet", "--verbose"}};
+  input.oneOf = {{"--json", "--csv"}};
+  tolvex::RangeInput open = rangeOf(ValueType::Double, 0, 1);
+  open.lowShown = open.highShown = "";
+  open.lowClosed = false;
+  tolvex::RangeInput atLeast = rangeOf(ValueType::Double, 1, 0);
+  atLeast.high = std::numeric_limits<double>::infinity();
+  atLeast.lowShown = atLeast.highShown = "";
+  input.ranges = {{"-p", open}, {"-n", atLeast}};
+  return input;
+}
+
 struct CheckCase {
   const char *title;
   DeclarationInput (*declared)();
@@ -804,6 +852,13 @@ const std::vector<CheckCase> &checkCases() {
        "option '--count' expects an integer, not '2.5'", {}},
       {"a value none of the choices equals", optionsDeclared, {"-m", "slow"}, {},
        "option '-m' must be one of 'fast', 'exact', not 'slow'", {}},
+      {"a value near a choice gets a suggestion", optionsDeclared, {"-m", "fsat"}, {},
+       "option '-m' must be one of 'fast', 'exact', not 'fsat'\nDid you mean 'fast'?", {}},
+      {"so does the start of one", optionsDeclared, {"--method", "ex"}, {},
+       "option '--method' must be one of 'fast', 'exact', not 'ex'\nDid you mean 'exact'?",
+       {}},
+      {"numbers get no suggestion", optionsDeclared, {"-k", "3"}, {},
+       "option '-k' must be one of '1', '2', not '3'", {}},
       {"choices compared as values of the type", optionsDeclared, {"-k", "02"}, {}, "", {}},
       {"entries in declared order, not command-line order", optionsDeclared,
        {"-m", "slow", "-n", "x"}, {}, "option '-n' expects an integer, not 'x'", {}},
@@ -840,6 +895,17 @@ const std::vector<CheckCase> &checkCases() {
        {}, "options '--json' and '--csv' cannot be used together", {}},
       {"none of a group of which one is required, last", operandDeclared, {"3", "-k", "5"},
        {}, "one of '--json', '--csv' is required", {}},
+      {"an exclusive group names the options as typed", aliasesDeclared,
+       {"-j", "-q", "-v"}, {}, "options '-q' and '-v' cannot be used together", {}},
+      {"in declared order, each by the name given last", aliasesDeclared,
+       {"-c", "--verbose", "-q", "--quiet"}, {},
+       "options '--quiet' and '--verbose' cannot be used together", {}},
+      {"a one-of group names them as typed too", aliasesDeclared, {"--csv", "-j"}, {},
+       "options '-j' and '--csv' cannot be used together", {}},
+      {"an open bound refuses itself", aliasesDeclared, {"-j", "-p", "0"}, {},
+       "option '-p' must be greater than 0 and at most 1, not '0'", {}},
+      {"a one-sided range", aliasesDeclared, {"-j", "-p", "1", "-n", "0.5"}, {},
+       "option '-n' must be at least 1, not '0.5'", {}},
   };
   return table;
 }
