@@ -31,7 +31,7 @@ probe_script <- function(name, start) {
   err_file <- tempfile(tmpdir = work_dir)
   on.exit(unlink(c(ns_file, err_file)))
   cmd <- script_command(name, start)
-  out <- suppressWarnings(system2(cmd[1], cmd[-1], stdout = TRUE, stderr = err_file,
+  out <- suppressWarnings(system2(cmd[1], shQuote(cmd[-1]), stdout = TRUE, stderr = err_file,
     env = c(paste0("R_PROFILE_USER=", file.path(child_dir, "record-namespaces.R")),
             paste0("BENCH_NAMESPACES_FILE=", ns_file))))
   status <- attr(out, "status")
