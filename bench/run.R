@@ -3,7 +3,9 @@
 # same run, so results from different machines or days are never mixed.
 # Usage (from the repository root, packages installed): Rscript bench/run.R
 # `Rscript bench/run.R --report` rewrites the report from the figures the
-# last run kept in bench/work/results.rds, without measuring again.
+# last run kept in bench/work/results.rds, without measuring again;
+# `--resume` measures only the sections the last run did not finish.
+# BENCH_QUICK=1 runs fewer rounds (a few minutes in all).
 
 suppressPackageStartupMessages({
   library(bench)
@@ -25,14 +27,25 @@ if ("--report" %in% commandArgs(trailingOnly = TRUE)) {
   kept <- readRDS(file.path(work_dir, "results.rds"))
   list2env(kept, environment())
 } else {
-  whole <- section_whole()
-  load <- section_load()
-  queries <- section_queries()
-  scaling <- section_scaling()
-  memory <- section_memory(total = by_mode(1e6, 2e5))
+  # Each section's figures are kept as it ends; `--resume` takes those of
+  # the last run instead of measuring them again, for a run that stopped.
+  resume <- "--resume" %in% commandArgs(trailingOnly = TRUE)
+  section <- function(name, measure) {
+    file <- file.path(work_dir, paste0("section-", name, ".rds"))
+    if (resume && file.exists(file)) return(readRDS(file))
+    unlink(file)
+    figures <- measure()
+    saveRDS(figures, file)
+    figures
+  }
+  whole <- section("whole", section_whole)
+  load <- section("load", section_load)
+  queries <- section("queries", section_queries)
+  scaling <- section("scaling", section_scaling)
+  memory <- section("memory", function() section_memory(total = by_mode(1e6, 2e5)))
   # Last: valgrind runs several processes at once, which would disturb the
   # timings above but leaves instruction counts alone.
-  instructions <- section_instructions()
+  instructions <- section("instructions", section_instructions)
   finished <- Sys.time()
   load_after <- loadavg()
   # Kept so that the report can be examined or redrawn without rerunning.

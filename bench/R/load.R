@@ -34,6 +34,7 @@ section_load <- function(reps = by_mode(12, 5), slow_reps = by_mode(3, 1)) {
   keys <- c(outer(c(forms, "steps"), names(starts), paste))
   times <- stats::setNames(vector("list", length(keys)), keys)
   steps <- list()
+  broken <- character()
   for (rep in seq_len(reps)) {
     if (rep %% 4 == 1) say(sprintf("load and first parse: round %d of %d", rep, reps))
     # Python's start dwarfs everything else argparse does; fewer runs of it.
@@ -47,7 +48,16 @@ section_load <- function(reps = by_mode(12, 5), slow_reps = by_mode(3, 1)) {
         steps[[key]] <- rbind(steps[[key]], got[names(got) != "correct"])
         next
       }
-      got <- read_pairs(run_child(c(start, file.path(child_dir, "load.R"), form, bench_dir), env))
+      # A script that cannot start with base alone (docopt calls utils'
+      # head()) has no base-only row; under the default start it must work.
+      if (key %in% broken) next
+      got <- tryCatch(
+        read_pairs(run_child(c(start, file.path(child_dir, "load.R"), form, bench_dir), env)),
+        error = function(e) if (length(start)) NULL else stop(e))
+      if (is.null(got)) {
+        broken <- c(broken, key)
+        next
+      }
       if (got[["correct"]] != 1) stop(form, " answered wrongly", call. = FALSE)
       times[[key]] <- c(times[[key]], got[["seconds"]])
     }
