@@ -16,6 +16,7 @@ for (f in c("common.R", "parsers.R", "whole.R", "load.R", "queries.R", "scaling.
   source(file.path("bench", "R", f))
 set.seed(20240611)
 began <- Sys.time()
+kept_sections <- character()
 # Other work on the machine shows up as noise in every timing; the report
 # says how busy the machine was.
 loadavg <- function() strsplit(readLines("/proc/loadavg"), " ")[[1]][1]
@@ -30,9 +31,13 @@ if ("--report" %in% commandArgs(trailingOnly = TRUE)) {
   # Each section's figures are kept as it ends; `--resume` takes those of
   # the last run instead of measuring them again, for a run that stopped.
   resume <- "--resume" %in% commandArgs(trailingOnly = TRUE)
+  kept_sections <- character()
   section <- function(name, measure) {
     file <- file.path(work_dir, paste0("section-", name, ".rds"))
-    if (resume && file.exists(file)) return(readRDS(file))
+    if (resume && file.exists(file)) {
+      kept_sections <<- c(kept_sections, name)
+      return(readRDS(file))
+    }
     unlink(file)
     figures <- measure()
     saveRDS(figures, file)
@@ -52,7 +57,7 @@ if ("--report" %in% commandArgs(trailingOnly = TRUE)) {
   saveRDS(list(whole = whole, load = load, queries = queries, scaling = scaling,
                memory = memory, instructions = instructions, began = began,
                finished = finished, load_before = load_before, load_after = load_after,
-               quick = quick), file.path(work_dir, "results.rds"))
+               quick = quick, kept_sections = kept_sections), file.path(work_dir, "results.rds"))
 }
 plot_file <- file.path(bench_dir, "scaling.png")
 plot_scaling(scaling, plot_file)
@@ -339,6 +344,20 @@ instructions_table <- data.frame(
   }, numeric(1))),
   check.names = FALSE
 )
+load_key <- function(probe, start) paste0("load:", probe, " ", start)
+load_above <- function(probe, start) {
+  k <- load_key(probe, start)
+  if (k %in% names(iw)) iw[[k]] - iw[[load_key("nothing", start)]] else NA_real_
+}
+namespace_probes <- setdiff(names(load_probes), "nothing")
+namespace_table <- data.frame(
+  "Rscript -e" = sprintf("`%s`", load_probes[namespace_probes]),
+  "default: above `Rscript -e NULL`" = fmt_count(vapply(namespace_probes, load_above, numeric(1),
+                                                        "default")),
+  "base-only: above `Rscript -e NULL`" = fmt_count(vapply(namespace_probes, load_above, numeric(1),
+                                                          "base")),
+  check.names = FALSE
+)
 floor_counts <- sprintf("floor script: %s instructions (default start), %s (base-only)",
                         fmt_count(iw[["floor default"]]), fmt_count(iw[["floor base"]]))
 
@@ -498,8 +517,10 @@ lines <- c(
   "Written by `make bench` (bench/run.R); every ratio below compares figures",
   "taken side by side in this one run.",
   "",
-  sprintf("- Run: %s, %.1f minutes%s", format(began, "%Y-%m-%d %H:%M %Z"), minutes,
-          if (isTRUE(quick)) " (BENCH_QUICK=1: fewer rounds, wider intervals)" else ""),
+  sprintf("- Run: %s, %.1f minutes%s%s", format(began, "%Y-%m-%d %H:%M %Z"), minutes,
+          if (isTRUE(quick)) " (BENCH_QUICK=1: fewer rounds, wider intervals)" else "",
+          if (length(kept_sections)) sprintf("; resumed, with the sections %s kept from the run before",
+                                             paste(kept_sections, collapse = ", ")) else ""),
   sprintf("- Machine: %s, %d cores, load average %s at the start and %s at the end; %s; %s; %s",
           cpu, parallel::detectCores(), load_before, load_after, R.version.string, hf_version,
           vg_version),
@@ -523,9 +544,14 @@ lines <- c(
   "Each script's whole process (`Rscript bench/scripts/<name>.R ARGS`, Rapp's as",
   "`Rscript -e 'Rapp::run()' bench/scripts/Rapp.R ARGS`) counted by cachegrind with",
   "its child processes, less the floor script's count under the same start; the",
-  sprintf("median of %d counts (argparse: one). %s.", by_mode(3, 1), floor_counts),
+  sprintf("median of %d counts (argparse: one). %s.", by_mode(2, 1), floor_counts),
   "",
   md_table(instructions_table),
+  "",
+  "What loading costs before any parse, each `Rscript -e EXPR` counted the same way",
+  "less `Rscript -e NULL` (the empty package is built during the run):",
+  "",
+  md_table(namespace_table),
   "",
   "## 2. Load + first parse + five answers, timed in process",
   "",

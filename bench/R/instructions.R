@@ -26,19 +26,35 @@ count_command <- function(cmd, dir) {
   total
 }
 
-section_instructions <- function(reps = by_mode(3, 1)) {
+# Loads alone, each `Rscript -e EXPR` beside `Rscript -e "NULL"`: what a
+# namespace costs before any parse, down to one with nothing in it.
+load_probes <- c(nothing = "NULL", "empty package" = "library(benchEmpty)",
+                 "tolvexUtils namespace" = "loadNamespace('tolvexUtils')",
+                 "library(tolvexArg)" = "library(tolvexArg)", "library(getopt)" = "library(getopt)")
+
+section_instructions <- function(reps = by_mode(2, 1)) {
   say("instructions: whole processes under cachegrind")
+  empty_lib <- file.path(work_dir, "empty-lib")
+  if (!dir.exists(file.path(empty_lib, "benchEmpty"))) empty_lib <- make_empty_package()
   jobs <- list()
-  for (start in names(starts)) for (name in whole_scripts) {
-    # Python under valgrind takes minutes; one count of argparse is plenty.
-    for (rep in seq_len(if (name == "argparse") 1 else reps))
-      jobs[[length(jobs) + 1]] <- list(name = name, start = start, rep = rep)
+  for (start in names(starts)) {
+    for (name in whole_scripts) {
+      # Python under valgrind takes minutes; one count of argparse is plenty.
+      for (rep in seq_len(if (name == "argparse") 1 else reps))
+        jobs[[length(jobs) + 1]] <- list(name = name, start = start, rep = rep,
+                                         cmd = script_command(name, start))
+    }
+    for (probe in names(load_probes)) for (rep in seq_len(reps))
+      jobs[[length(jobs) + 1]] <- list(
+        name = paste0("load:", probe), start = start, rep = rep,
+        cmd = c("env", paste0("R_LIBS=", paste(c(empty_lib, Sys.getenv("R_LIBS")),
+                                               collapse = .Platform$path.sep)),
+                rscript, starts[[start]], "-e", load_probes[[probe]]))
   }
   dir <- file.path(work_dir, "cachegrind")
   unlink(dir, recursive = TRUE)
   got <- parallel::mclapply(seq_along(jobs), function(i) {
-    j <- jobs[[i]]
-    count_command(script_command(j$name, j$start), file.path(dir, i))
+    count_command(jobs[[i]]$cmd, file.path(dir, i))
   }, mc.cores = valgrind_jobs(), mc.preschedule = FALSE)
   keys <- vapply(jobs, function(j) paste(j$name, j$start), character(1))
   counts <- split(unlist(got), keys)
