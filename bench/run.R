@@ -289,7 +289,7 @@ other_targets <- data.frame(
     "first declared parse of 100 options <= 1 ms, its help page <= 2 ms",
     sprintf("both linear to %s options (per option <= 1.5x that at 100)",
             format(max(so$k), big.mark = ",", scientific = FALSE)),
-    sprintf("RSS growth < 1 MB over %s cycles", format(memory$total, big.mark = ",")),
+    sprintf("RSS growth < 1 MB over %s cycles", format(memory$total, big.mark = ",", scientific = FALSE)),
     "base-only start of the README's tool works, loads only base, tolvexUtils, tolvexArg (and R's own compiler)",
     "base-only start of the README's tool >= 2x faster than the fastest peer's default start"
   ),
@@ -484,7 +484,7 @@ entries_table <- data.frame(
 
 memory_table <- data.frame(
   reading = c("after 10^3 cycles", "after 10^5 cycles",
-              sprintf("after %s cycles", format(memory$total, big.mark = ",")),
+              sprintf("after %s cycles", format(memory$total, big.mark = ",", scientific = FALSE)),
               "growth from 10^3 to the end", "growth from 10^5 to the end"),
   "VmRSS" = fmt_bytes(c(memory$after_1e3_rss, memory$after_1e5_rss, memory$after_total_rss,
                         rss_growth, memory$after_total_rss - memory$after_1e5_rss)),
