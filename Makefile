@@ -45,7 +45,7 @@ document: deps
 	$(RSCRIPT) tools/document.R tolvexUtils tolvexArg
 
 # Kept out of `make test`: timings belong in a benchmark, never in a test.
-BENCH_DEPS := getopt optparse argparse docopt argparser bench jsonlite
+BENCH_DEPS := getopt optparse argparse docopt argparser Rapp bench jsonlite
 
 bench: build
 	@RSCRIPT="$(RSCRIPT)" bash bench/setup.sh $(BENCH_DEPS)

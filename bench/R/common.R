@@ -8,7 +8,10 @@ script_dir <- file.path(bench_dir, "scripts")
 child_dir <- file.path(bench_dir, "child")
 dir.create(work_dir, showWarnings = FALSE, recursive = TRUE)
 
-all_packages <- c("tolvexArg", "getopt", "optparse", "argparse", "docopt", "argparser")
+# BENCH_QUICK=1 runs fewer rounds of everything: the same rows, wider
+# intervals, a few minutes in all.
+quick <- !Sys.getenv("BENCH_QUICK") %in% c("", "0")
+by_mode <- function(full, fast) if (quick) fast else full
 
 say <- function(...) {
   cat(format(Sys.time(), "%H:%M:%S"), " ", ..., "\n", sep = "")
@@ -54,6 +57,16 @@ fmt_bytes <- function(bytes) {
     if (abs(b) >= 2^20) return(sprintf("%.2f MB", b / 2^20))
     if (abs(b) >= 2^10) return(sprintf("%.1f kB", b / 2^10))
     sprintf("%.0f B", b)
+  }, character(1))
+}
+
+# Instruction counts, in millions or thousands.
+fmt_count <- function(n) {
+  vapply(n, function(x) {
+    if (is.na(x)) return("n/a")
+    if (abs(x) >= 1e6) return(sprintf("%.2f M", x / 1e6))
+    if (abs(x) >= 1e3) return(sprintf("%.1f k", x / 1e3))
+    sprintf("%.0f", x)
   }, character(1))
 }
 

@@ -20,7 +20,7 @@ make_empty_package <- function() {
   lib
 }
 
-section_load <- function(reps = 12, slow_reps = 3) {
+section_load <- function(reps = by_mode(12, 5), slow_reps = by_mode(3, 1)) {
   say("load and first parse: building the empty package")
   lib <- make_empty_package()
   # The JIT is off in these children: it would compile the harness's own
@@ -29,27 +29,40 @@ section_load <- function(reps = 12, slow_reps = 3) {
   # then), charged to whichever package happened to need it. The packages'
   # own code is byte-compiled when installed, so it runs the same either way.
   env <- c(paste0("R_LIBS=", paste(c(lib, Sys.getenv("R_LIBS")), collapse = .Platform$path.sep)),
-           "R_ENABLE_JIT=0")
-  packages <- c("benchEmpty", all_packages, "tolvexArg::", "steps")
-  times <- stats::setNames(vector("list", length(packages)), packages)
-  steps <- NULL
+           "R_ENABLE_JIT=0", paste0("BENCH_DIR=", bench_dir))
+  forms <- c("benchEmpty", names(parsers), "tolvexArg::")
+  keys <- c(outer(c(forms, "steps"), names(starts), paste))
+  times <- stats::setNames(vector("list", length(keys)), keys)
+  steps <- list()
+  broken <- character()
   for (rep in seq_len(reps)) {
     if (rep %% 4 == 1) say(sprintf("load and first parse: round %d of %d", rep, reps))
     # Python's start dwarfs everything else argparse does; fewer runs of it.
-    todo <- if (rep <= slow_reps) packages else setdiff(packages, "argparse")
-    for (pkg in sample(todo)) {
-      if (pkg == "steps") {
-        got <- read_pairs(run_child(c(file.path(child_dir, "load-steps.R"), bench_dir), env))
+    todo <- if (rep <= slow_reps) keys else grep("^argparse ", keys, value = TRUE, invert = TRUE)
+    for (key in sample(todo)) {
+      form <- sub(" [a-z]+$", "", key)
+      start <- starts[[sub("^.* ", "", key)]]
+      if (form == "steps") {
+        got <- read_pairs(run_child(c(start, file.path(child_dir, "load-steps.R"), bench_dir), env))
         if (got[["correct"]] != 1) stop("tolvexArg answered wrongly", call. = FALSE)
-        steps <- rbind(steps, got[names(got) != "correct"])
+        steps[[key]] <- rbind(steps[[key]], got[names(got) != "correct"])
         next
       }
-      got <- read_pairs(run_child(c(file.path(child_dir, "load.R"), pkg, bench_dir), env))
-      if (got[["correct"]] != 1) stop(pkg, " answered wrongly", call. = FALSE)
-      times[[pkg]] <- c(times[[pkg]], got[["seconds"]])
+      # A script that cannot start with base alone (docopt calls utils'
+      # head()) has no base-only row; under the default start it must work.
+      if (key %in% broken) next
+      got <- tryCatch(
+        read_pairs(run_child(c(start, file.path(child_dir, "load.R"), form, bench_dir), env)),
+        error = function(e) if (length(start)) NULL else stop(e))
+      if (is.null(got)) {
+        broken <- c(broken, key)
+        next
+      }
+      if (got[["correct"]] != 1) stop(form, " answered wrongly", call. = FALSE)
+      times[[key]] <- c(times[[key]], got[["seconds"]])
     }
   }
-  times$steps <- NULL
+  times <- times[lengths(times) > 0]
   list(times = times, medians = vapply(times, stats::median, numeric(1)),
-       steps = apply(steps, 2, stats::median))
+       steps = lapply(steps, function(s) apply(s, 2, stats::median)))
 }

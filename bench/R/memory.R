@@ -7,5 +7,5 @@ section_memory <- function(total = 1e6) {
        after_1e5_rss = got[["after_100000_rss"]], after_1e5_heap = got[["after_100000_heap"]],
        after_total_rss = got[[sprintf("after_%s_rss", format(total, scientific = FALSE))]],
        after_total_heap = got[[sprintf("after_%s_heap", format(total, scientific = FALSE))]],
-       seconds_per_cycle = got[["seconds_per_cycle"]])
+       seconds_per_cycle = got[["seconds_per_cycle"]], total = total)
 }

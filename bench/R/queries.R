@@ -11,38 +11,41 @@ bind_to_namespace <- function(entry, pkg) {
   })
 }
 
-section_queries <- function(rounds = 3) {
+section_queries <- function(rounds = by_mode(3, 2)) {
+  forms <- names(all_forms)
   bound <- list()
-  for (pkg in all_packages) {
-    p <- bind_to_namespace(parsers[[pkg]], pkg)
-    parsed <- p$parse(bench_args)
-    if (!identical(p$query(parsed), bench_answer))
-      stop(pkg, " answered wrongly", call. = FALSE)
-    bound[[pkg]] <- p
+  for (form in forms) {
+    p <- bind_to_namespace(all_forms[[form]][c("parse", "query")], all_forms[[form]]$package)
+    if (form == "Rapp") invisible(rapp_app())
+    if (!identical(p$query(p$parse(all_forms[[form]]$args)), all_forms[[form]]$answer))
+      stop(form, " answered wrongly", call. = FALSE)
+    bound[[form]] <- p
   }
   # Several short rounds in a new order each time, pooled, rather than one
-  # long stretch per package: the ratios then do not depend on which package
-  # ran while the machine was busier.
+  # long stretch per form: the ratios then do not depend on which form ran
+  # while the machine was busier.
   times <- list()
   mem <- numeric()
   for (round in seq_len(rounds)) {
     say(sprintf("parse and five queries: round %d of %d", round, rounds))
-    for (pkg in sample(all_packages)) {
+    for (form in sample(forms)) {
       # argparse runs Python for every parse: a handful of iterations suffice.
-      if (pkg == "argparse" && round > 1) next
-      p <- bound[[pkg]]
+      if (form == "argparse" && round > 1) next
+      p <- bound[[form]]
+      args <- all_forms[[form]]$args
       m <- bench::mark({
-        parsed <- p$parse(bench_args)
+        parsed <- p$parse(args)
         p$query(parsed)
-      }, min_time = if (pkg == "argparse") 0 else 0.2,
-         min_iterations = if (pkg == "argparse") 3 else 30,
+      }, min_time = if (form == "argparse") 0 else by_mode(0.2, 0.1),
+         min_iterations = if (form == "argparse") 3 else 30,
          memory = round == 1, check = FALSE, filter_gc = FALSE)
-      times[[pkg]] <- c(times[[pkg]], as.numeric(m$time[[1]]))
-      if (round == 1) mem[[pkg]] <- as.numeric(m$mem_alloc)
+      times[[form]] <- c(times[[form]], as.numeric(m$time[[1]]))
+      if (round == 1) mem[[form]] <- as.numeric(m$mem_alloc)
     }
   }
-  rows <- lapply(stats::setNames(all_packages, all_packages), function(pkg)
-    list(median = stats::median(times[[pkg]]), mem = mem[[pkg]], n = length(times[[pkg]])))
+  rows <- lapply(stats::setNames(forms, forms), function(form)
+    list(median = stats::median(times[[form]]), mem = mem[[form]], n = length(times[[form]]),
+         times = times[[form]]))
 
   # Where tolvexArg's time goes: the floor of any call into its native code,
   # each exported call, the same native routine called bare, and the
@@ -70,18 +73,20 @@ section_queries <- function(rounds = 3) {
   )
   env <- new.env(parent = ns)
   list2env(list(args = args, n = n, req = req, opt = opt, usage = usage), env)
-  # A row that no longer evaluates (an internal helper renamed, say) stops
-  # the run: a table that silently loses rows would compare the wrong things.
+  # A row that no longer evaluates (an internal helper renamed, say) says
+  # so in the table rather than stopping the run or vanishing.
+  failed <- list()
   for (label in names(calls)) {
     tryCatch(eval(calls[[label]], env), error = function(e)
-      stop(sprintf("benchmark row '%s' fails: %s", label, conditionMessage(e)),
-           call. = FALSE))
+      failed[[label]] <<- conditionMessage(e))
   }
   if (ns$arg_try(args, req, opt, usage) != 0L) stop("tolvexArg failed to parse", call. = FALSE)
-  breakdown <- lapply(calls, function(e) {
-    m <- bench::mark(exprs = list(e), env = env, min_time = 0.3, min_iterations = 100,
-                     check = FALSE, filter_gc = FALSE)
-    list(median = as.numeric(m$median), mem = as.numeric(m$mem_alloc))
+  breakdown <- lapply(stats::setNames(names(calls), names(calls)), function(label) {
+    if (!is.null(failed[[label]]))
+      return(list(median = NA_real_, mem = NA_real_, error = failed[[label]]))
+    m <- bench::mark(exprs = list(calls[[label]]), env = env, min_time = by_mode(0.3, 0.1),
+                     min_iterations = 100, check = FALSE, filter_gc = FALSE)
+    list(median = as.numeric(m$median), mem = as.numeric(m$mem_alloc), error = "")
   })
   list(rows = rows, breakdown = breakdown, declared = section_declared())
 }
@@ -112,13 +117,13 @@ section_declared <- function() {
   answer <- parse_and_ask(args)
   if (!identical(answer$digits, 4L) || !identical(answer$out, "x.csv"))
     stop("tolvexArg answered wrongly with declarations", call. = FALSE)
-  plain <- bind_to_namespace(parsers$tolvexArg, "tolvexArg")
+  plain <- bind_to_namespace(parsers[["tolvexArg-try"]][c("parse", "query")], "tolvexArg")
   times <- list(declared = numeric(), plain = numeric())
-  for (round in 1:3) {
-    m <- bench::mark(parse_and_ask(args), min_time = 0.2, min_iterations = 100,
+  for (round in seq_len(by_mode(3, 2))) {
+    m <- bench::mark(parse_and_ask(args), min_time = by_mode(0.2, 0.1), min_iterations = 100,
                      check = FALSE, filter_gc = FALSE)
     times$declared <- c(times$declared, as.numeric(m$time[[1]]))
-    m <- bench::mark(plain$query(plain$parse(bench_args)), min_time = 0.2,
+    m <- bench::mark(plain$query(plain$parse(bench_args)), min_time = by_mode(0.2, 0.1),
                      min_iterations = 100, check = FALSE, filter_gc = FALSE)
     times$plain <- c(times$plain, as.numeric(m$time[[1]]))
   }

@@ -49,7 +49,8 @@ time_interleaved <- function(cases, passes, batch_seconds = 0.005) {
   apply(per_call, 2, stats::median)
 }
 
-section_scaling <- function(arg_sizes = 10^(1:6), option_counts = 10^(1:4), passes = 15) {
+section_scaling <- function(arg_sizes = 10^(1:6), option_counts = 10^(1:4),
+                            passes = by_mode(15, 5)) {
   ns <- asNamespace("tolvexArg")
   arg_try <- ns$arg_try
   arg_get <- ns$arg_get
@@ -94,30 +95,44 @@ section_scaling <- function(arg_sizes = 10^(1:6), option_counts = 10^(1:4), pass
     })
   }
   # The first parse with declarations (help lines and typed defaults) reads
-  # them; the cache that spares later parses that reading is emptied before
-  # each one. The help page is then made from what that parse read.
+  # them; a later parse of the same declarations may be spared that reading,
+  # so the timed parses alternate between two sets that differ in one help
+  # line. The help page is then made from what that parse read, printed
+  # (by arg_help(), as a script shows it) to nowhere, 80 columns wide.
+  Sys.setenv(COLUMNS = "80")
+  null <- file(nullfile(), "w")
+  on.exit(close(null), add = TRUE)
   for (k in option_counts) local({
     names <- paste0("--opt", seq_len(k))
     decl <- paste0(names, ":1", collapse = " ")
-    help <- stats::setNames(sprintf("option number %d does things", seq_len(k)), names)
+    help <- list(stats::setNames(sprintf("option number %d does things", seq_len(k)), names),
+                 stats::setNames(sprintf("option number %d does things", seq_len(k)), names))
+    help[[2]][[1]] <- "the first option does things"
     defaults <- stats::setNames(as.list(seq_len(k)), names)
-    record <- ns$parsed
+    turn <- 0L
     declared <- function() {
-      assign("decl_key", NULL, envir = record)
-      arg_try(c(names[1], "3"), "", decl, help = help, defaults = defaults)
+      turn <<- 1L - turn
+      arg_try(c(names[1], "3"), "", decl, help = help[[turn + 1L]], defaults = defaults)
     }
     if (declared() != 0L || !identical(ns$arg_int(names[1]), 3L))
       stop("tolvexArg misparsed with ", k, " declared options", call. = FALSE)
+    show_help <- function() {
+      sink(null)
+      on.exit(sink())
+      ns$arg_help()
+    }
     option_cases[[paste0("declared k", k)]] <<- list(setup = nothing, run = declared)
-    option_cases[[paste0("help k", k)]] <<- list(
-      setup = declared, run = function() ns$help_page(record$decl, 80L))
+    option_cases[[paste0("help k", k)]] <<- list(setup = declared, run = show_help)
   })
   say("scaling: timing 10 to ", format(max(option_counts), scientific = TRUE),
       " declared options and queries against them")
   option_times <- time_interleaved(option_cases, passes)
 
+  entries <- section_entry_scaling(passes = by_mode(7, 3))
+
   ks <- paste0("k", option_counts)
   list(
+    entries = entries,
     args = data.frame(n = arg_sizes, median = unname(arg_times),
                       per_arg = unname(arg_times) / arg_sizes),
     options = data.frame(
@@ -131,6 +146,55 @@ section_scaling <- function(arg_sizes = 10^(1:6), option_counts = 10^(1:4), pass
       help = unname(option_times[paste("help", ks)])
     )
   )
+}
+
+# Declaring and parsing many options, or many commands, in the entry form:
+# arg_parse() of 100 to 10^4 option entries (each `--optI:1` with a help
+# line), and of as many commands (each with one option of its own), the
+# command line naming the last. The entries are made before the clock
+# starts, as constructing them is R code that grows with them by nature;
+# each timed call hands arg_parse() the whole list. Two descriptions
+# alternate so that no call reuses a declaration the previous one made.
+section_entry_scaling <- function(counts = 10^(2:4), passes = 7) {
+  ns <- asNamespace("tolvexArg")
+  arg_parse <- ns$arg_parse
+  arg_option <- ns$arg_option
+  nothing <- function() NULL
+  cases <- list()
+  for (k in counts) local({
+    names <- paste0("--opt", seq_len(k))
+    entries <- lapply(seq_len(k), function(i)
+      arg_option(paste0(names[i], ":1"), sprintf("option number %d does things", i)))
+    args <- c(names[1], "a", names[k], "b")
+    turn <- 0L
+    run <- function() {
+      turn <<- 1L - turn
+      do.call(arg_parse, c(entries, list(args = args, description = c("one", "two")[turn + 1L])))
+    }
+    opt <- run()
+    if (!identical(opt[[paste0("opt", k)]], "b"))
+      stop("arg_parse() misparsed with ", k, " options", call. = FALSE)
+    cases[[paste0("options k", k)]] <<- list(setup = nothing, run = run)
+
+    commands <- stats::setNames(lapply(seq_len(k), function(i)
+      list(description = sprintf("command number %d", i), arg_option("--x:1", "its value"))),
+      paste0("cmd", seq_len(k)))
+    cargs <- c(paste0("cmd", k), "--x", "1")
+    cturn <- 0L
+    crun <- function() {
+      cturn <<- 1L - cturn
+      arg_parse(commands = commands, args = cargs, description = c("one", "two")[cturn + 1L])
+    }
+    opt <- crun()
+    if (!identical(opt$command, paste0("cmd", k)) || !identical(opt$x, "1"))
+      stop("arg_parse() misparsed with ", k, " commands", call. = FALSE)
+    cases[[paste0("commands k", k)]] <<- list(setup = nothing, run = crun)
+  })
+  say("scaling: timing arg_parse() of 100 to 10^4 options and commands")
+  t <- time_interleaved(cases, passes)
+  ks <- paste0("k", counts)
+  data.frame(k = counts, options = unname(t[paste("options", ks)]),
+             commands = unname(t[paste("commands", ks)]))
 }
 
 plot_scaling <- function(scaling, file) {

@@ -3,13 +3,25 @@
 # the commands in a new random order each time so that a drift of the
 # machine's speed spreads over all of them instead of favouring one.
 
-whole_args <- c("-v", "--out", "x.csv", "a.csv", "b.csv")
-whole_expected <- "verbose=TRUE out=x.csv files=a.csv,b.csv"
-whole_scripts <- c("floor", all_packages, "tolvexArg-colons")
+# Each script is bench/scripts/<name>.R; the README's tool and getopt's
+# version of it take that tool's command line, the others the plain one.
+whole_scripts <- c("floor", names(parsers), "tolvexArg-colons")
+readme_scripts <- c("tolvexArg-parse", "getopt-help")
 starts <- list(default = character(), base = "--default-packages=base")
 
+script_args <- function(name) if (name %in% readme_scripts) readme_args else bench_args
+script_expected <- function(name) {
+  if (name %in% readme_scripts)
+    "column=mpg method=fast level=0.9 file=data.csv verbose=TRUE"
+  else "verbose=TRUE out=x.csv files=a.csv,b.csv"
+}
+
+# Rapp's apps start as its launcher starts them, `Rscript -e 'Rapp::run()'
+# APP ARGS`.
 script_command <- function(name, start) {
-  c(rscript, starts[[start]], file.path(script_dir, paste0(name, ".R")), whole_args)
+  file <- file.path(script_dir, paste0(name, ".R"))
+  if (name == "Rapp") file <- c("-e", "Rapp::run()", file)
+  c(rscript, starts[[start]], file, script_args(name))
 }
 
 # Runs a script once, outside the timing, to learn whether it works under
@@ -19,7 +31,7 @@ probe_script <- function(name, start) {
   err_file <- tempfile(tmpdir = work_dir)
   on.exit(unlink(c(ns_file, err_file)))
   cmd <- script_command(name, start)
-  out <- suppressWarnings(system2(cmd[1], cmd[-1], stdout = TRUE, stderr = err_file,
+  out <- suppressWarnings(system2(cmd[1], shQuote(cmd[-1]), stdout = TRUE, stderr = err_file,
     env = c(paste0("R_PROFILE_USER=", file.path(child_dir, "record-namespaces.R")),
             paste0("BENCH_NAMESPACES_FILE=", ns_file))))
   status <- attr(out, "status")
@@ -31,7 +43,7 @@ probe_script <- function(name, start) {
     if (!length(line)) return(character())
     strsplit(trimws(sub("^[^:]+:", "", line)), " +")[[1]]
   }
-  works <- status == 0 && (name == "floor" || identical(out, whole_expected))
+  works <- status == 0 && (name == "floor" || identical(out, script_expected(name)))
   list(works = works, status = status,
        error = if (works) "" else paste(grep("Error|error", err, value = TRUE)[1]),
        messages = err, namespaces = field("namespaces"), attached = field("attached"))
@@ -68,7 +80,8 @@ paired_interval <- function(x, floor, draws = 2000) {
   1 + stats::quantile(m, c(0.025, 0.975), names = FALSE) / stats::median(floor)
 }
 
-section_whole <- function(rounds = 8, runs = 3, key_runs = 6, slow_rounds = 3) {
+section_whole <- function(rounds = by_mode(8, 3), runs = by_mode(3, 2), key_runs = by_mode(6, 4),
+                          slow_rounds = by_mode(3, 1)) {
   say("whole process: probing scripts")
   probes <- list()
   for (start in names(starts)) for (name in whole_scripts)
@@ -84,12 +97,13 @@ section_whole <- function(rounds = 8, runs = 3, key_runs = 6, slow_rounds = 3) {
     name_start <- strsplit(key, " ")[[1]]
     script_command(name_start[1], name_start[2])
   })
-  # The targets hinge on a few percent between tolvexArg and the floor, so
+  # The targets hinge on a few percent between the README's tool and the floor, so
   # those get more runs, and each hyperfine call runs each of them once:
   # the i-th runs of the floor and of tolvexArg are then seconds apart and
   # can be compared in pairs. argparse starts Python on every run, and a few
   # runs are plenty for a ratio that large.
-  key <- intersect(c("floor default", "tolvexArg default", "floor base", "tolvexArg base"), timed)
+  key <- intersect(c("floor default", "tolvexArg-parse default", "floor base",
+                     "tolvexArg-parse base"), timed)
   slow <- grep("^argparse ", timed, value = TRUE)
   rest <- setdiff(timed, c(key, slow))
   logs <- file.path(work_dir, "hyperfine")

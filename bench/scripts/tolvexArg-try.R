@@ -1,0 +1,8 @@
+library(tolvexArg)
+
+if (arg_try(required = "files:+ --out|-o:1", optional = "-v|--verbose",
+            usage = "Usage: tool [-v] --out FILE FILE...") != 0L)
+  quit(status = 2)
+
+cat(sprintf("verbose=%s out=%s files=%s\n", arg_present("-v"), arg_get("--out"),
+            paste(arg_values("files"), collapse = ",")))
