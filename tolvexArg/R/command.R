@@ -94,7 +94,7 @@
 #' # A mistake in the command word is the user's, as in arg_init().
 #' tryCatch(arg_command(c(summary = "summarise"), args = "sumary"),
 #'          tolvexArg_usage_error = conditionMessage)
-arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), required = "",
+arg_command <- function(commands, args = arg_args(), required = "",
                         optional = "", help = NULL, defaults = NULL, choices = NULL,
                         exclusive = NULL, metavar = NULL, description = NULL,
                         version = NULL, prog = NULL, epilog = NULL, range = NULL,
@@ -116,7 +116,7 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   complete_if_asked(key, completion_commands(commands))
   decl <- declaration(key)
 
-  status <- declared_parse(args, required, optional_all, NULL, decl, quiet = TRUE)
+  status <- declared_parse(args, required, optional_all, NULL, decl, quiet = TRUE, hold = TRUE)
   if (status == ARG_HELP) return(command_help_shown(parsed_help_topic()))
   if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)
   if (status != ARG_OK) stop_bad_parse(status)
@@ -127,7 +127,7 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   if (word == "help" && is.null(commands[["help"]])) {
     if (!length(rest) || rest[[1L]] %in% c("-h", "--help")) {
       parsed_drop()
-      cat(help_page(decl), sep = "\n")
+      hold_help(paste0(help_page(decl), "\n", collapse = ""))
       return(command_help_shown("help"))
     }
     word <- rest[[1L]]
@@ -136,6 +136,7 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   if (is.null(commands[[word]]))
     command_mistake(decl, sprintf("unknown command '%s'", word), command_suggestion(word, commands))
 
+  show_sources_if_asked(c("command", "rest"), word)
   commanded$global <- level_record()
   commanded$rest <- rest
   commanded$prog <- paste(decl$prog, word)
