@@ -27,6 +27,9 @@
 #' launcher puts that library first in `R_LIBS`, so that the tool finds
 #' what it found when it was installed.
 #'
+#' The launcher tells the tool the name of its command, so that its usage
+#' line, help page and completion script name `csvsum`, not `csvsum.R`.
+#'
 #' Each launcher's second line marks it as written by `install_tools()`
 #' for its package. A file of the same name that does not carry that mark
 #' (or carries it for another package) is never overwritten: the call
@@ -86,8 +89,8 @@ install_tools <- function(package, dir = NULL, lib.loc = NULL) {
   stale <- setdiff(package_launchers(dir, package), targets)
 
   for (k in seq_along(targets)) {
-    text <- launcher_text(kind, package, tools$file[[k]], file.path(home, "exec", tools$file[[k]]),
-                          tools$options[[k]], libs)
+    text <- launcher_text(kind, package, tools$command[[k]], tools$file[[k]],
+                          file.path(home, "exec", tools$file[[k]]), tools$options[[k]], libs)
     write_launcher(targets[[k]], text)
   }
   unlink(stale)
@@ -199,14 +202,21 @@ launcher_mark <- function(package, file) {
 # when there is no file. A link is never taken for a launcher: writing
 # would follow it elsewhere.
 launcher_owner <- function(path) {
-  if (!file.exists(path) && !nzchar(Sys.readlink(path))) return(NA_character_)
-  if (nzchar(Sys.readlink(path)) || dir.exists(path)) return("")
+  link <- is_link(path)
+  if (!file.exists(path) && !link) return(NA_character_)
+  if (link || dir.exists(path)) return("")
   lines <- tryCatch(suppressWarnings(readLines(path, n = 2L, warn = FALSE)),
                     error = function(e) character())
   if (length(lines) < 2L || !lines[[1L]] %in% c("#!/bin/sh", "@echo off")) return("")
   mark <- "^(# |rem )tolvexArg launcher: package=([[:alnum:].]+) tool=[^ ]+$"
   if (!grepl(mark, lines[[2L]])) return("")
   sub(mark, "\\2", lines[[2L]])
+}
+
+# Sys.readlink() gives "" for a file that is no link, NA for no file.
+is_link <- function(path) {
+  target <- Sys.readlink(path)
+  !is.na(target) && nzchar(target)
 }
 
 package_launchers <- function(dir, package) {
@@ -216,10 +226,11 @@ package_launchers <- function(dir, package) {
   files[!is.na(owners) & owners == package]
 }
 
-# A launcher runs its tool by the tool's path with this R's Rscript; no
-# text in it comes from anywhere but the package's name, checked, the
-# tool's file name, checked, and paths, quoted.
-launcher_text <- function(kind, package, file, tool, options, libs) {
+# A launcher runs its tool by the tool's path with this R's Rscript, and
+# tells it the command's name (see script_name()); no text in it comes from
+# anywhere but the package's name, checked, the tool's file and command
+# names, checked, and paths, quoted.
+launcher_text <- function(kind, package, command, file, tool, options, libs) {
   rscript <- file.path(R.home("bin"), if (kind == "bat") "Rscript.exe" else "Rscript")
   note <- sprintf("Written by tolvexArg::install_tools(); tolvexArg::uninstall_tools(\"%s\") removes it.",
                   package)
@@ -229,6 +240,9 @@ launcher_text <- function(kind, package, file, tool, options, libs) {
       paste("rem", launcher_mark(package, file)),
       paste("rem", note),
       "setlocal",
+      sprintf("set \"%s=%s\"", prog_variable, command),
+      sprintf("set \"%s=%s\"", prog_file_variable,
+              bat_escape(normalizePath(tool, winslash = "\\", mustWork = FALSE))),
       if (length(libs)) sprintf("set \"R_LIBS=%s;%%R_LIBS%%\"",
                                 bat_escape(paste(normalizePath(libs, winslash = "\\"),
                                                  collapse = ";"))),
@@ -244,6 +258,9 @@ launcher_text <- function(kind, package, file, tool, options, libs) {
     if (length(libs)) c(
       paste0("R_LIBS=", sh_quote(paste(libs, collapse = ":")), "\"${R_LIBS:+:$R_LIBS}\""),
       "export R_LIBS"),
+    paste0(prog_variable, "=", sh_quote(command)),
+    paste0(prog_file_variable, "=", sh_quote(tool)),
+    paste("export", prog_variable, prog_file_variable),
     paste(c("exec", sh_quote(rscript), if (nzchar(options)) options, sh_quote(tool), "\"$@\""),
           collapse = " "))
 }

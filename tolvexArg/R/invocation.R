@@ -46,13 +46,27 @@ littler_argv <- function() {
 }
 
 # The script's file name: arg_run()'s, else the one Rscript was given with
-# --file=, else the one littler sources; R (or r) when code came with -e.
+# --file= (or the command whose launcher ran it), else the one littler
+# sources; R (or r) when code came with -e.
 script_name <- function() {
   prog <- invocation$prog
   if (!is.null(prog)) return(prog)
   if (under_littler()) return(littler_script())
   file <- grep("^--file=", commandArgs(trailingOnly = FALSE), value = TRUE)
-  if (length(file)) basename(sub("^--file=", "", file[[1L]])) else "R"
+  if (!length(file)) return("R")
+  path <- sub("^--file=", "", file[[1L]])
+  launched_as(path) %||% basename(path)
+}
+
+# A launcher of install_tools() names its command and the script it runs.
+# The variables pass on to whatever the tool starts, so they name only the
+# script with exactly that path.
+prog_variable <- "TOLVEXARG_PROG"
+prog_file_variable <- "TOLVEXARG_PROG_FILE"
+
+launched_as <- function(path) {
+  prog <- Sys.getenv(prog_variable)
+  if (nzchar(prog) && identical(Sys.getenv(prog_file_variable), path)) prog
 }
 
 # littler runs a script file by calling source() on it at the top level,
