@@ -54,7 +54,8 @@ script_name <- function() {
   if (under_littler()) return(littler_script())
   file <- grep("^--file=", commandArgs(trailingOnly = FALSE), value = TRUE)
   if (!length(file)) return("R")
-  path <- sub("^--file=", "", file[[1L]])
+  # Rscript hands R a space in the path as "~+~".
+  path <- gsub("~+~", " ", sub("^--file=", "", file[[1L]]), fixed = TRUE)
   launched_as(path) %||% basename(path)
 }
 
