@@ -53,6 +53,9 @@ not search by default (one in \code{R_LIBS}, or given as \code{lib.loc}), the
 launcher puts that library first in \code{R_LIBS}, so that the tool finds
 what it found when it was installed.
 
+The launcher tells the tool the name of its command, so that its usage
+line, help page and completion script name \code{csvsum}, not \code{csvsum.R}.
+
 Each launcher's second line marks it as written by \code{install_tools()}
 for its package. A file of the same name that does not carry that mark
 (or carries it for another package) is never overwritten: the call
