@@ -99,7 +99,8 @@ ARG_BAD_SPEC <- 3L
 #'   `arg_init()` returns `invisible(TRUE)` when the command line matches.
 #'   After help or the version it signals a condition of class
 #'   `tolvexArg_help` (not an error; fields `status`, `topic` and `text`,
-#'   the lines of the page or the version line) before anything is printed;
+#'   one string: the page or the version line as it would be printed)
+#'   before anything is printed;
 #'   only when no handler took it is `text` printed on standard output, and
 #'   then it quits R with status 0 in a non-interactive session (a script),
 #'   and returns `invisible(FALSE)` otherwise. After a

@@ -143,7 +143,8 @@ is malformed, \code{4} out of memory. It never exits.
 \code{arg_init()} returns \code{invisible(TRUE)} when the command line matches.
 After help or the version it signals a condition of class
 \code{tolvexArg_help} (not an error; fields \code{status}, \code{topic} and \code{text},
-the lines of the page or the version line) before anything is printed;
+one string: the page or the version line as it would be printed)
+before anything is printed;
 only when no handler took it is \code{text} printed on standard output, and
 then it quits R with status 0 in a non-interactive session (a script),
 and returns \code{invisible(FALSE)} otherwise. After a
