@@ -55,8 +55,8 @@ clean:
 	rm -rf $(LIB) .check .build
 	rm -f tolvexUtils/src/*.o tolvexUtils/src/core/*.o tolvexUtils/src/*.so tolvexArg/src/*.o tolvexArg/src/*.so
 
-# The completion tests run these shells.
-TEST_SHELLS := zsh=zsh fish=fish tmux=tmux
+# The completion tests run these shells; the littler tests run its `r`.
+TEST_SHELLS := zsh=zsh fish=fish tmux=tmux r=littler
 # tests/test-toolchains.R builds both packages with these too.
 TEST_TOOLCHAINS := clang++=clang ld.lld=lld
 

@@ -43,6 +43,7 @@ pages <- list(
        c("--verbose", "--help", "--out=x.csv", "--default-packages=base",
          "--pair:2", "--tag:*")),
   list("tolvexArg", "arg_try", c("--help", "--out|-o")),
+  list("tolvexArg", "install_tools", c("--default-packages=base")),
   list("tolvexUtils", "tolvexUtils-package",
        c("--out|-o:1", "--word", "--name=value", "--help", "--tag:*"))
 )

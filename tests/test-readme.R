@@ -70,3 +70,35 @@ test_that("the README's tool with commands runs clean with the command line show
   expect_true(any(grepl("data.csv", result$out, fixed = TRUE)))
   expect_true(any(grepl("\"exact\"", result$out, fixed = TRUE)))
 })
+
+test_that("the README's script runs the same under littler's r", {
+  r <- Sys.which("r")
+  skip_if(!nzchar(r), "littler's r is not installed")
+  skip_if(!any(grepl("littler", suppressWarnings(system2(r, "--version", stdout = TRUE)))),
+          "the r found is not littler")
+  dir <- tempfile("readme-")
+  dir.create(dir)
+  writeLines(code_after("## A script"), file.path(dir, "tool.R"))
+  words <- command_after("## A script", "Rscript tool.R")
+  run_r <- function(args) {
+    args <- sub("^`|`$", "", args)
+    err <- tempfile()
+    out <- in_dir(dir, suppressWarnings(system2(r, args, stdout = TRUE, stderr = err)))
+    list(status = attr(out, "status") %||% 0L, out = as.vector(out), err = readLines(err))
+  }
+  rscript <- function(args) suppressWarnings(run_in(dir, c("Rscript", args)))
+  under_r <- run_r(words[-1])
+  expect_identical(under_r$status, 0L)
+  expect_identical(under_r$err, character(), label = "the error stream")
+  # r prints no top-level values, Rscript does: the tool's own line is the same.
+  analysing <- grep("^analysing", rscript(words[-1])$out, value = TRUE)
+  expect_length(analysing, 1L)
+  expect_identical(grep("^analysing", under_r$out, value = TRUE), analysing)
+  for (args in list(c("tool.R", "--help"), c("tool.R", "-c", "mpg", "--level", "1.5", "data.csv"),
+                    c("tool.R", "--version"))) {
+    label <- paste(args, collapse = " ")
+    expect_identical(run_r(args)[c("status", "err")], rscript(args)[c("status", "err")],
+                     label = label)
+    expect_identical(run_r(args)$out, as.vector(rscript(args)$out), label = label)
+  }
+})

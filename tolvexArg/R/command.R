@@ -112,7 +112,7 @@
 #' # A mistake in the command word is the user's, as in arg_init().
 #' tryCatch(arg_command(c(summary = "summarise"), args = "sumary"),
 #'          tolvexArg_usage_error = conditionMessage)
-arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), required = "",
+arg_command <- function(commands, args = arg_args(), required = "",
                         optional = "", help = NULL, defaults = NULL, choices = NULL,
                         exclusive = NULL, metavar = NULL, description = NULL,
                         version = NULL, prog = NULL, epilog = NULL, range = NULL,
@@ -203,7 +203,7 @@ dispatch_tool <- function(commands, args, required, optional, help, defaults, ch
 # checked. Returns the word and the arguments after it, or NULL once help
 # or the version was shown.
 dispatch_level <- function(commands, args, required, optional_all, usage, decl) {
-  status <- declared_parse(args, required, optional_all, usage, decl, quiet = TRUE)
+  status <- declared_parse(args, required, optional_all, usage, decl, quiet = TRUE, hold = TRUE)
   if (status == ARG_HELP) return(command_help_shown(parsed_help_topic()))
   if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)
   if (status != ARG_OK) stop_bad_parse(status)
@@ -232,6 +232,7 @@ dispatch_level <- function(commands, args, required, optional_all, usage, decl) 
   }
   if (is.null(commands[[word]]))
     command_mistake(decl, sprintf("unknown command '%s'", word), command_suggestion(word, commands))
+  show_sources_if_asked(c("command", "rest"), word)
   list(word = word, rest = rest)
 }
 
@@ -243,8 +244,8 @@ own_version_asked <- function(decl) {
 # The page of the level just parsed, as its --help shows it: the script's
 # usage text when it gave one.
 level_help <- function(decl) {
-  if (isTRUE(parsed$page)) cat(help_page(decl), sep = "\n")
-  else show_usage(parsed$usage, stdout())
+  hold_help(if (isTRUE(parsed$page)) paste0(help_page(decl), "\n", collapse = "")
+            else usage_text(parsed$usage))
 }
 
 `%||%` <- function(x, y) if (is.null(x)) y else x

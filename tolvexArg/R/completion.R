@@ -13,7 +13,7 @@ completion_shells <- c("bash", "zsh", "fish")
 # inherited it would otherwise end at the first parse.
 complete_if_asked <- function(key, commands = list()) {
   shell <- Sys.getenv(completion_variable)
-  if (!nzchar(shell) || interactive()) return(invisible())
+  if (!nzchar(shell) || interactive_session()) return(invisible())
   if (!shell %in% completion_shells)
     arg_error(sprintf("%s must be one of %s, not '%s'", completion_variable,
                       paste0("'", completion_shells, "'", collapse = ", "), shell))
@@ -22,7 +22,7 @@ complete_if_asked <- function(key, commands = list()) {
   key[[2L]] <- native_texts(check_string(key[[2L]], "optional"))
   decl <- declaration(key)
   cat(model_completion_script(shell, script_prog(), decl$model, commands))
-  quit(save = "no", status = 0L)
+  end_script(0L)
 }
 
 # The commands as the completion generator takes them: each with the model

@@ -8,12 +8,19 @@ usage_error <- function(message, status = ARG_USAGE) {
   )
 }
 
-help_request <- function(topic) {
+help_request <- function(topic, text = "") {
   structure(
     class = c("tolvexArg_help", "condition"),
     list(message = if (topic == "version") "version shown" else "help shown",
-         call = NULL, status = ARG_HELP, topic = topic)
+         call = NULL, status = ARG_HELP, topic = topic, text = text)
   )
+}
+
+# Signals the condition inside a restart that arg_run() invokes when the
+# tool's own handlers left the condition alone: the condition is then shown
+# and ends the tool as in a script, and goes no further out.
+signal_first <- function(condition) {
+  withRestarts(signalCondition(condition), tolvexArg_unhandled = function() NULL)
 }
 
 # A mistake of the script's user: every handler sees it first, and only
@@ -23,19 +30,33 @@ help_request <- function(topic) {
 # an interactive session returns to the prompt as after an error, which
 # the report has already shown.
 user_mistake <- function(message, report = "") {
-  condition <- usage_error(message)
-  signalCondition(condition)
+  signal_first(usage_error(message))
   cat(report, file = stderr())
-  if (interactive()) invokeRestart("abort")
-  quit(save = "no", status = 2L)
+  if (interactive_session()) invokeRestart("abort")
+  end_script(2L)
 }
 
-# Help or version shown: a script exits with status 0 unless a handler
-# took the condition; an interactive session returns.
+# Help or version asked for: the page (or the version line) the parse
+# held is printed once no handler took the condition, then a script exits
+# with status 0; an interactive session returns.
 help_shown <- function(topic) {
-  signalCondition(help_request(topic))
-  if (!interactive()) quit(save = "no", status = 0L)
+  text <- parsed$held_help
+  parsed$held_help <- NULL
+  if (is.null(text)) text <- ""
+  signal_first(help_request(topic, text))
+  cat(text)
+  if (!interactive_session()) end_script(0L)
   invisible(FALSE)
+}
+
+# What help would print, kept for help_shown().
+hold_help <- function(text) parsed$held_help <- text
+
+# A usage message as the parser prints it for help: with a line feed added,
+# nothing when empty.
+usage_text <- function(usage) {
+  if (is.null(usage) || !nzchar(usage)) return("")
+  paste0(usage, if (!endsWith(usage, "\n")) "\n")
 }
 
 stop_declaration <- function(message) {

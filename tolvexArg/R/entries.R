@@ -242,7 +242,7 @@ print.tolvexArg_entry <- function(x, ...) {
 
 #' @rdname arg_option
 #' @export
-arg_parse <- function(..., args = commandArgs(trailingOnly = TRUE), exclusive = NULL,
+arg_parse <- function(..., args = arg_args(), exclusive = NULL,
                       one_of = NULL, description = NULL, version = NULL, usage = NULL,
                       prog = NULL, epilog = NULL, commands = NULL) {
   entries <- checked_entries(list(...), "arg_parse()")

@@ -14,8 +14,9 @@ ARG_BAD_SPEC <- 3L
 #' `arg_try()` parses and only reports what happened.
 #'
 #' @param args The arguments to parse, a character vector. By default the
-#'   script's trailing arguments (`commandArgs(trailingOnly = TRUE)`), or
-#'   for the first parse after [arg_command()] those after the command word.
+#'   script's arguments, [arg_args()] (under `Rscript` and littler's \code{r}
+#'   alike), or for the first parse after [arg_command()] those after the
+#'   command word.
 #'   `NA` elements are parsed as the text `"NA"`.
 #' @param required A single string: the entries the command line must carry,
 #'   separated by white space (see [tolvexArg-package] for the syntax).
@@ -119,9 +120,12 @@ ARG_BAD_SPEC <- 3L
 #'
 #'   `arg_init()` returns `invisible(TRUE)` when the command line matches.
 #'   After help or the version it signals a condition of class
-#'   `tolvexArg_help` (not an error; fields `status`, `topic`), then quits R
-#'   with status 0 in a non-interactive session (a script) unless a handler
-#'   took the condition, and returns `invisible(FALSE)` otherwise. After a
+#'   `tolvexArg_help` (not an error; fields `status`, `topic` and `text`,
+#'   one string: the page or the version line as it would be printed)
+#'   before anything is printed;
+#'   only when no handler took it is `text` printed on standard output, and
+#'   then it quits R with status 0 in a non-interactive session (a script),
+#'   and returns `invisible(FALSE)` otherwise. After a
 #'   command-line error it signals an error of class
 #'   `tolvexArg_usage_error`, whose message is the `Error:` line without
 #'   `Error: ` and whose field `status` is 2: `tryCatch()`,
@@ -163,7 +167,7 @@ ARG_BAD_SPEC <- 3L
 #'         choices = list("--method" = c("fast", "exact")),
 #'         exclusive = list(c("--json", "--csv")))
 #' arg_get("--digits")
-arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
+arg_try <- function(args = arg_args(), required = "",
                     optional = "", usage = NULL, help = NULL, defaults = NULL,
                     choices = NULL, exclusive = NULL, metavar = NULL,
                     description = NULL, version = NULL, prog = NULL, epilog = NULL,
@@ -203,7 +207,7 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                              section = section, deprecated = deprecated))
     if (dispatched) command_level_args(awaited)
     quiet <- parse_quietly(deferred)
-    status <- declared_parse(args, required, optional, usage, decl, quiet)
+    status <- declared_parse(args, required, optional, usage, decl, quiet, !is.null(deferred))
     if (quiet && status == ARG_USAGE && is.null(deferred)) cat(parsed$report, file = stderr())
     return(status)
   }
@@ -218,8 +222,11 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   }
   # Taken by the parse as it starts.
   if (quiet) quiet_mistakes()
-  status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
+  # arg_init() shows help only once no handler took its condition.
+  hold <- !is.null(deferred)
+  status <- .Call(C_rarg_parse, length(args), args, required, optional, if (hold) "" else usage)
   record_parse(required, optional, usage)
+  if (hold && status == ARG_HELP) hold_help(usage_text(usage))
   if (quiet && status == ARG_USAGE) {
     keep_mistake(parsed_error())
     if (is.null(deferred)) cat(parsed$report, file = stderr())
@@ -245,8 +252,10 @@ mistake_report <- function(error) {
 # A parse with declarations beyond the two texts. The module prints the
 # script's own usage text as it always did; a generated page, or a version
 # to answer, is printed from here, so the module gets an empty message.
-# `quiet`: the mistakes are kept for the caller, not printed.
-declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE) {
+# `quiet`: the mistakes are kept for the caller, not printed; `hold`: so
+# are the help page and the version line.
+declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE,
+                           hold = FALSE) {
   page <- is.null(usage) && decl$page
   printed_here <- page || !is.null(decl$version)
   if (is.null(usage)) usage <- decl$usage_line
@@ -262,7 +271,7 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
   checked <- FALSE
   on.exit(if (!checked) parsed_drop(), add = TRUE)
   status <- .Call(C_rarg_parse, length(args), args, required, optional,
-                  if (printed_here) "" else usage)
+                  if (printed_here || hold) "" else usage)
   checked <- status != ARG_OK
   record_parse(required, optional, usage, decl, page)
   if (status == ARG_OK) {
@@ -288,15 +297,18 @@ declared_parse <- function(args, required, optional, usage, decl, quiet = FALSE)
     keep_mistake(parsed_error())
     return(status)
   }
-  if (!printed_here) return(status)
-  if (status == ARG_HELP) {
-    if (parsed_help_topic() == "version")
-      cat(decl$prog, " ", decl$version, "\n", sep = "")
+  if (status == ARG_HELP && (printed_here || hold)) {
+    text <- if (parsed_help_topic() == "version")
+      paste0(decl$prog, " ", decl$version, "\n")
     else if (page)
-      cat(help_page(decl), sep = "\n")
+      paste0(help_page(decl), "\n", collapse = "")
     else
-      show_usage(usage, stdout())
-  } else if (status == ARG_USAGE) {
+      usage_text(usage)
+    if (hold) hold_help(text) else cat(text)
+    return(status)
+  }
+  if (!printed_here) return(status)
+  if (status == ARG_USAGE) {
     if (page) cat(complaint(decl), sep = "\n", file = stderr()) else show_usage(usage)
   }
   status
@@ -315,11 +327,6 @@ generated_usage <- function(required, optional) {
   parsed$generated
 }
 
-script_name <- function() {
-  file <- grep("^--file=", commandArgs(trailingOnly = FALSE), value = TRUE)
-  if (length(file)) basename(sub("^--file=", "", file[[1L]])) else "R"
-}
-
 #' @rdname arg_try
 #' @export
 #' @examples
@@ -329,7 +336,7 @@ script_name <- function() {
 #' # signals an error after a mistake.
 #' tryCatch(arg_init("--bogus", optional = "-v", usage = ""),
 #'          tolvexArg_usage_error = function(e) conditionMessage(e))
-arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
+arg_init <- function(args = arg_args(), required = "",
                      optional = "", usage = NULL, help = NULL, defaults = NULL,
                      choices = NULL, exclusive = NULL, metavar = NULL,
                      description = NULL, version = NULL, prog = NULL, epilog = NULL,
@@ -345,7 +352,10 @@ arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   status <- arg_try(args, required, optional, usage, help, defaults, choices,
                     exclusive, metavar, description, version, prog, epilog, range, env, one_of,
                     section, deprecated)
-  if (status == ARG_OK) return(invisible(TRUE))
+  if (status == ARG_OK) {
+    show_sources_if_asked()
+    return(invisible(TRUE))
+  }
   if (status == ARG_HELP) return(help_shown(parsed_help_topic()))
   if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)
   if (status == ARG_BAD_SPEC)

@@ -6,7 +6,7 @@
 \usage{
 arg_command(
   commands,
-  args = commandArgs(trailingOnly = TRUE),
+  args = arg_args(),
   required = "",
   optional = "",
   help = NULL,
@@ -48,8 +48,9 @@ chose; a mistake in them is an error of class
 one word of letters, digits, \verb{_}, \code{.} and \code{-}, not starting with \code{-}.}
 
 \item{args}{The arguments to parse, a character vector. By default the
-script's trailing arguments (\code{commandArgs(trailingOnly = TRUE)}), or
-for the first parse after \code{\link[=arg_command]{arg_command()}} those after the command word.
+script's arguments, \code{\link[=arg_args]{arg_args()}} (under \code{Rscript} and littler's \code{r}
+alike), or for the first parse after \code{\link[=arg_command]{arg_command()}} those after the
+command word.
 \code{NA} elements are parsed as the text \code{"NA"}.}
 
 \item{required, optional}{Single strings: the global entries, before the

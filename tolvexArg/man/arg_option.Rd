@@ -40,7 +40,7 @@ arg_operand(
 
 arg_parse(
   ...,
-  args = commandArgs(trailingOnly = TRUE),
+  args = arg_args(),
   exclusive = NULL,
   one_of = NULL,
   description = NULL,
@@ -117,8 +117,9 @@ this order; an optional operand of one value before a required one
 ones after it.}
 
 \item{args}{The arguments to parse, a character vector. By default the
-script's trailing arguments (\code{commandArgs(trailingOnly = TRUE)}), or
-for the first parse after \code{\link[=arg_command]{arg_command()}} those after the command word.
+script's arguments, \code{\link[=arg_args]{arg_args()}} (under \code{Rscript} and littler's \code{r}
+alike), or for the first parse after \code{\link[=arg_command]{arg_command()}} those after the
+command word.
 \code{NA} elements are parsed as the text \code{"NA"}.}
 
 \item{exclusive, one_of}{Lists of character vectors naming entries (by any

@@ -6,7 +6,7 @@
 \title{Parse the command line}
 \usage{
 arg_try(
-  args = commandArgs(trailingOnly = TRUE),
+  args = arg_args(),
   required = "",
   optional = "",
   usage = NULL,
@@ -27,7 +27,7 @@ arg_try(
 )
 
 arg_init(
-  args = commandArgs(trailingOnly = TRUE),
+  args = arg_args(),
   required = "",
   optional = "",
   usage = NULL,
@@ -49,8 +49,9 @@ arg_init(
 }
 \arguments{
 \item{args}{The arguments to parse, a character vector. By default the
-script's trailing arguments (\code{commandArgs(trailingOnly = TRUE)}), or
-for the first parse after \code{\link[=arg_command]{arg_command()}} those after the command word.
+script's arguments, \code{\link[=arg_args]{arg_args()}} (under \code{Rscript} and littler's \code{r}
+alike), or for the first parse after \code{\link[=arg_command]{arg_command()}} those after the
+command word.
 \code{NA} elements are parsed as the text \code{"NA"}.}
 
 \item{required}{A single string: the entries the command line must carry,
@@ -169,9 +170,12 @@ is malformed, \code{4} out of memory. It never exits.
 
 \code{arg_init()} returns \code{invisible(TRUE)} when the command line matches.
 After help or the version it signals a condition of class
-\code{tolvexArg_help} (not an error; fields \code{status}, \code{topic}), then quits R
-with status 0 in a non-interactive session (a script) unless a handler
-took the condition, and returns \code{invisible(FALSE)} otherwise. After a
+\code{tolvexArg_help} (not an error; fields \code{status}, \code{topic} and \code{text},
+one string: the page or the version line as it would be printed)
+before anything is printed;
+only when no handler took it is \code{text} printed on standard output, and
+then it quits R with status 0 in a non-interactive session (a script),
+and returns \code{invisible(FALSE)} otherwise. After a
 command-line error it signals an error of class
 \code{tolvexArg_usage_error}, whose message is the \verb{Error:} line without
 \verb{Error: } and whose field \code{status} is 2: \code{tryCatch()},

@@ -1,8 +1,8 @@
 # Tools whose commands are declared to arg_parse(): commands within
 # commands, each level's values in one list, and the names that list keeps.
 
-# Everything a call writes, and the condition it signals, if any; pages
-# unwrapped.
+# Everything a call writes, and the condition it signals, if any (a help
+# page as no handler would have taken it); pages unwrapped.
 caught <- function(code) {
   columns <- Sys.getenv("COLUMNS", unset = NA)
   Sys.setenv(COLUMNS = "200")
@@ -13,8 +13,10 @@ caught <- function(code) {
     condition <- tryCatch({
       value <- code
       NULL
-    }, tolvexArg_usage_error = identity, tolvexArg_help = identity,
-    tolvexArg_declaration_error = identity)))
+    }, tolvexArg_usage_error = identity, tolvexArg_help = function(h) {
+      cat(h$text)
+      h
+    }, tolvexArg_declaration_error = identity)))
   list(value = value, condition = condition, out = out, err = err)
 }
 

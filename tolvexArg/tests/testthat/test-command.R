@@ -21,8 +21,9 @@ command_parse <- function(cmd) {
                     defaults = list("--lines" = 10L)))
 }
 
-# Everything a parse writes, and the condition it signals, if any; usage
-# lines unwrapped, whatever the name of the program running the tests.
+# Everything a parse writes, and the condition it signals, if any (a help
+# page as no handler would have taken it); usage lines unwrapped, whatever
+# the name of the program running the tests.
 outcome <- function(code) {
   columns <- Sys.getenv("COLUMNS", unset = NA)
   Sys.setenv(COLUMNS = "200")
@@ -32,7 +33,10 @@ outcome <- function(code) {
     condition <- tryCatch({
       code
       NULL
-    }, tolvexArg_usage_error = identity, tolvexArg_help = identity)))
+    }, tolvexArg_usage_error = identity, tolvexArg_help = function(h) {
+      cat(h$text)
+      h
+    })))
   list(condition = condition, out = out, err = err)
 }
 

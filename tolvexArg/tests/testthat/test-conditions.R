@@ -1,7 +1,7 @@
 # arg_init() signals first, in every session, and quits a script only when
 # no handler took the condition.
 
-test_that("in a script, handlers see the conditions before anything quits", {
+test_that("in a script, handlers see the conditions before anything quits or prints", {
   cases <- list(
     # script lines, arguments, status, standard output
     list(c("tryCatch(arg_init(optional = '-v'), tolvexArg_usage_error = function(e)",
@@ -19,10 +19,10 @@ test_that("in a script, handlers see the conditions before anything quits", {
     list(c("tryCatch(arg_init(required = 'in', version = '1.0'),",
            "  tolvexArg_help = function(h) cat('help:', h$topic, h$status, '\\n'))",
            "cat('goes on\\n')"),
-         "--version", 0L, c("tool.R 1.0", "help: version 1 ", "goes on")),
+         "--version", 0L, c("help: version 1 ", "goes on")),
     list(c("withCallingHandlers(arg_init(required = 'in', usage = 'Usage: t'),",
            "  tolvexArg_help = function(h) cat('seen:', h$topic, '\\n'))", "cat('not reached\\n')"),
-         "--help", 0L, c("Usage: t", "seen: help ")),
+         "--help", 0L, c("seen: help ", "Usage: t")),
     list("r <- tryCatch(arg_int('--n'), tolvexArg_usage_error = conditionMessage)",
          character(0), 1L, character(0))
   )

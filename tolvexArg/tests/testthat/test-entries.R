@@ -8,7 +8,10 @@ parse_entries <- function(...) {
   value <- NULL
   error <- NULL
   err <- utils::capture.output(type = "message", out <- utils::capture.output(
-    value <- tryCatch(arg_parse(...), tolvexArg_help = function(h) "help shown",
+    value <- tryCatch(arg_parse(...), tolvexArg_help = function(h) {
+      cat(h$text)
+      "help shown"
+    },
                       error = function(e) {
       error <<- e
       NULL
@@ -96,7 +99,7 @@ test_that("both forms build the same declarations: the same page, values and mis
       one_of = list(c("--json", "--csv")), description = "Reads a file.")
     err <- utils::capture.output(type = "message", out <- utils::capture.output(
       message <- tryCatch(parse_entries_two(), error = conditionMessage,
-                          tolvexArg_help = function(h) NULL)))
+                          tolvexArg_help = function(h) cat(h$text))))
     list(out = out, err = err, message = if (is.character(message)) message)
   }
   for (args in list("--help", c("--json", "-l", "2", "f"), c("f"), c("--csv", "--json", "f"))) {

@@ -90,6 +90,19 @@ exported$arg_parse <- list(
   valid = list(args = character(0)),
   refuse = list(args = not_text, description = not_optional_text, version = not_optional_text,
                 usage = not_optional_text, exclusive = not_groups, one_of = not_groups))
+exported$arg_source <- list(valid = list(name = "-n"), refuse = list(name = not_a_name))
+# Each refused before the script is read or anything written.
+exported$arg_run <- list(
+  valid = list(script = system.file("DESCRIPTION", package = "tolvexArg"), args = character()),
+  refuse = list(script = c(not_text, not_one_string), args = not_text,
+                env = c(not_text[-1], list("unnamed" = "x"))))
+exported$install_tools <- list(
+  valid = list(package = "tolvexArg", dir = file.path(tempdir(), "never-written")),
+  refuse = list(package = c(not_text, not_one_string), dir = c(not_text[-1], not_one_string),
+                lib.loc = c(not_text[-1], not_one_string["NA_character_"])))
+exported$uninstall_tools <- list(
+  valid = list(package = "tolvexArg", dir = file.path(tempdir(), "never-written")),
+  refuse = list(package = c(not_text, not_one_string), dir = c(not_text[-1], not_one_string)))
 exported$arg_stop <- list(valid = list(message = "x"),
                           refuse = list(message = c(not_text, not_one_string)))
 
@@ -106,6 +119,7 @@ refused_exported <- unlist(recursive = FALSE, lapply(names(exported), function(f
 }))
 refused_exported <- c(refused_exported, list(
   row("arg_isInit() with an argument", quote(arg_isInit("-v")), error = "unused argument"),
+  row("arg_args() with an argument", quote(arg_args("-v")), error = "unused argument"),
   row("arg_list() with an argument", quote(arg_list("-v")), error = "unused argument"),
   row("arg_help() with an argument", quote(arg_help("-v")), error = "unused argument")
 ))
