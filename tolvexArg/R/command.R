@@ -50,7 +50,7 @@
 #'   of one-line descriptions, or a named list whose elements are either a
 #'   description string or a list with any of `description`, `required`,
 #'   `optional`, `help`, `defaults`, `choices`, `exclusive`, `metavar`,
-#'   `range`, `env`, `one_of` and `epilog`:
+#'   `range`, `env`, `one_of`, `epilog` and `complete`:
 #'   the command's own declarations, each as [arg_init()] takes it. When
 #'   `required` or `optional` is given, `arg_command()` parses the command
 #'   with them; `description` is then shown on the command's help page too.
@@ -98,7 +98,7 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
                         optional = "", help = NULL, defaults = NULL, choices = NULL,
                         exclusive = NULL, metavar = NULL, description = NULL,
                         version = NULL, prog = NULL, epilog = NULL, range = NULL,
-                        env = NULL, one_of = NULL) {
+                        env = NULL, one_of = NULL, complete = NULL) {
   commands <- command_table(commands)
   check_args(args)
   check_string(required)
@@ -112,8 +112,8 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   optional_all <- paste(optional, "command rest:...")
   key <- list(required, optional_all, help, defaults, choices, exclusive,
               c(metavar, command = "COMMAND", rest = "ARGS"), description, version,
-              prog, epilog, range, env, one_of, command_rows(commands))
-  complete_if_asked(key, completion_commands(commands))
+              prog, epilog, range, env, one_of, command_rows(commands), complete = complete)
+  complete_if_asked(key, commands)
   decl <- declaration(key)
 
   status <- declared_parse(args, required, optional_all, NULL, decl, quiet = TRUE)
@@ -148,7 +148,7 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
                      help = own$help, defaults = own$defaults, choices = own$choices,
                      exclusive = own$exclusive, metavar = own$metavar,
                      description = own$description, epilog = own$epilog, range = own$range,
-                     env = own$env, one_of = own$one_of)
+                     env = own$env, one_of = own$one_of, complete = own$complete)
     if (!isTRUE(done)) return(invisible(NA_character_))
     # A script written to parse the command itself still may: its parse
     # is taken as the command's own, in place of this one.
@@ -170,7 +170,7 @@ commanded <- new.env(parent = emptyenv())
 # ---- Reading the commands ----------------------------------------------------------
 
 command_fields <- c("description", "required", "optional", "help", "defaults", "choices",
-                    "exclusive", "metavar", "range", "env", "one_of", "epilog")
+                    "exclusive", "metavar", "range", "env", "one_of", "epilog", "complete")
 
 command_table <- function(commands) {
   if (is.character(commands) && !is.object(commands)) commands <- as.list(commands)
@@ -228,7 +228,7 @@ command_declaration <- function(entry, name) {
     read_declaration(required, optional, entry$help, entry$defaults, entry$choices,
                      entry$exclusive, entry$metavar, entry$description, NULL,
                      epilog = entry$epilog, range = entry$range, env = entry$env,
-                     one_of = entry$one_of)$model
+                     one_of = entry$one_of, complete = entry$complete)$model
   }, error = function(e) {
     stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e)))
   })

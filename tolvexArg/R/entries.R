@@ -28,6 +28,16 @@
 #'   returns, instead of the one made from its names.
 #' @param required `TRUE` or `FALSE`: whether the command line must carry
 #'   the entry. Options are optional and operands required unless told.
+#' @param complete How the shell completes the entry's values where it has
+#'   no `choices` (see the section on shell completion in
+#'   [tolvexArg-package]): a file pattern, a single string holding `*`, `?`
+#'   or `[` (`"*.csv"`; directories are offered too, to reach the files);
+#'   `"dir"` for directory names; `"none"` for nothing; a character vector
+#'   of words to offer (not enforced, unlike `choices`); or a function of
+#'   one argument, the word typed so far, returning a character vector of
+#'   words to offer, which the completion script asks the tool itself for
+#'   (with a time limit of two seconds). `NULL` offers file names, or
+#'   nothing for a number entry.
 #' @param ... Entries made by `arg_option()` and `arg_operand()`, in the
 #'   order of the usage line. Operands take the command line's words in
 #'   this order; an optional operand of one value before a required one
@@ -100,19 +110,21 @@
 #' tryCatch(arg_parse(arg_option("-l|--level:1", range = c(0, 1)), args = c("-l", "2")),
 #'          tolvexArg_usage_error = conditionMessage)
 arg_option <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
-                       range = NULL, env = NULL, dest = NULL, required = FALSE) {
-  new_entry(text, FALSE, help, default, choices, metavar, range, env, dest, required)
+                       range = NULL, env = NULL, dest = NULL, required = FALSE,
+                       complete = NULL) {
+  new_entry(text, FALSE, help, default, choices, metavar, range, env, dest, required, complete)
 }
 
 #' @rdname arg_option
 #' @export
 arg_operand <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
-                        range = NULL, env = NULL, dest = NULL, required = TRUE) {
-  new_entry(text, TRUE, help, default, choices, metavar, range, env, dest, required)
+                        range = NULL, env = NULL, dest = NULL, required = TRUE,
+                        complete = NULL) {
+  new_entry(text, TRUE, help, default, choices, metavar, range, env, dest, required, complete)
 }
 
 new_entry <- function(text, operand, help, default, choices, metavar, range, env, dest,
-                      required) {
+                      required, complete = NULL) {
   check_string(text)
   maybe_string(help, "help")
   if (!is.null(default) && !(is.atomic(default) && !is.object(default) && length(default)))
@@ -127,6 +139,10 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, env
   maybe_string(dest, "dest", nonempty = TRUE)
   if (!(is.logical(required) && length(required) == 1L && !is.na(required)))
     stop_arg("required", "TRUE or FALSE", required)
+  if (!is.null(complete) && !is.function(complete) &&
+      !(is.character(complete) && !is.object(complete) && length(complete) && !anyNA(complete)))
+    stop_arg("complete", "NULL, a file pattern, \"dir\", \"none\", words or a function",
+             complete)
   text <- native_texts(text)
   entries <- tryCatch(declared_entries("", text), error = function(e) NULL)
   if (is.null(entries) || length(entries$names) != 1L)
@@ -140,12 +156,12 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, env
   structure(class = "tolvexArg_entry", list(
     text = text, operand = operand, entries = entries, help = help, default = default,
     choices = choices, metavar = metavar, range = range, env = env, dest = dest,
-    required = required
+    required = required, complete = complete
   ))
 }
 
 entry_fields <- c("text", "operand", "entries", "help", "default", "choices", "metavar",
-                  "range", "env", "dest", "required")
+                  "range", "env", "dest", "required", "complete")
 
 # An entry is made again from its fields, so that one altered after it was
 # made is judged as arg_option() would judge it.
@@ -159,7 +175,7 @@ checked_entry <- function(x, label, where = "arg_parse()") {
     stop_declaration(sprintf("argument %s of %s is a malformed entry", label, where))
   tryCatch(
     new_entry(x$text, x$operand, x$help, x$default, x$choices, x$metavar, x$range, x$env,
-              x$dest, x$required),
+              x$dest, x$required, x$complete),
     error = function(e) stop_declaration(sprintf(
       "argument %s of %s is a malformed entry: %s", label, where, conditionMessage(e))))
 }
@@ -192,7 +208,7 @@ arg_parse <- function(..., args = commandArgs(trailingOnly = TRUE), exclusive = 
   parsed_ok <- arg_init(args, form$required, form$optional, usage, form$help, form$defaults,
                         form$choices, exclusive, form$metavar, description, version,
                         prog = prog, epilog = epilog, range = form$range, env = form$env,
-                        one_of = one_of)
+                        one_of = one_of, complete = form$complete)
   if (!isTRUE(parsed_ok)) return(invisible(NULL))
   entry_values(entries, form)
 }
@@ -222,7 +238,8 @@ parse_commands <- function(entries, form, commands, args, exclusive, one_of, des
   table <- commands_of_entries(commands, c(form$names, "command"))
   word <- arg_command(table, args, form$required, form$optional, form$help, form$defaults,
                       form$choices, exclusive, form$metavar, description, version, prog,
-                      epilog, range = form$range, env = form$env, one_of = one_of)
+                      epilog, range = form$range, env = form$env, one_of = one_of,
+                      complete = form$complete)
   if (is.na(word)) return(invisible(NULL))
   own <- attr(table[[word]], "entries")
   c(entry_values(entries, form), list(command = word), entry_values(own$entries, own))
@@ -263,7 +280,7 @@ commands_of_entries <- function(commands, taken) {
                    optional = own$optional, help = own$help, defaults = own$defaults,
                    choices = own$choices, exclusive = command$exclusive, metavar = own$metavar,
                    range = own$range, env = own$env, one_of = command$one_of,
-                   epilog = command$epilog)
+                   epilog = command$epilog, complete = own$complete)
     fields <- fields[!vapply(fields, is.null, NA)]
     structure(fields, entries = list(entries = checked, keys = own$keys, names = own$names))
   })
@@ -308,7 +325,8 @@ two_text_form <- function(entries) {
        optional = paste(texts[!required], collapse = " "),
        help = field("help"), defaults = field("default", TRUE),
        choices = field("choices", TRUE), metavar = field("metavar"),
-       range = field("range", TRUE), env = field("env"), keys = keys, names = names)
+       range = field("range", TRUE), env = field("env"), keys = keys, names = names,
+       complete = field("complete", TRUE))
 }
 
 # The first long name, else the first name, without dashes and with `-`

@@ -88,6 +88,10 @@ ARG_BAD_SPEC <- 3L
 #' @param one_of A list of character vectors naming entries of which exactly
 #'   one must be given: none is `Error: one of '--json', '--csv' is
 #'   required`, two are refused as in an `exclusive` group.
+#' @param complete A named list, keyed by any name of an entry: how the
+#'   shell completes its values where it has no `choices`, each as
+#'   `complete` of [arg_option()] takes it (a file pattern, `"dir"`,
+#'   `"none"`, words or a function of the word typed).
 #'
 #' @return `arg_try()` returns the parser's status as an integer:
 #'   `0` the command line matches, `1` help or the version was asked for
@@ -145,7 +149,7 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                     optional = "", usage = NULL, help = NULL, defaults = NULL,
                     choices = NULL, exclusive = NULL, metavar = NULL,
                     description = NULL, version = NULL, prog = NULL, epilog = NULL,
-                    range = NULL, env = NULL, one_of = NULL) {
+                    range = NULL, env = NULL, one_of = NULL, complete = NULL) {
   # Taken before anything can fail, so that it never outlives this call.
   deferred <- parsed$deferred
   if (!is.null(deferred)) parsed$deferred <- NULL
@@ -156,7 +160,7 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   quiet <- !is.null(deferred) || !is.null(commanded$stage)
   plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
     is.null(metavar) && is.null(description) && is.null(version) && is.null(prog) &&
-    is.null(epilog) && is.null(range) && is.null(env) && is.null(one_of)
+    is.null(epilog) && is.null(range) && is.null(env) && is.null(one_of) && is.null(complete)
   # Scripts and tests parse in loops: texts that need no checking or
   # converting are told in one native call.
   if (!ask_texts(args, required, optional, usage)) {
@@ -173,7 +177,8 @@ arg_try <- function(args = commandArgs(trailingOnly = TRUE), required = "",
   }
   if (!plain) {
     decl <- declaration(list(required, optional, help, defaults, choices, exclusive, metavar,
-                             description, version, prog, epilog, range, env, one_of))
+                             description, version, prog, epilog, range, env, one_of,
+                             complete = complete))
     status <- declared_parse(args, required, optional, usage, decl, quiet)
     if (quiet && status == ARG_USAGE && is.null(deferred)) cat(parsed$report, file = stderr())
     return(status)
@@ -293,15 +298,17 @@ arg_init <- function(args = commandArgs(trailingOnly = TRUE), required = "",
                      optional = "", usage = NULL, help = NULL, defaults = NULL,
                      choices = NULL, exclusive = NULL, metavar = NULL,
                      description = NULL, version = NULL, prog = NULL, epilog = NULL,
-                     range = NULL, env = NULL, one_of = NULL) {
+                     range = NULL, env = NULL, one_of = NULL, complete = NULL) {
   complete_if_asked(list(required, optional, help, defaults, choices, exclusive, metavar,
-                         description, version, prog, epilog, range, env, one_of))
+                         description, version, prog, epilog, range, env, one_of,
+                         complete = complete))
   # missing() does not see through to arg_try() an argument with a default.
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   # A mistake is printed once no handler takes it: the parse keeps it.
   parsed$deferred <- TRUE
   status <- arg_try(args, required, optional, usage, help, defaults, choices,
-                    exclusive, metavar, description, version, prog, epilog, range, env, one_of)
+                    exclusive, metavar, description, version, prog, epilog, range, env, one_of,
+                    complete)
   if (status == ARG_OK) return(invisible(TRUE))
   if (status == ARG_HELP) return(help_shown(parsed_help_topic()))
   if (status == ARG_USAGE) user_mistake(failure_message(), parsed$report)

@@ -19,6 +19,12 @@
 #' @param env A named character vector of environment variable names.
 #' @param commands `NULL`, or a list of `c(name, description)` rows: the
 #'   commands a help page lists.
+#' @param complete A named list: how the shell completes an entry's values
+#'   where it has no choices. Each element is a file pattern (a single
+#'   string holding `*`, `?` or `[`, such as `"*.csv"`), `"dir"` (directory
+#'   names), `"none"` (nothing), a character vector of words, or a function
+#'   of the word typed that returns the words to offer (the completion
+#'   script asks the tool itself; see [model_completion_script()]).
 #'
 #' @return `declare_model()`: an external pointer to the model; or, when the
 #'   declarations are refused (a key no entry has, one entry named twice, a
@@ -37,11 +43,12 @@
 declare_model <- function(required = "", optional = "", help = NULL, defaults = NULL,
                           choices = NULL, exclusive = NULL, metavar = NULL,
                           description = NULL, version = NULL, prog = "R", epilog = NULL,
-                          range = NULL, env = NULL, one_of = NULL, commands = NULL) {
+                          range = NULL, env = NULL, one_of = NULL, commands = NULL,
+                          complete = NULL) {
   .Call(C_declare_model, list(
     required, optional, help, defaults, shown_defaults(defaults), choice_texts(choices),
     exclusive, metavar, description, version, prog, epilog, range, shown_ranges(range),
-    env, one_of, commands
+    env, one_of, commands, complete_texts(complete)
   ))
 }
 
@@ -104,4 +111,24 @@ shown_ranges <- function(range) {
     if (is.numeric(x) && !is.object(x) && length(x) == 2L && !anyNA(x))
       c(format(x[[1L]]), format(x[[2L]]))
   })
+}
+
+# Each way of completing as the model reads it: the kind's name, then the
+# pattern or the words. A function stays in R; the model learns only that
+# the tool answers for that entry.
+complete_texts <- function(complete) {
+  if (!length(complete) || !is.list(complete)) return(NULL)
+  texts <- lapply(complete, complete_kind)
+  names(texts) <- names(complete)
+  texts
+}
+
+complete_kind <- function(x) {
+  if (is.function(x)) return("function")
+  if (!is.character(x) || is.object(x) || !length(x) || anyNA(x)) return("invalid")
+  if (length(x) == 1L) {
+    if (x %in% c("dir", "none")) return(x)
+    if (grepl("[*?[]", x)) return(c("pattern", x))
+  }
+  c("words", x)
 }

@@ -59,6 +59,22 @@ struct RangeInput {
   std::string lowShown, highShown;
 };
 
+// How the shell completes an entry's values where it has no choices.
+enum class CompleteKind {
+  Files,        // any file name (what an entry without a declaration gets)
+  Pattern,      // file names matching a glob, and directories to reach them
+  Directories,  // directory names only
+  Nothing,      // no candidates
+  Words,        // a fixed list of words, not enforced as choices are
+  Callback      // words the tool itself answers for the word typed
+};
+
+struct CompleteInput {
+  CompleteKind kind = CompleteKind::Files;
+  std::string pattern;             // for Pattern
+  std::vector<std::string> words;  // for Words
+};
+
 struct DeclarationInput {
   std::string required, optional;
   Keyed<std::optional<std::string>> help, metavar;  // NA as none
@@ -71,6 +87,7 @@ struct DeclarationInput {
   std::string prog;
   // A tool with commands lists them (name, description) on its help page.
   std::vector<std::pair<std::string, std::string>> commands;
+  Keyed<CompleteInput> complete;
 };
 
 // ---- What the model holds -----------------------------------------------------------
@@ -90,6 +107,15 @@ struct Range {
   std::string text() const { return "between " + lowShown + " and " + highShown; }
 };
 
+struct ValueCompletion {
+  CompleteKind kind = CompleteKind::Files;
+  std::string pattern;
+  std::vector<std::string> words;
+  // For Callback: the key the script declared it under, which the tool is
+  // handed back to find its function.
+  std::string key;
+};
+
 struct DeclaredEntry {
   std::vector<std::string> aliases;  // as looked up: "--grid", "--no-grid"
   bool flag = false;                 // an option that takes no value
@@ -101,6 +127,7 @@ struct DeclaredEntry {
   std::unique_ptr<const std::vector<std::string>> choices;
   std::unique_ptr<const Range> range;
   std::optional<std::string> help, metavar, env;
+  std::unique_ptr<const ValueCompletion> complete;
 
   const std::string &queryName() const { return aliases.front(); }
   // The type its values are checked and converted as.
@@ -158,6 +185,7 @@ class Model {
   void readRanges(const Keyed<RangeInput> &ranges);
   void readChoices(const Keyed<ChoicesInput> &choices);
   void readEnv(const Keyed<std::optional<std::string>> &env);
+  void readComplete(const Keyed<CompleteInput> &complete);
   std::vector<Group> readGroups(const std::vector<std::vector<std::string>> &groups,
                                 const char *what) const;
 
