@@ -755,28 +755,64 @@ const char *const kZshEngine = R"ZSH(
   esac
 }
 
-# Offers the choices in slice from/len, or file names when there are none.
+# Offers the choices in slice from/len, or else what kind $3 says (0
+# files, 1 files matching the pattern $4, 2 directories, 3 nothing, 5 the
+# tool's answers for key $4).
 @FN@_offer() {
   if (($2 > 0)); then
     compadd -- "${(@)choice[$1,$1 + $2 - 1]}"
   else
-    _files
+    case $3 in
+      1) _files -g "$4" ;;
+      2) _files -/ ;;
+      3) ;;
+      5) @FN@_ask "$4" ;;
+      *) _files ;;
+    esac
   fi
+}
+
+# The tool itself answers, within two seconds where `timeout` exists; the
+# word typed goes over in a variable, as data.
+@FN@_ask() {
+  local command= limit=
+  local -a runner got
+  if (($#_tolvex_runner)); then runner=("${(@)_tolvex_runner}"); else runner=("${(Q)words[1]}"); fi
+  runner=("${(@)runner/#\~\//$HOME/}")
+  ((scope > 0)) && command=$cmd_name[scope]
+  (($+commands[timeout])) && limit=1
+  got=("${(@f)$(TOLVEXARG_COMPLETE_ENTRY=$1 TOLVEXARG_COMPLETE_COMMAND=$command \
+    TOLVEXARG_COMPLETE_WORD=$cur ${limit:+timeout} ${limit:+2} "${(@)runner}" </dev/null 2>/dev/null)}")
+  got=("${(@)got:#}")
+  (($#got)) && compadd -- "${(@)got}"
+}
+
+# Whether option row $1 is offered: not when given already (unless its
+# values add up), nor when an exclusive partner was given.
+@FN@_offerable() {
+  local n=$opt_entry[$1] x
+  [[ $given == *" $n "* ]] && ((!opt_rep[$1])) && return 1
+  for ((x = 1; x <= $#excl_a; x++)); do
+    ((excl_a[x] == n)) && [[ $given == *" $excl_b[x] "* ]] && return 1
+    ((excl_b[x] == n)) && [[ $given == *" $excl_a[x] "* ]] && return 1
+  done
+  return 0
 }
 
 @FN@_options() {
   local r
   local -a names
   for ((r = 1; r <= $#opt_name; r++)); do
-    ((opt_scope[r] == scope)) && names+=("$opt_name[r]")
+    ((opt_scope[r] == scope)) && @FN@_offerable $r && names+=("$opt_name[r]")
   done
   compadd -- "${(@)names}"
 }
 
+# Runs with the options the completion system set (no `emulate`): its
+# helpers such as _files need them, and they are sane for this code.
 @FN@() {
-  emulate -L zsh
 @DATA@
-  local scope=0 chosen=0 ended=0 pending=0 greedy=0 option=0 operands=0
+  local scope=0 chosen=0 ended=0 pending=0 greedy=0 option=0 operands=0 given=' '
   local o=0 p=0 j k w cur=${(Q)PREFIX}
   local -a shown
 
@@ -792,12 +828,14 @@ const char *const kZshEngine = R"ZSH(
       @FN@_find "${w%%=*}"
       if [[ $w == --* ]] || { [[ ${w%%=*} == -??* ]] && ((o > 0)); }; then
         if ((o > 0)); then
+          given+="$opt_entry[o] "
           if [[ $w == *=* ]]; then @FN@_takes 1; else @FN@_takes 0; fi
         fi
       else
         for ((j = 2; j <= $#w; j++)); do
           @FN@_find "-$w[j]"
           ((o == 0)) && break
+          given+="$opt_entry[o] "
           if ((opt_kind[o] != 0)); then
             if ((opt_kind[o] != 3)); then
               if ((j < $#w)); then @FN@_takes 1; else @FN@_takes 0; fi
@@ -818,12 +856,13 @@ const char *const kZshEngine = R"ZSH(
   done
 
   if ((pending > 0)) || { ((greedy)) && ! @FN@_optionlike "$cur"; }; then
-    @FN@_offer $opt_from[option] $opt_len[option]
+    @FN@_offer $opt_from[option] $opt_len[option] $opt_comp[option] "$opt_arg[option]"
   elif ((!ended)) && [[ $cur == --*=* ]]; then
     @FN@_find "${cur%%=*}"
     if ((o > 0 && opt_kind[o] != 0)); then
       compset -P '*='
-      @FN@_offer $opt_from[o] $opt_len[o]
+      cur=${cur#*=}
+      @FN@_offer $opt_from[o] $opt_len[o] $opt_comp[o] "$opt_arg[o]"
     fi
   elif ((!ended)) && [[ $cur == -* ]]; then
     @FN@_options
@@ -835,7 +874,7 @@ const char *const kZshEngine = R"ZSH(
   else
     @FN@_operand $operands
     if ((p > 0)); then
-      @FN@_offer $opd_from[p] $opd_len[p]
+      @FN@_offer $opd_from[p] $opd_len[p] $opd_comp[p] "$opd_arg[p]"
     elif ((scope >= 0 && !ended)) && [[ -z $cur ]]; then
       # Nothing but options can follow: offer them without a dash typed.
       @FN@_options
@@ -889,8 +928,10 @@ function @FN@_takes --no-scope-shadowing
     end
 end
 
-# Prints the choices in slice from/len, or file names when there are none,
-# each after a prefix.
+# Prints the choices in slice from/len, or else what kind $argv[5] says
+# (0 files, 1 files matching the expression $argv[6] and directories, 2
+# directories, 3 nothing, 5 the tool's answers for key $argv[6]), each
+# after a prefix.
 function @FN@_offer --no-scope-shadowing
     set -l from $argv[1]
     set -l len $argv[2]
@@ -898,16 +939,61 @@ function @FN@_offer --no-scope-shadowing
         for c in $choice[$from..(math $from + $len - 1)]
             printf '%s\n' "$argv[4]$c"
         end
-    else
+    else if test "$argv[5]" = 5
+        for c in (@FN@_ask "$argv[6]" "$argv[3]")
+            printf '%s\n' "$argv[4]$c"
+        end
+    else if test "$argv[5]" != 3
         for f in (__fish_complete_path $argv[3])
+            # Each comes as the path, a tab and a description.
+            set -l path (string split -m 1 \t -- $f)[1]
+            set -l shown (string replace -r '^~/' "$HOME/" -- $path)
+            if test "$argv[5]" = 2; and not test -d "$shown"
+                continue
+            end
+            if test "$argv[5]" = 1; and not test -d "$shown"
+                string match -qr -- $argv[6] (string replace -r '.*/' '' -- $path); or continue
+            end
             printf '%s\n' "$argv[4]$f"
         end
     end
 end
 
+# The tool itself answers, within two seconds where `timeout` exists; the
+# word typed goes over in a variable, as data.
+function @FN@_ask --no-scope-shadowing
+    set -l runner $words[1]
+    set -q _tolvex_runner[1]; and set runner $_tolvex_runner
+    set runner (string replace -r '^~/' "$HOME/" -- $runner)
+    set -l command ''
+    test $scope -gt 0; and set command $cmd_name[$scope]
+    set -l limit
+    type -q timeout; and set limit timeout 2
+    env TOLVEXARG_COMPLETE_ENTRY=$argv[1] TOLVEXARG_COMPLETE_COMMAND=$command \
+        TOLVEXARG_COMPLETE_WORD=$argv[2] $limit $runner </dev/null 2>/dev/null
+end
+
+# Whether option row $argv[1] is offered: not when given already (unless
+# its values add up), nor when an exclusive partner was given.
+function @FN@_offerable --no-scope-shadowing
+    set -l n $opt_entry[$argv[1]]
+    if contains -- $n $given; and test $opt_rep[$argv[1]] = 0
+        return 1
+    end
+    for x in (seq (count $excl_a))
+        if test $excl_a[$x] = $n; and contains -- $excl_b[$x] $given
+            return 1
+        end
+        if test $excl_b[$x] = $n; and contains -- $excl_a[$x] $given
+            return 1
+        end
+    end
+    return 0
+end
+
 function @FN@_options --no-scope-shadowing
     for r in (seq (count $opt_name))
-        test $opt_scope[$r] = $scope; and printf '%s\n' $opt_name[$r]
+        test $opt_scope[$r] = $scope; and @FN@_offerable $r; and printf '%s\n' $opt_name[$r]
     end
 end
 
@@ -924,6 +1010,7 @@ function @FN@
     set -l operands 0
     set -l o 0
     set -l p 0
+    set -l given
 
     for w in $words[2..-1]
         if test $pending -gt 0
@@ -946,6 +1033,7 @@ function @FN@
             @FN@_find $name
             if string match -q -- '--*' $w; or begin; string match -q -- '-??*' $name; and test $o -gt 0; end
                 if test $o -gt 0
+                    set -a given $opt_entry[$o]
                     if string match -q -- '*=*' $w
                         @FN@_takes 1
                     else
@@ -957,6 +1045,7 @@ function @FN@
                 for j in (seq (count $letters))
                     @FN@_find -$letters[$j]
                     test $o = 0; and break
+                    set -a given $opt_entry[$o]
                     test $opt_kind[$o] = 0; and continue
                     if test $opt_kind[$o] != 3
                         if test $j -lt (count $letters)
@@ -984,12 +1073,12 @@ function @FN@
     end
 
     if test $pending -gt 0; or begin; test $greedy = 1; and not @FN@_optionlike $cur; end
-        @FN@_offer $opt_from[$option] $opt_len[$option] $cur ''
+        @FN@_offer $opt_from[$option] $opt_len[$option] "$cur" '' $opt_comp[$option] "$opt_arg[$option]"
     else if test $ended = 0; and string match -q -- '--*=*' $cur
         set -l parts (string split -m 1 -- = $cur)
         @FN@_find $parts[1]
         if test $o -gt 0; and test $opt_kind[$o] != 0
-            @FN@_offer $opt_from[$o] $opt_len[$o] $parts[2] $parts[1]=
+            @FN@_offer $opt_from[$o] $opt_len[$o] "$parts[2]" "$parts[1]=" $opt_comp[$o] "$opt_arg[$o]"
         end
     else if test $ended = 0; and string match -q -- '-*' $cur
         @FN@_options
@@ -1000,7 +1089,7 @@ function @FN@
     else
         @FN@_operand $operands
         if test $p -gt 0
-            @FN@_offer $opd_from[$p] $opd_len[$p] $cur ''
+            @FN@_offer $opd_from[$p] $opd_len[$p] "$cur" '' $opd_comp[$p] "$opd_arg[$p]"
         else if test $scope -ge 0; and test $ended = 0; and test -z "$cur"
             # Nothing but options can follow: offer them without a dash typed.
             @FN@_options
@@ -1071,10 +1160,32 @@ std::string bashScript(const CompletionModel &model) {
   return script;
 }
 
+// `Rscript [OPTIONS] TOOL ...` completes as TOOL does when the completion
+// system knows TOOL (sourced, or in $fpath), else file names.
+const char *const kZshRscript = R"ZSH(
+_tolvex_rscript() {
+  local i=2 w fn
+  while ((i < CURRENT)) && [[ $words[i] == -* ]]; do ((i++)); done
+  if ((i < CURRENT)); then
+    w=${(Q)words[i]}
+    fn=$_comps[${w:t}]
+    if [[ -n $fn && $fn != _tolvex_rscript ]]; then
+      local -a _tolvex_runner
+      _tolvex_runner=("${(Q)words[1]}" "${w/#\~\//$HOME/}")
+      shift $((i - 1)) words
+      ((CURRENT -= i - 1))
+      $fn
+      return
+    fi
+  fi
+  _files
+}
+)ZSH";
+
 std::string zshScript(const CompletionModel &model) {
   std::string fn = functionName(model.program);
   std::string script;
-  if (plainProgramName(model.program)) script += "#compdef " + model.program + "\n";
+  if (plainProgramName(model.program)) script += "#compdef " + model.program + " Rscript\n";
   script += "# zsh completion for " + posixQuoted(model.program) +
             ", generated from its declarations.\n"
             "# Source it after compinit, or save it as _NAME in a folder of $fpath.\n";
@@ -1084,15 +1195,40 @@ std::string zshScript(const CompletionModel &model) {
   replaceAll(engine, "@FN@", fn);
   replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 1, false)));
   script += engine;
+  script += kZshRscript;
   // compdef reads "x=y.R" as the command "x" completed like "y.R": such a
   // name goes into the table of bindings directly.
   std::string bind = model.program.find('=') == std::string::npos
                          ? "compdef " + fn + " " + posixQuoted(model.program)
                          : "() { _comps[$1]=" + fn + " } " + posixQuoted(model.program);
-  script += "\nif [[ ${zsh_eval_context[-1]} == loadautofunc ]]; then\n  " + fn +
-            " \"$@\"\nelse\n  " + bind + "\nfi\n";
+  script += "\nif [[ ${zsh_eval_context[-1]} == loadautofunc ]]; then\n"
+            "  if [[ $service == Rscript ]]; then _tolvex_rscript \"$@\"; else " + fn +
+            " \"$@\"; fi\nelse\n  " + bind + "\n  compdef _tolvex_rscript Rscript\nfi\n";
   return script;
 }
+
+// `Rscript [OPTIONS] TOOL ...` completes as `TOOL ...` would, through
+// fish's own completion of that line; before the tool, file names.
+const char *const kFishRscript = R"FISH(
+function _tolvex_rscript
+    set -l words (commandline -opc)
+    set -l i 2
+    while test $i -le (count $words); and string match -q -- '-*' $words[$i]
+        set i (math $i + 1)
+    end
+    if test $i -le (count $words)
+        set -g _tolvex_runner $words[1] $words[$i]
+        set -l line (string escape -- (string replace -r '.*/' '' -- $words[$i]))
+        if test $i -lt (count $words)
+            set -a line (string escape -- $words[(math $i + 1)..-1])
+        end
+        complete -C (string join ' ' -- $line (commandline -ct))
+        set -e _tolvex_runner
+        return
+    end
+    __fish_complete_path (commandline -ct)
+end
+)FISH";
 
 std::string fishScript(const CompletionModel &model) {
   std::string fn = functionName(model.program);
@@ -1110,6 +1246,8 @@ std::string fishScript(const CompletionModel &model) {
   // argument that fish evaluates.
   script += "\ncomplete -c " + program + " -e\n";
   script += "complete -c " + program + " -f -a '(" + fn + ")'\n";
+  script += kFishRscript;
+  script += "complete -c Rscript -e\ncomplete -c Rscript -f -a '(_tolvex_rscript)'\n";
   return script;
 }
 
