@@ -80,6 +80,8 @@ CompletionOption optionOf(const Entry &entry) {
   addNames(option.names, namesOf(entry));
   option.values = valueKindOf(entry);
   option.count = entry.arity.least;
+  // Values of '+' and '*' options add up from each time they are given.
+  option.repeatable = entry.arity.unbounded;
   return option;
 }
 
@@ -1293,8 +1295,6 @@ CompletionScope scopeOf(const Model &model, std::string name, std::string descri
     if (specification.entry(id).operand) continue;
     CompletionOption &row = scope.options[option++];
     completeFrom(model, id, row);
-    // Values of '+' and '*' options add up from each time they are given.
-    row.repeatable = specification.entry(id).arity.unbounded;
   }
   std::size_t operand = 0;
   for (EntryId id : specification.operands()) completeFrom(model, id, scope.operands[operand++]);

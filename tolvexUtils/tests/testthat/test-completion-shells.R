@@ -15,6 +15,9 @@ tool_script <- function(shell) {
 }
 
 files <- c("data.csv", "notes.txt", "sub")
+
+# What a case expects: its own answer for the shell, where it has one.
+expected_in <- function(case, shell) if (is.null(case[[shell]])) case[[2]] else case[[shell]]
 tool_cases <- list(
   # Commands at the command position, after global options too.
   list("tool.R su", "summary"),
@@ -59,8 +62,11 @@ operand_cases <- list(
   list("conv.R --keep a b ", files),
   list("conv.R --keep a --", c("--help", "--host", "--keep")),
   # Every operand given: only options can follow. The script's own -h
-  # takes a value, and --help stays the parser's.
-  list("conv.R csv data.csv ", c("--help", "--host", "--keep", "-h")),
+  # takes a value, and --help stays the parser's. Bash offers them once a
+  # dash is typed: readline would insert their common '-' alone.
+  list("conv.R csv data.csv ", c("--help", "--host", "--keep", "-h"),
+       bash = character()),
+  list("conv.R csv data.csv -", c("--help", "--host", "--keep", "-h")),
   list("conv.R -h ", files)
 )
 
@@ -167,7 +173,8 @@ for (shell in c("bash", "zsh", "fish")) {
     script <- paste0(tool_script(shell), operand_script(shell))
     got <- offered(shell, script, vapply(cases, `[[`, "", 1), dir)
     for (i in seq_along(cases))
-      expect_identical(got[[i]], sort(cases[[i]][[2]]), label = paste0("'", cases[[i]][[1]], "'"))
+      expect_identical(got[[i]], sort(expected_in(cases[[i]], shell)),
+                       label = paste0("'", cases[[i]][[1]], "'"))
   })
 
   test_that(paste(shell, "takes quotes, spaces and $ in names and choices literally"), {
