@@ -20,7 +20,8 @@ arg_command(
   epilog = NULL,
   range = NULL,
   env = NULL,
-  one_of = NULL
+  one_of = NULL,
+  complete = NULL
 )
 }
 \arguments{
@@ -28,7 +29,7 @@ arg_command(
 of one-line descriptions, or a named list whose elements are either a
 description string or a list with any of \code{description}, \code{required},
 \code{optional}, \code{help}, \code{defaults}, \code{choices}, \code{exclusive}, \code{metavar},
-\code{range}, \code{env}, \code{one_of} and \code{epilog}:
+\code{range}, \code{env}, \code{one_of}, \code{epilog} and \code{complete}:
 the command's own declarations, each as \code{\link[=arg_init]{arg_init()}} takes it. When
 \code{required} or \code{optional} is given, \code{arg_command()} parses the command
 with them; \code{description} is then shown on the command's help page too.
@@ -115,6 +116,11 @@ or the remainder.}
 
 \item{one_of}{A list of character vectors naming entries of which exactly
 one must be given: none is \verb{Error: one of '--json', '--csv' is required}, two are refused as in an \code{exclusive} group.}
+
+\item{complete}{A named list, keyed by any name of an entry: how the
+shell completes its values where it has no \code{choices}, each as
+\code{complete} of \code{\link[=arg_option]{arg_option()}} takes it (a file pattern, \code{"dir"},
+\code{"none"}, words or a function of the word typed).}
 }
 \value{
 The command's name, a single string. After help or the version

@@ -15,7 +15,8 @@ arg_option(
   range = NULL,
   env = NULL,
   dest = NULL,
-  required = FALSE
+  required = FALSE,
+  complete = NULL
 )
 
 arg_operand(
@@ -27,7 +28,8 @@ arg_operand(
   range = NULL,
   env = NULL,
   dest = NULL,
-  required = TRUE
+  required = TRUE,
+  complete = NULL
 )
 
 arg_parse(
@@ -69,6 +71,17 @@ returns, instead of the one made from its names.}
 
 \item{required}{\code{TRUE} or \code{FALSE}: whether the command line must carry
 the entry. Options are optional and operands required unless told.}
+
+\item{complete}{How the shell completes the entry's values where it has
+no \code{choices} (see the section on shell completion in
+\link{tolvexArg-package}): a file pattern, a single string holding \code{*}, \verb{?}
+or \code{[} (\code{"*.csv"}; directories are offered too, to reach the files);
+\code{"dir"} for directory names; \code{"none"} for nothing; a character vector
+of words to offer (not enforced, unlike \code{choices}); or a function of
+one argument, the word typed so far, returning a character vector of
+words to offer, which the completion script asks the tool itself for
+(with a time limit of two seconds). \code{NULL} offers file names, or
+nothing for a number entry.}
 
 \item{...}{Entries made by \code{arg_option()} and \code{arg_operand()}, in the
 order of the usage line. Operands take the command line's words in

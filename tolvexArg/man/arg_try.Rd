@@ -21,7 +21,8 @@ arg_try(
   epilog = NULL,
   range = NULL,
   env = NULL,
-  one_of = NULL
+  one_of = NULL,
+  complete = NULL
 )
 
 arg_init(
@@ -40,7 +41,8 @@ arg_init(
   epilog = NULL,
   range = NULL,
   env = NULL,
-  one_of = NULL
+  one_of = NULL,
+  complete = NULL
 )
 }
 \arguments{
@@ -131,6 +133,11 @@ or the remainder.}
 
 \item{one_of}{A list of character vectors naming entries of which exactly
 one must be given: none is \verb{Error: one of '--json', '--csv' is required}, two are refused as in an \code{exclusive} group.}
+
+\item{complete}{A named list, keyed by any name of an entry: how the
+shell completes its values where it has no \code{choices}, each as
+\code{complete} of \code{\link[=arg_option]{arg_option()}} takes it (a file pattern, \code{"dir"},
+\code{"none"}, words or a function of the word typed).}
 }
 \value{
 \code{arg_try()} returns the parser's status as an integer:

@@ -20,7 +20,8 @@ declare_model(
   range = NULL,
   env = NULL,
   one_of = NULL,
-  commands = NULL
+  commands = NULL,
+  complete = NULL
 )
 
 model_declares(model, name)
@@ -50,6 +51,13 @@ most one, and exactly one, of each may be given.}
 
 \item{commands}{\code{NULL}, or a list of \code{c(name, description)} rows: the
 commands a help page lists.}
+
+\item{complete}{A named list: how the shell completes an entry's values
+where it has no choices. Each element is a file pattern (a single
+string holding \code{*}, \verb{?} or \code{[}, such as \code{"*.csv"}), \code{"dir"} (directory
+names), \code{"none"} (nothing), a character vector of words, or a function
+of the word typed that returns the words to offer (the completion
+script asks the tool itself; see \code{\link[=model_completion_script]{model_completion_script()}}).}
 
 \item{model}{What \code{declare_model()} returned.}
 
