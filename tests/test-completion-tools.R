@@ -54,7 +54,9 @@ cases <- list(
   list("Rscript tl.R ", c("help", "show")),
   list("Rscript --vanilla tl.R show -c ", c("cyl", "mpg")),
   list("Rscript ./tl.R show ", c("alpha", "beta")),
-  list("Rscript tl", "tl.R")
+  list("Rscript tl", "tl.R"),
+  # A tool that cannot run answers nothing, whatever it printed.
+  list("Rscript sub/tl.R show ", character())
 )
 
 for (shell in c("bash", "zsh", "fish")) {

@@ -552,9 +552,10 @@ const char *const kBashEngine = R"BASH(
 
 # The tool itself answers for an entry declared with a function, within two
 # seconds where `timeout` exists. The word typed goes over in a variable,
-# as data: nothing of it is read by the shell.
+# as data: nothing of it is read by the shell. A tool that fails (not
+# found, too slow) offers nothing: what it printed is no answer.
 @FN@_ask() {
-  local key=$1 value=$2 prefix=$3 c command= limit= i
+  local key=$1 value=$2 prefix=$3 c command= limit= i out
   local -a runner=("${words[0]}")
   ((${#_tolvex_runner[@]})) && runner=("${_tolvex_runner[@]}")
   for i in "${!runner[@]}"; do
@@ -562,10 +563,12 @@ const char *const kBashEngine = R"BASH(
   done
   ((scope > 0)) && command=${cmd_name[scope - 1]}
   type timeout >/dev/null 2>&1 && limit=1
+  out=$(TOLVEXARG_COMPLETE_ENTRY=$key TOLVEXARG_COMPLETE_COMMAND=$command \
+        TOLVEXARG_COMPLETE_WORD=$value ${limit:+timeout 2} "${runner[@]}" </dev/null 2>/dev/null) ||
+    return 0
   while IFS= read -r c; do
-    [[ $c == "$value"* ]] && found+=("$prefix$c")
-  done < <(TOLVEXARG_COMPLETE_ENTRY=$key TOLVEXARG_COMPLETE_COMMAND=$command \
-           TOLVEXARG_COMPLETE_WORD=$value ${limit:+timeout 2} "${runner[@]}" </dev/null 2>/dev/null)
+    [[ -n $c && $c == "$value"* ]] && found+=("$prefix$c")
+  done <<< "$out"
 }
 
 # Whether option row o is offered: not when given already (unless its
@@ -775,16 +778,19 @@ const char *const kZshEngine = R"ZSH(
 }
 
 # The tool itself answers, within two seconds where `timeout` exists; the
-# word typed goes over in a variable, as data.
+# word typed goes over in a variable, as data. A tool that fails offers
+# nothing.
 @FN@_ask() {
-  local command= limit=
+  local command= limit= out
   local -a runner got
   if (($#_tolvex_runner)); then runner=("${(@)_tolvex_runner}"); else runner=("${(Q)words[1]}"); fi
   runner=("${(@)runner/#\~\//$HOME/}")
   ((scope > 0)) && command=$cmd_name[scope]
   (($+commands[timeout])) && limit=1
-  got=("${(@f)$(TOLVEXARG_COMPLETE_ENTRY=$1 TOLVEXARG_COMPLETE_COMMAND=$command \
-    TOLVEXARG_COMPLETE_WORD=$cur ${limit:+timeout} ${limit:+2} "${(@)runner}" </dev/null 2>/dev/null)}")
+  out=$(TOLVEXARG_COMPLETE_ENTRY=$1 TOLVEXARG_COMPLETE_COMMAND=$command \
+    TOLVEXARG_COMPLETE_WORD=$cur ${limit:+timeout} ${limit:+2} "${(@)runner}" </dev/null 2>/dev/null) ||
+    return 0
+  got=("${(@f)out}")
   got=("${(@)got:#}")
   (($#got)) && compadd -- "${(@)got}"
 }
@@ -962,7 +968,8 @@ function @FN@_offer --no-scope-shadowing
 end
 
 # The tool itself answers, within two seconds where `timeout` exists; the
-# word typed goes over in a variable, as data.
+# word typed goes over in a variable, as data. A tool that fails offers
+# nothing.
 function @FN@_ask --no-scope-shadowing
     set -l runner $words[1]
     set -q _tolvex_runner[1]; and set runner $_tolvex_runner
@@ -971,8 +978,10 @@ function @FN@_ask --no-scope-shadowing
     test $scope -gt 0; and set command $cmd_name[$scope]
     set -l limit
     type -q timeout; and set limit timeout 2
-    env TOLVEXARG_COMPLETE_ENTRY=$argv[1] TOLVEXARG_COMPLETE_COMMAND=$command \
-        TOLVEXARG_COMPLETE_WORD=$argv[2] $limit $runner </dev/null 2>/dev/null
+    set -l out (env TOLVEXARG_COMPLETE_ENTRY=$argv[1] TOLVEXARG_COMPLETE_COMMAND=$command \
+        TOLVEXARG_COMPLETE_WORD=$argv[2] $limit $runner </dev/null 2>/dev/null)
+    or return 0
+    string match -v -- '' $out
 end
 
 # Whether option row $argv[1] is offered: not when given already (unless
