@@ -55,8 +55,9 @@ clean:
 	rm -rf $(LIB) .check .build
 	rm -f tolvexUtils/src/*.o tolvexUtils/src/core/*.o tolvexUtils/src/*.so tolvexArg/src/*.o tolvexArg/src/*.so
 
-# The completion tests run these shells; the littler tests run its `r`.
-TEST_SHELLS := zsh=zsh fish=fish tmux=tmux r=littler
+# The completion tests run these shells; the littler tests run its `r`; the
+# documentation tests render manual pages with groff and man.
+TEST_SHELLS := zsh=zsh fish=fish tmux=tmux r=littler groff=groff-base man=man-db
 # tests/test-toolchains.R builds both packages with these too.
 TEST_TOOLCHAINS := clang++=clang ld.lld=lld
 

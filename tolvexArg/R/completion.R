@@ -1,28 +1,48 @@
 # A script run with TOLVEXARG_COMPLETE set prints a completion script for
 # itself instead of doing its work, so that every tool built on the package
-# can be given completion without writing any code for it.
+# can be given completion without writing any code for it. The same run
+# answers the completion script's questions about values only the tool
+# knows, and TOLVEXARG_DOC prints the tool's documentation.
 
 completion_variable <- "TOLVEXARG_COMPLETE"
 completion_shells <- c("bash", "zsh", "fish")
 
-# Ends the script after printing its completion script when asked to.
+# Set by the completion script when it asks the tool for the values of an
+# entry declared with a function: the entry's key as the script declared
+# it, the command it belongs to (empty for the top level), and the word
+# typed so far, handed over as data.
+callback_entry_variable <- "TOLVEXARG_COMPLETE_ENTRY"
+callback_command_variable <- "TOLVEXARG_COMPLETE_COMMAND"
+callback_word_variable <- "TOLVEXARG_COMPLETE_WORD"
+
+# Ends the script after printing its completion script, the words asked
+# for, or its documentation, when asked to.
 # `key`: the declarations as the parse reads them (the arguments of
 # read_declaration() in a list), so that the completion offers exactly what
 # the parse accepts and the script's mistakes get the same error as when it
-# parses. Interactively the variable is left alone: a console that
-# inherited it would otherwise end at the first parse.
+# parses. `commands`: the tool's commands as arg_command() reads them.
+# Interactively the variables are left alone: a console that inherited
+# one would otherwise end at the first parse.
 complete_if_asked <- function(key, commands = list()) {
+  if (interactive_session()) return(invisible())
+  answer_completion_if_asked(key, commands)
+  document_if_asked(key, commands)
   shell <- Sys.getenv(completion_variable)
-  if (!nzchar(shell) || interactive_session()) return(invisible())
+  if (!nzchar(shell)) return(invisible())
   if (!shell %in% completion_shells)
     arg_error(sprintf("%s must be one of %s, not '%s'", completion_variable,
                       paste0("'", completion_shells, "'", collapse = ", "), shell))
-  # In the session's encoding, as the parse reads them.
+  decl <- declaration(native_key(key))
+  cat(model_completion_script(shell, script_prog(), decl$model,
+                              completion_commands(commands)))
+  end_script(0L)
+}
+
+# In the session's encoding, as the parse reads them.
+native_key <- function(key) {
   key[[1L]] <- native_texts(check_string(key[[1L]], "required"))
   key[[2L]] <- native_texts(check_string(key[[2L]], "optional"))
-  decl <- declaration(key)
-  cat(model_completion_script(shell, script_prog(), decl$model, commands))
-  end_script(0L)
+  key
 }
 
 # The commands as the completion generator takes them: each with the model
@@ -32,7 +52,7 @@ completion_commands <- function(commands) {
   table <- lapply(commands, function(entry) {
     list(description = entry$brief, model = completion_model(entry))
   })
-  if (is.null(commands[["help"]]))
+  if (length(commands) && is.null(commands[["help"]]))
     table[["help"]] <- list(description = help_command_text,
                             model = declare_model("", "command",
                                                   choices = list(command = names(commands))))
@@ -47,4 +67,42 @@ completion_model <- function(entry) {
   key[[5L]] <- c(key[[5L]], list(command = names(entry$commands)))
   key[[10L]] <- script_prog()
   do.call(declare_model, key)
+}
+
+# The words a function declared in `complete` gives for the word typed,
+# one a line; nothing when it fails, takes no such entry, or answers
+# anything but text. Words holding a line break or another control
+# character could not be told apart by the shell and are left out.
+answer_completion_if_asked <- function(key, commands) {
+  entry <- Sys.getenv(callback_entry_variable, NA_character_)
+  if (is.na(entry)) return(invisible())
+  command <- Sys.getenv(callback_command_variable)
+  table <- if (nzchar(command)) commands[[command]]$complete else key$complete
+  answer <- table[[entry]]
+  words <- character()
+  if (is.function(answer)) {
+    words <- tryCatch(answer(Sys.getenv(callback_word_variable)), error = function(e) NULL)
+    if (!is.character(words) && !is.numeric(words)) words <- character()
+    words <- as.character(words)
+    words <- words[!is.na(words) & !grepl("[[:cntrl:]]", words, useBytes = TRUE)]
+  }
+  if (length(words)) writeLines(words)
+  end_script(0L)
+}
+
+doc_variable <- "TOLVEXARG_DOC"
+doc_formats <- c("man", "md", "rd")
+
+document_if_asked <- function(key, commands) {
+  format <- Sys.getenv(doc_variable)
+  if (!nzchar(format)) return(invisible())
+  if (!format %in% doc_formats)
+    arg_error(sprintf("%s must be one of %s, not '%s'", doc_variable,
+                      paste0("'", doc_formats, "'", collapse = ", "), format))
+  decl <- declaration(native_key(key))
+  listed <- lapply(commands, function(entry) {
+    list(description = entry$description %||% "", model = attr(entry, "model"))
+  })
+  cat(model_documentation(format, decl$model, listed))
+  end_script(0L)
 }

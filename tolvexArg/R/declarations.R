@@ -18,7 +18,7 @@ declaration <- function(key) {
 read_declaration <- function(required, optional, help, defaults, choices, exclusive,
                              metavar, description, version, prog = NULL, epilog = NULL,
                              range = NULL, env = NULL, one_of = NULL, commands = NULL,
-                             section = NULL, deprecated = NULL) {
+                             section = NULL, deprecated = NULL, complete = NULL) {
   check_named(help, "help", "a named character vector", is.character)
   check_named(defaults, "defaults", "a named list", is.list)
   check_named(choices, "choices", "a named list", is.list)
@@ -27,6 +27,7 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   check_named(env, "env", "a named character vector", is.character)
   check_named(section, "section", "a named character vector", is.character)
   check_named(deprecated, "deprecated", "a named character vector", is.character)
+  check_named(complete, "complete", "a named list", is.list)
   check_groups(exclusive, "exclusive")
   check_groups(one_of, "one_of")
   if (!is.null(description)) check_string(description)
@@ -37,7 +38,7 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   if (is.null(prog)) prog <- script_prog()
   model <- declare_model(required, optional, help, defaults, choices, exclusive, metavar,
                          description, version, prog, epilog, range, env, one_of, commands,
-                         native_texts(section), native_texts(deprecated))
+                         native_texts(section), native_texts(deprecated), complete)
   if (is.character(model)) stop_declaration(model)
   # What R needs of the model besides the model itself: how a parse is
   # shown, and what a version request answers.

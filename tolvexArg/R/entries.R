@@ -58,6 +58,16 @@
 #'   signalling it as a warning of class `tolvexArg_deprecated` (so that
 #'   [suppressWarnings()] silences it), and the help page notes
 #'   `(deprecated: use --out instead)`.
+#' @param complete How the shell completes the entry's values where it has
+#'   no `choices` (see the section on shell completion in
+#'   [tolvexArg-package]): a file pattern, a single string holding `*`, `?`
+#'   or `[` (`"*.csv"`; directories are offered too, to reach the files);
+#'   `"dir"` for directory names; `"none"` for nothing; a character vector
+#'   of words to offer (not enforced, unlike `choices`); or a function of
+#'   one argument, the word typed so far, returning a character vector of
+#'   words to offer, which the completion script asks the tool itself for
+#'   (with a time limit of two seconds). `NULL` offers file names, or
+#'   nothing for a number entry.
 #' @param ... Entries made by `arg_option()` and `arg_operand()`, in the
 #'   order the help page lists them (the usage line shows the required ones
 #'   first). Operands take the command line's words in
@@ -148,22 +158,25 @@
 #'          tolvexArg_usage_error = conditionMessage)
 arg_option <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
                        range = NULL, closed = TRUE, env = NULL, dest = NULL,
-                       required = FALSE, section = NULL, check = NULL, deprecated = NULL) {
+                       required = FALSE, section = NULL, check = NULL, deprecated = NULL,
+                       complete = NULL) {
   new_entry(text, FALSE, help, default, choices, metavar, range, closed, env, dest, required,
-            section, check, deprecated)
+            section, check, deprecated, complete)
 }
 
 #' @rdname arg_option
 #' @export
 arg_operand <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
                         range = NULL, closed = TRUE, env = NULL, dest = NULL,
-                        required = TRUE, section = NULL, check = NULL, deprecated = NULL) {
+                        required = TRUE, section = NULL, check = NULL, deprecated = NULL,
+                        complete = NULL) {
   new_entry(text, TRUE, help, default, choices, metavar, range, closed, env, dest, required,
-            section, check, deprecated)
+            section, check, deprecated, complete)
 }
 
 new_entry <- function(text, operand, help, default, choices, metavar, range, closed, env,
-                      dest, required, section = NULL, check = NULL, deprecated = NULL) {
+                      dest, required, section = NULL, check = NULL, deprecated = NULL,
+                      complete = NULL) {
   check_string(text)
   maybe_string(help, "help")
   if (!is.null(default) && !(is.atomic(default) && !is.object(default) && length(default)))
@@ -185,6 +198,10 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, clo
   maybe_string(section, "section", nonempty = TRUE)
   if (!is.null(check) && !is.function(check)) stop_arg("check", "NULL or a function", check)
   maybe_string(deprecated, "deprecated")
+  if (!is.null(complete) && !is.function(complete) &&
+      !(is.character(complete) && !is.object(complete) && length(complete) && !anyNA(complete)))
+    stop_arg("complete", "NULL, a file pattern, \"dir\", \"none\", words or a function",
+             complete)
   text <- native_texts(text)
   entries <- tryCatch(declared_entries("", text), error = function(e) NULL)
   if (is.null(entries) || length(entries$names) != 1L)
@@ -201,13 +218,13 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, clo
     text = text, operand = operand, entries = entries, help = help, default = default,
     choices = choices, metavar = metavar, range = range, closed = closed, env = env,
     dest = dest, required = required, section = section, check = check,
-    deprecated = deprecated
+    deprecated = deprecated, complete = complete
   ))
 }
 
 entry_fields <- c("text", "operand", "entries", "help", "default", "choices", "metavar",
                   "range", "closed", "env", "dest", "required", "section", "check",
-                  "deprecated")
+                  "deprecated", "complete")
 
 # An entry is made again from its fields, so that one altered after it was
 # made is judged as arg_option() would judge it.
@@ -221,7 +238,7 @@ checked_entry <- function(x, label, where = "arg_parse()") {
     stop_declaration(sprintf("argument %s of %s is a malformed entry", label, where))
   tryCatch(
     new_entry(x$text, x$operand, x$help, x$default, x$choices, x$metavar, x$range, x$closed,
-              x$env, x$dest, x$required, x$section, x$check, x$deprecated),
+              x$env, x$dest, x$required, x$section, x$check, x$deprecated, x$complete),
     error = function(e) stop_declaration(sprintf(
       "argument %s of %s is a malformed entry: %s", label, where, conditionMessage(e))))
 }
@@ -256,7 +273,8 @@ arg_parse <- function(..., args = arg_args(), exclusive = NULL,
   parsed_ok <- arg_init(args, form$required, form$optional, usage, form$help, form$defaults,
                         form$choices, exclusive, form$metavar, description, version,
                         prog = prog, epilog = epilog, range = form$range, env = form$env,
-                        one_of = one_of, section = form$section, deprecated = form$deprecated)
+                        one_of = one_of, section = form$section, deprecated = form$deprecated,
+                        complete = form$complete)
   if (!isTRUE(parsed_ok)) return(invisible(NULL))
   entry_checks_passed(entries, form)
   c(entry_values(entries, form), group_values(groups))
@@ -301,7 +319,8 @@ parse_commands <- function(entries, form, commands, args, exclusive, one_of, des
   path <- dispatch_tool(table, args, form$required, form$optional, form$help, form$defaults,
                         form$choices, exclusive, form$metavar, description, version, prog,
                         epilog, form$range, form$env, one_of, usage, collect,
-                        section = form$section, deprecated = form$deprecated)
+                        section = form$section, deprecated = form$deprecated,
+                        complete = form$complete)
   if (anyNA(path)) return(invisible(NULL))
   # The command was parsed here, from its declarations: the next parse is
   # the script's own, not the command's again.
@@ -385,7 +404,8 @@ command_of_entries <- function(command, path, taken) {
                  optional = own$optional, help = own$help, defaults = own$defaults,
                  choices = own$choices, exclusive = command$exclusive, metavar = own$metavar,
                  range = own$range, env = own$env, one_of = command$one_of,
-                 epilog = command$epilog, section = own$section, deprecated = own$deprecated)
+                 epilog = command$epilog, section = own$section, deprecated = own$deprecated,
+                 complete = own$complete)
   fields <- fields[!vapply(fields, is.null, NA)]
   entry <- command_entry(fields, path, sub, brief = command$help)
   attr(entry, "entries") <- list(entries = checked, keys = own$keys, names = own$names,
@@ -431,7 +451,7 @@ two_text_form <- function(entries) {
        help = field("help"), defaults = field("default", TRUE),
        choices = field("choices", TRUE), metavar = field("metavar"),
        range = entry_ranges(entries, keys), env = field("env"), keys = keys, names = names,
-       deprecated = field("deprecated"),
+       deprecated = field("deprecated"), complete = field("complete", TRUE),
        sections = named(vapply(entries, function(entry) entry$section %||% NA_character_, ""),
                         keys),
        # The texts list the required entries first; the page keeps

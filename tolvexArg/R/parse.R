@@ -111,6 +111,10 @@ ARG_BAD_SPEC <- 3L
 #'   error stream (a warning of class `tolvexArg_deprecated`, which
 #'   [suppressWarnings()] silences), and the help page notes
 #'   `(deprecated: use --out instead)`.
+#' @param complete A named list, keyed by any name of an entry: how the
+#'   shell completes its values where it has no `choices`, each as
+#'   `complete` of [arg_option()] takes it (a file pattern, `"dir"`,
+#'   `"none"`, words or a function of the word typed).
 #'
 #' @return `arg_try()` returns the parser's status as an integer:
 #'   `0` the command line matches, `1` help or the version was asked for
@@ -172,7 +176,7 @@ arg_try <- function(args = arg_args(), required = "",
                     choices = NULL, exclusive = NULL, metavar = NULL,
                     description = NULL, version = NULL, prog = NULL, epilog = NULL,
                     range = NULL, env = NULL, one_of = NULL, section = NULL,
-                    deprecated = NULL) {
+                    deprecated = NULL, complete = NULL) {
   # Taken before anything can fail, so that it never outlives this call.
   deferred <- parsed$deferred
   if (!is.null(deferred)) parsed$deferred <- NULL
@@ -183,7 +187,7 @@ arg_try <- function(args = arg_args(), required = "",
   plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
     is.null(metavar) && is.null(description) && is.null(version) && is.null(prog) &&
     is.null(epilog) && is.null(range) && is.null(env) && is.null(one_of) &&
-    is.null(section) && is.null(deprecated)
+    is.null(section) && is.null(deprecated) && is.null(complete)
   # Scripts and tests parse in loops: texts that need no checking or
   # converting are told in one native call.
   if (!ask_texts(args, required, optional, usage)) {
@@ -204,7 +208,7 @@ arg_try <- function(args = arg_args(), required = "",
     if (dispatched && is.null(prog)) prog <- if (awaited) commanded$prog else script_name()
     decl <- declaration(list(required, optional, help, defaults, choices, exclusive, metavar,
                              description, version, prog, epilog, range, env, one_of,
-                             section = section, deprecated = deprecated))
+                             section = section, deprecated = deprecated, complete = complete))
     if (dispatched) command_level_args(awaited)
     quiet <- parse_quietly(deferred)
     status <- declared_parse(args, required, optional, usage, decl, quiet, !is.null(deferred))
@@ -341,17 +345,17 @@ arg_init <- function(args = arg_args(), required = "",
                      choices = NULL, exclusive = NULL, metavar = NULL,
                      description = NULL, version = NULL, prog = NULL, epilog = NULL,
                      range = NULL, env = NULL, one_of = NULL, section = NULL,
-                     deprecated = NULL) {
+                     deprecated = NULL, complete = NULL) {
   complete_if_asked(list(required, optional, help, defaults, choices, exclusive, metavar,
                          description, version, prog, epilog, range, env, one_of,
-                         section = section, deprecated = deprecated))
+                         section = section, deprecated = deprecated, complete = complete))
   # missing() does not see through to arg_try() an argument with a default.
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   # A mistake is printed once no handler takes it: the parse keeps it.
   parsed$deferred <- TRUE
   status <- arg_try(args, required, optional, usage, help, defaults, choices,
                     exclusive, metavar, description, version, prog, epilog, range, env, one_of,
-                    section, deprecated)
+                    section, deprecated, complete)
   if (status == ARG_OK) {
     show_sources_if_asked()
     return(invisible(TRUE))

@@ -158,21 +158,40 @@
 #' `zsh` or `fish`, a script built on [arg_init()] or [arg_command()]
 #' prints a completion script for itself on standard output and quits with
 #' status 0 at that call, instead of doing its work; any other value is an
-#' error. The completion offers the declared options by every alias, the
-#' `choices` of an option as its values, files for operands and for other
-#' option values, the commands, and after a command the options declared
-#' for it in `commands` (see \code{\link[tolvexUtils]{completion_script}}).
-#' It is generated once and needs no R while the user types. Install it
-#' once, for bash:
+#' error. The completion offers the declared options by every alias (not
+#' again once given, unless their values add up, nor beside an exclusive
+#' partner already given), the `choices` of an option as its values, else
+#' what its `complete` declares (see [arg_option()]): files matching a
+#' pattern, directories, nothing, fixed words, or the words the tool's own
+#' function gives; a number entry gets no file names, any other entry
+#' files. Then the commands, and after a command the options declared for
+#' it in `commands` (see \code{\link[tolvexUtils]{completion_script}}).
+#' It is generated once and needs no R while the user types, except for an
+#' entry completed by a function: the script then runs the tool with
+#' `TOLVEXARG_COMPLETE_ENTRY`, `TOLVEXARG_COMPLETE_COMMAND` and
+#' `TOLVEXARG_COMPLETE_WORD` set (the word typed, passed as data), for at
+#' most two seconds where `timeout` exists, and offers the lines it prints.
+#' Install it once, for bash:
 #' \preformatted{
 #' TOLVEXARG_COMPLETE=bash Rscript tool.R > ~/.local/share/bash-completion/completions/tool.R
 #' }
 #' for zsh into a file `_tool.R` in a folder of `$fpath`, for fish into
 #' `~/.config/fish/completions/tool.R.fish`. The shell completes the program
-#' by its name, `tool.R` (on the `PATH`, or as `./tool.R`), not after
-#' `Rscript`. An interactive session leaves the variable alone and parses
+#' by its name, `tool.R` (on the `PATH`, or as `./tool.R`), and after
+#' `Rscript` (`Rscript tool.R <Tab>`) once the script is loaded: sourced in
+#' bash and fish, sourced or in `$fpath` in zsh. An interactive session
+#' leaves the variables alone and parses
 #' as usual, so that a console which inherited it does not end at its first
 #' parse; there, call \code{tolvexUtils::completion_script()} directly.
+#'
+#' @section Documentation:
+#' Run with `TOLVEXARG_DOC` set to `man`, `md` or `rd`, such a script
+#' prints its manual page (roff), a Markdown page or an Rd file for the
+#' package that ships it, and quits with status 0, as for completion: the
+#' usage line, the description, every entry with its notes (required,
+#' default, choices, range, environment variable), the commands with their
+#' own entries, and the epilog (see
+#' \code{\link[tolvexUtils]{model_documentation}}).
 #'
 #' @examples
 #' # In a script this would read commandArgs(trailingOnly = TRUE).

@@ -23,7 +23,8 @@ arg_command(
   one_of = NULL,
   usage = NULL,
   section = NULL,
-  deprecated = NULL
+  deprecated = NULL,
+  complete = NULL
 )
 }
 \arguments{
@@ -31,8 +32,8 @@ arg_command(
 of one-line descriptions, or a named list whose elements are either a
 description string or a list with any of \code{description}, \code{required},
 \code{optional}, \code{help}, \code{defaults}, \code{choices}, \code{exclusive}, \code{metavar},
-\code{range}, \code{env}, \code{one_of}, \code{epilog}, \code{section}, \code{deprecated} and
-\code{commands}:
+\code{range}, \code{env}, \code{one_of}, \code{epilog}, \code{section}, \code{deprecated},
+\code{complete} and \code{commands}:
 the command's own declarations, each as \code{\link[=arg_init]{arg_init()}} takes it. When
 \code{required} or \code{optional} is given, \code{arg_command()} parses the command
 with them; \code{description} is then shown on the command's help page too.
@@ -155,6 +156,11 @@ still works; a parse that gives it prints
 error stream (a warning of class \code{tolvexArg_deprecated}, which
 \code{\link[=suppressWarnings]{suppressWarnings()}} silences), and the help page notes
 \verb{(deprecated: use --out instead)}.}
+
+\item{complete}{A named list, keyed by any name of an entry: how the
+shell completes its values where it has no \code{choices}, each as
+\code{complete} of \code{\link[=arg_option]{arg_option()}} takes it (a file pattern, \code{"dir"},
+\code{"none"}, words or a function of the word typed).}
 }
 \value{
 The command's name, a single string; for a command within a

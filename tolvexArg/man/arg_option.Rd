@@ -19,7 +19,8 @@ arg_option(
   required = FALSE,
   section = NULL,
   check = NULL,
-  deprecated = NULL
+  deprecated = NULL,
+  complete = NULL
 )
 
 arg_operand(
@@ -35,7 +36,8 @@ arg_operand(
   required = TRUE,
   section = NULL,
   check = NULL,
-  deprecated = NULL
+  deprecated = NULL,
+  complete = NULL
 )
 
 arg_parse(
@@ -108,6 +110,17 @@ gives it prints one line on standard error,
 signalling it as a warning of class \code{tolvexArg_deprecated} (so that
 \code{\link[=suppressWarnings]{suppressWarnings()}} silences it), and the help page notes
 \verb{(deprecated: use --out instead)}.}
+
+\item{complete}{How the shell completes the entry's values where it has
+no \code{choices} (see the section on shell completion in
+\link{tolvexArg-package}): a file pattern, a single string holding \code{*}, \verb{?}
+or \code{[} (\code{"*.csv"}; directories are offered too, to reach the files);
+\code{"dir"} for directory names; \code{"none"} for nothing; a character vector
+of words to offer (not enforced, unlike \code{choices}); or a function of
+one argument, the word typed so far, returning a character vector of
+words to offer, which the completion script asks the tool itself for
+(with a time limit of two seconds). \code{NULL} offers file names, or
+nothing for a number entry.}
 
 \item{...}{Entries made by \code{arg_option()} and \code{arg_operand()}, in the
 order the help page lists them (the usage line shows the required ones

@@ -23,7 +23,8 @@ arg_try(
   env = NULL,
   one_of = NULL,
   section = NULL,
-  deprecated = NULL
+  deprecated = NULL,
+  complete = NULL
 )
 
 arg_init(
@@ -44,7 +45,8 @@ arg_init(
   env = NULL,
   one_of = NULL,
   section = NULL,
-  deprecated = NULL
+  deprecated = NULL,
+  complete = NULL
 )
 }
 \arguments{
@@ -160,6 +162,11 @@ still works; a parse that gives it prints
 error stream (a warning of class \code{tolvexArg_deprecated}, which
 \code{\link[=suppressWarnings]{suppressWarnings()}} silences), and the help page notes
 \verb{(deprecated: use --out instead)}.}
+
+\item{complete}{A named list, keyed by any name of an entry: how the
+shell completes its values where it has no \code{choices}, each as
+\code{complete} of \code{\link[=arg_option]{arg_option()}} takes it (a file pattern, \code{"dir"},
+\code{"none"}, words or a function of the word typed).}
 }
 \value{
 \code{arg_try()} returns the parser's status as an integer:

@@ -32,6 +32,12 @@
 #'   entry: why the entry is deprecated (`"use --out instead"`, or `""`),
 #'   shown as a note on the help page; [model_deprecations()] words the
 #'   warning a parse that gives the entry owes. `NA` for none.
+#' @param complete A named list: how the shell completes an entry's values
+#'   where it has no choices. Each element is a file pattern (a single
+#'   string holding `*`, `?` or `[`, such as `"*.csv"`), `"dir"` (directory
+#'   names), `"none"` (nothing), a character vector of words, or a function
+#'   of the word typed that returns the words to offer (the completion
+#'   script asks the tool itself; see [model_completion_script()]).
 #'
 #' @return `declare_model()`: an external pointer to the model; or, when the
 #'   declarations are refused (a key no entry has, one entry named twice, a
@@ -51,11 +57,11 @@ declare_model <- function(required = "", optional = "", help = NULL, defaults = 
                           choices = NULL, exclusive = NULL, metavar = NULL,
                           description = NULL, version = NULL, prog = "R", epilog = NULL,
                           range = NULL, env = NULL, one_of = NULL, commands = NULL,
-                          section = NULL, deprecated = NULL) {
+                          section = NULL, deprecated = NULL, complete = NULL) {
   .Call(C_declare_model, list(
     required, optional, help, defaults, shown_defaults(defaults), choice_texts(choices),
     exclusive, metavar, description, version, prog, epilog, range, NULL,
-    env, one_of, commands, section, deprecated
+    env, one_of, commands, section, deprecated, complete_texts(complete)
   ))
 }
 
@@ -110,4 +116,24 @@ choice_texts <- function(choices) {
   texts[usable] <- lapply(choices[usable], as.character)
   names(texts) <- names(choices)
   texts
+}
+
+# Each way of completing as the model reads it: the kind's name, then the
+# pattern or the words. A function stays in R; the model learns only that
+# the tool answers for that entry.
+complete_texts <- function(complete) {
+  if (!length(complete) || !is.list(complete)) return(NULL)
+  texts <- lapply(complete, complete_kind)
+  names(texts) <- names(complete)
+  texts
+}
+
+complete_kind <- function(x) {
+  if (is.function(x)) return("function")
+  if (!is.character(x) || is.object(x) || !length(x) || anyNA(x)) return("invalid")
+  if (length(x) == 1L) {
+    if (x %in% c("dir", "none")) return(x)
+    if (grepl("[*?[]", x)) return(c("pattern", x))
+  }
+  c("words", x)
 }

@@ -22,7 +22,8 @@ declare_model(
   one_of = NULL,
   commands = NULL,
   section = NULL,
-  deprecated = NULL
+  deprecated = NULL,
+  complete = NULL
 )
 
 model_declares(model, name)
@@ -67,6 +68,13 @@ a help page.}
 entry: why the entry is deprecated (\code{"use --out instead"}, or \code{""}),
 shown as a note on the help page; \code{\link[=model_deprecations]{model_deprecations()}} words the
 warning a parse that gives the entry owes. \code{NA} for none.}
+
+\item{complete}{A named list: how the shell completes an entry's values
+where it has no choices. Each element is a file pattern (a single
+string holding \code{*}, \verb{?} or \code{[}, such as \code{"*.csv"}), \code{"dir"} (directory
+names), \code{"none"} (nothing), a character vector of words, or a function
+of the word typed that returns the words to offer (the completion
+script asks the tool itself; see \code{\link[=model_completion_script]{model_completion_script()}}).}
 
 \item{model}{What \code{declare_model()} returned.}
 

@@ -9,6 +9,7 @@
 #include "capi.h"
 #include "core/values.h"
 #include "checks_call.h"
+#include "doc_call.h"
 #include "help_call.h"
 #include "model_call.h"
 #include "rcalls.h"
@@ -32,6 +33,7 @@ const R_CallMethodDef callMethods[] = {
     {"model_complaint", (DL_FUNC)&model_complaint, 2},
     {"model_help", (DL_FUNC)&model_help, 2},
     {"wrap_texts", (DL_FUNC)&wrap_texts, 2},
+    {"model_documentation", (DL_FUNC)&model_documentation, 3},
     {"parsed_get", (DL_FUNC)&parsed_get, 1},
     {"parsed_values", (DL_FUNC)&parsed_values, 1},
     {"parsed_flag", (DL_FUNC)&parsed_flag, 2},

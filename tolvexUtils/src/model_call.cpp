@@ -24,7 +24,7 @@ enum Field {
   kRequired, kOptional, kHelp, kDefaults, kDefaultsShown, kChoices, kExclusive, kMetavar,
   // kRangeShown is no longer read: the model writes the bounds itself.
   kDescription, kVersion, kProg, kEpilog, kRange, kRangeShown, kEnv, kOneOf, kCommands,
-  kSection, kDeprecated, kFieldCount
+  kSection, kDeprecated, kComplete, kFieldCount
 };
 
 SEXP tag() {
@@ -203,6 +203,33 @@ std::vector<std::vector<std::string>> groupsOf(SEXP x) {
   return groups;
 }
 
+// Each as the R side encodes it: the kind's name, then the pattern or the
+// words. A kind nothing knows is taken as no declaration at all.
+tolvex::CompleteInput completeOf(SEXP value) {
+  tolvex::CompleteInput input;
+  std::vector<std::string> parts = texts(value);
+  if (parts.empty()) return input;
+  const std::string &kind = parts.front();
+  if (kind == "pattern") {
+    input.kind = tolvex::CompleteKind::Pattern;
+    if (parts.size() > 1) input.pattern = parts[1];
+  } else if (kind == "dir") {
+    input.kind = tolvex::CompleteKind::Directories;
+  } else if (kind == "none") {
+    input.kind = tolvex::CompleteKind::Nothing;
+  } else if (kind == "words") {
+    input.kind = tolvex::CompleteKind::Words;
+    input.words.assign(parts.begin() + 1, parts.end());
+  } else if (kind == "function") {
+    input.kind = tolvex::CompleteKind::Callback;
+  } else {
+    throw tolvex::DeclarationError(
+        "`complete` must give each entry a file pattern, \"dir\", \"none\", words or a "
+        "function");
+  }
+  return input;
+}
+
 DeclarationInput inputOf(SEXP declaration) {
   DeclarationInput input;
   auto part = [&](Field field) { return VECTOR_ELT(declaration, field); };
@@ -244,6 +271,10 @@ DeclarationInput inputOf(SEXP declaration) {
   }
   input.section = keyedTexts(part(kSection));
   input.deprecated = keyedTexts(part(kDeprecated));
+  SEXP complete = part(kComplete);
+  names = Rf_getAttrib(complete, R_NamesSymbol);
+  for (R_xlen_t i = 0; TYPEOF(complete) == VECSXP && i < XLENGTH(complete); ++i)
+    input.complete.emplace_back(keyOf(names, i), completeOf(VECTOR_ELT(complete, i)));
   return input;
 }
 

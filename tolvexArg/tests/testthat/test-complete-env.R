@@ -99,12 +99,19 @@ test_that("commands declared once in the command list complete from that declara
     run <- run_with(script, shell)
     expect_identical(run$status, 0L, label = shell)
     expect_identical(run$err, character(), label = shell)
-    expect_identical(run$out, expected(shell, optional = "-v|--verbose", commands = list(
+    want <- expected(shell, optional = "-v|--verbose", commands = list(
       run = list(description = "run it", optional = "-m|--method:1 -n:1",
                  choices = list("--method" = c("fast", "exact"))),
       list = list(description = "list them"),
       help = list(description = "show the help of a command", optional = "command",
-                  choices = list(command = c("run", "list"))))), label = shell)
+                  choices = list(command = c("run", "list")))))
+    # But for one thing the texts alone cannot tell: -n, an integer by its
+    # default, is offered no file names (its row, the seventh, completes
+    # nothing).
+    want <- sub("opt_comp=( 0 0 0 0 0 0 0 ", "opt_comp=( 0 0 0 0 0 0 3 ",
+                sub("opt_comp 0 0 0 0 0 0 0 ", "opt_comp 0 0 0 0 0 0 3 ", want, fixed = TRUE),
+                fixed = TRUE)
+    expect_identical(run$out, want, label = shell)
   }
 })
 

@@ -80,6 +80,8 @@ CompletionOption optionOf(const Entry &entry) {
   addNames(option.names, namesOf(entry));
   option.values = valueKindOf(entry);
   option.count = entry.arity.least;
+  // Values of '+' and '*' options add up from each time they are given.
+  option.repeatable = entry.arity.unbounded;
   return option;
 }
 
@@ -121,6 +123,71 @@ void addEntries(const Specification &specification, CompletionScope &scope,
   }
 }
 
+// A file pattern as an anchored extended regular expression over a base
+// name, for the shells that filter names themselves. The model allows
+// only letters, digits, '*', '?', brackets and plain punctuation.
+std::string patternRegex(std::string_view glob) {
+  std::string re = "^";
+  bool bracket = false;
+  for (std::size_t k = 0; k < glob.size(); ++k) {
+    char c = glob[k];
+    if (bracket) {
+      if (c == ']') bracket = false;
+      if (c == '\\') re += '\\';
+      re += c;
+    } else if (c == '[' && glob.find(']', k + 1) != std::string_view::npos) {
+      bracket = true;
+      re += '[';
+      if (k + 1 < glob.size() && glob[k + 1] == '!') {
+        re += '^';
+        ++k;
+      }
+    } else if (c == '*') {
+      re += ".*";
+    } else if (c == '?') {
+      re += '.';
+    } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               static_cast<unsigned char>(c) >= 0x80) {
+      re += c;
+    } else {
+      re += '\\';
+      re += c;
+    }
+  }
+  return re + "$";
+}
+
+// How an entry of a model completes where it has no choices: as declared,
+// else nothing for a number (no file name is one), else file names.
+template <typename Target>
+void completeFrom(const Model &model, EntryId id, Target &target) {
+  const DeclaredEntry &entry = model.entry(id);
+  if (entry.choices) return;
+  if (const ValueCompletion *how = entry.complete.get()) {
+    target.complete = how->kind;
+    if (how->kind == CompleteKind::Words) target.choices = how->words;
+    if (how->kind == CompleteKind::Pattern) target.completeArgument = how->pattern;
+    if (how->kind == CompleteKind::Callback) target.completeArgument = how->key;
+  } else if (entry.typed && (entry.type == ValueType::Integer || entry.type == ValueType::Double)) {
+    target.complete = CompleteKind::Nothing;
+  }
+}
+
+// The options a model's exclusive groups keep apart, by their index in
+// the scope, which lists the options in declared order first.
+void addExclusive(const Model &model, CompletionScope &scope) {
+  std::vector<long long> index(model.entryCount(), -1);
+  long long next = 0;
+  for (EntryId id = 0; id < model.entryCount(); ++id)
+    if (!model.operand(id)) index[id] = next++;
+  for (const Group &group : model.exclusive())
+    for (std::size_t a = 0; a < group.ids.size(); ++a)
+      for (std::size_t b = a + 1; b < group.ids.size(); ++b)
+        if (index[group.ids[a]] >= 0 && index[group.ids[b]] >= 0 && group.ids[a] != group.ids[b])
+          scope.exclusive.emplace_back(static_cast<std::size_t>(index[group.ids[a]]),
+                                       static_cast<std::size_t>(index[group.ids[b]]));
+}
+
 [[noreturn]] void refuseMalformed(const Model &model) {
   Specification specification;
   std::string_view malformed;
@@ -157,8 +224,12 @@ void checkScope(const CompletionScope &scope) {
     for (const std::string &name : option.names) requireName(name, "an option name");
     for (const std::string &choice : option.choices) requireTypable(choice, "a choice");
   }
-  for (const CompletionOperand &operand : scope.operands)
+  for (const CompletionOperand &operand : scope.operands) {
     for (const std::string &choice : operand.choices) requireTypable(choice, "a choice");
+    requireTypable(operand.completeArgument, "a completion key");
+  }
+  for (const CompletionOption &option : scope.options)
+    requireTypable(option.completeArgument, "a completion key");
 }
 
 void checkModel(const CompletionModel &model) {
@@ -253,7 +324,29 @@ struct Tables {
   std::vector<long long> operandScope, operandKind, operandCount, operandFrom, operandLength;
   std::vector<std::string> choices;
   std::vector<long long> digitOptions;  // per scope: 1 when "-3" is an option
+  // Per alias row: how values complete without choices (completeNumber()),
+  // with the pattern or key; the option's number across all scopes, and
+  // whether it is offered again once given. The same for each operand.
+  std::vector<long long> optionComplete, optionEntry, optionRepeatable, operandComplete;
+  std::vector<std::string> optionArgument, operandArgument;
+  // Pairs of option numbers: one given, the other is not offered.
+  std::vector<long long> exclusiveA, exclusiveB;
+  long long options = 0;
 };
+
+// 0 files, 1 a pattern, 2 directories, 3 nothing, 5 the tool's answers;
+// words are offered as choices are.
+long long completeNumber(CompleteKind kind) noexcept {
+  switch (kind) {
+    case CompleteKind::Files: return 0;
+    case CompleteKind::Pattern: return 1;
+    case CompleteKind::Directories: return 2;
+    case CompleteKind::Nothing: return 3;
+    case CompleteKind::Words: return 0;
+    case CompleteKind::Callback: return 5;
+  }
+  return 0;
+}
 
 // Kinds as numbers in the scripts: 0 flag, 1 fixed count, 2 unbounded,
 // 3 attached value only; operands: 1 fixed count, 2 unbounded, 4 remainder.
@@ -272,9 +365,22 @@ long long operandKindNumber(const CompletionOperand &operand) noexcept {
   return operand.unbounded ? 2 : 1;
 }
 
+// `regex`: patterns go as regular expressions, for the shells that match
+// names themselves, else as the globs zsh's own file completion takes.
+std::string patternArgument(CompleteKind kind, const std::string &argument, bool regex) {
+  return kind == CompleteKind::Pattern && regex ? patternRegex(argument) : argument;
+}
+
 void addScope(Tables &tables, const CompletionScope &scope, long long number,
-              bool withOperands, long long firstIndex) {
+              bool withOperands, long long firstIndex, bool regex) {
+  long long first = tables.options;
+  for (const auto &pair : scope.exclusive) {
+    tables.exclusiveA.push_back(first + static_cast<long long>(pair.first));
+    tables.exclusiveB.push_back(first + static_cast<long long>(pair.second));
+  }
   for (const CompletionOption &option : scope.options) {
+    long long entry = tables.options++;
+    bool withChoices = !option.choices.empty();
     long long from = static_cast<long long>(tables.choices.size()) + firstIndex;
     tables.choices.insert(tables.choices.end(), option.choices.begin(), option.choices.end());
     for (const std::string &name : option.names) {
@@ -284,6 +390,10 @@ void addScope(Tables &tables, const CompletionScope &scope, long long number,
       tables.optionCount.push_back(option.count);
       tables.optionFrom.push_back(from);
       tables.optionLength.push_back(static_cast<long long>(option.choices.size()));
+      tables.optionComplete.push_back(withChoices ? 0 : completeNumber(option.complete));
+      tables.optionArgument.push_back(patternArgument(option.complete, option.completeArgument, regex));
+      tables.optionEntry.push_back(entry);
+      tables.optionRepeatable.push_back(option.repeatable);
     }
   }
   if (!withOperands) return;
@@ -293,20 +403,23 @@ void addScope(Tables &tables, const CompletionScope &scope, long long number,
     tables.operandCount.push_back(operand.count);
     tables.operandFrom.push_back(static_cast<long long>(tables.choices.size()) + firstIndex);
     tables.operandLength.push_back(static_cast<long long>(operand.choices.size()));
+    tables.operandComplete.push_back(operand.choices.empty() ? completeNumber(operand.complete)
+                                                             : 0);
+    tables.operandArgument.push_back(patternArgument(operand.complete, operand.completeArgument, regex));
     tables.choices.insert(tables.choices.end(), operand.choices.begin(), operand.choices.end());
   }
 }
 
 // firstIndex: where the shell's arrays start counting.
-Tables tablesOf(const CompletionModel &model, long long firstIndex) {
+Tables tablesOf(const CompletionModel &model, long long firstIndex, bool regex) {
   Tables tables;
-  addScope(tables, model.top, 0, model.commands.empty(), firstIndex);
+  addScope(tables, model.top, 0, model.commands.empty(), firstIndex, regex);
   tables.digitOptions.push_back(model.top.negativeNumbersAreOptions);
   for (std::size_t i = 0; i < model.commands.size(); ++i) {
     const CompletionScope &command = model.commands[i];
     tables.commandNames.push_back(command.name);
     tables.commandDescriptions.push_back(displayable(command.description));
-    addScope(tables, command, static_cast<long long>(i) + 1, true, firstIndex);
+    addScope(tables, command, static_cast<long long>(i) + 1, true, firstIndex, regex);
     tables.digitOptions.push_back(command.negativeNumbersAreOptions);
   }
   return tables;
@@ -345,6 +458,14 @@ std::string tableVariables(const Tables &t, Quote quote, Variable variable) {
   variable(out, "opd_len", words(t.operandLength));
   variable(out, "choice", words(t.choices, quote));
   variable(out, "digit_opt", words(t.digitOptions));
+  variable(out, "opt_comp", words(t.optionComplete));
+  variable(out, "opt_arg", words(t.optionArgument, quote));
+  variable(out, "opt_entry", words(t.optionEntry));
+  variable(out, "opt_rep", words(t.optionRepeatable));
+  variable(out, "opd_comp", words(t.operandComplete));
+  variable(out, "opd_arg", words(t.operandArgument, quote));
+  variable(out, "excl_a", words(t.exclusiveA));
+  variable(out, "excl_b", words(t.exclusiveB));
   return out;
 }
 
@@ -406,18 +527,60 @@ const char *const kBashEngine = R"BASH(
   esac
 }
 
-# Offers the choices in slice from/len that start with `value`, or file
-# names when there are none, each after `prefix`.
+# Offers the choices in slice from/len that start with `value`, or else
+# what `kind` says (0 files, 1 files matching the expression `arg` and
+# directories, 2 directories, 3 nothing, 5 the tool's answers for key
+# `arg`), each after `prefix`.
 @FN@_offer() {
-  local from=$1 len=$2 value=$3 prefix=$4 c
+  local from=$1 len=$2 value=$3 prefix=$4 kind=${5:-0} arg=$6 c
   if ((len > 0)); then
     for c in "${choice[@]:from:len}"; do
       [[ $c == "$value"* ]] || continue
       found+=("$prefix$c")
     done
-  else
-    while IFS= read -r c; do files+=("$prefix$c"); done < <(compgen -f -- "$value")
+  elif ((kind == 5)); then
+    @FN@_ask "$arg" "$value" "$prefix"
+  elif ((kind == 2)); then
+    while IFS= read -r c; do files+=("$prefix$c"); done < <(compgen -d -- "$value")
+  elif ((kind != 3)); then
+    while IFS= read -r c; do
+      if ((kind == 1)) && [[ ! -d $c ]] && ! [[ ${c##*/} =~ $arg ]]; then continue; fi
+      files+=("$prefix$c")
+    done < <(compgen -f -- "$value")
   fi
+}
+
+# The tool itself answers for an entry declared with a function, within two
+# seconds where `timeout` exists. The word typed goes over in a variable,
+# as data: nothing of it is read by the shell. A tool that fails (not
+# found, too slow) offers nothing: what it printed is no answer.
+@FN@_ask() {
+  local key=$1 value=$2 prefix=$3 c command= limit= i out
+  local -a runner=("${words[0]}")
+  ((${#_tolvex_runner[@]})) && runner=("${_tolvex_runner[@]}")
+  for i in "${!runner[@]}"; do
+    [[ ${runner[i]} == '~/'* ]] && runner[i]=$HOME/${runner[i]:2}
+  done
+  ((scope > 0)) && command=${cmd_name[scope - 1]}
+  type timeout >/dev/null 2>&1 && limit=1
+  out=$(TOLVEXARG_COMPLETE_ENTRY=$key TOLVEXARG_COMPLETE_COMMAND=$command \
+        TOLVEXARG_COMPLETE_WORD=$value ${limit:+timeout 2} "${runner[@]}" </dev/null 2>/dev/null) ||
+    return 0
+  while IFS= read -r c; do
+    [[ -n $c && $c == "$value"* ]] && found+=("$prefix$c")
+  done <<< "$out"
+}
+
+# Whether option row o is offered: not when given already (unless its
+# values add up), nor when an exclusive partner was given.
+@FN@_offerable() {
+  local n=${opt_entry[$1]} x
+  [[ $given == *" $n "* ]] && ((!opt_rep[$1])) && return 1
+  for x in "${!excl_a[@]}"; do
+    ((excl_a[x] == n)) && [[ $given == *" ${excl_b[x]} "* ]] && return 1
+    ((excl_b[x] == n)) && [[ $given == *" ${excl_a[x]} "* ]] && return 1
+  done
+  return 0
 }
 
 # Every reply quoted as the shell reads it back: readline's own file-name
@@ -468,6 +631,23 @@ const char *const kBashEngine = R"BASH(
   else
     words=("${COMP_WORDS[@]:0:COMP_CWORD + 1}")
   fi
+  # After `Rscript [OPTIONS]`, the line starts at the tool's word.
+  if ((${_tolvex_drop:-0} > 0)); then
+    local rest=$COMP_LINE trimmed start=0
+    words=()
+    for ((i = 0; i <= COMP_CWORD; i++)); do
+      w=${COMP_WORDS[i]}
+      trimmed=${rest#"${rest%%[![:space:]]*}"}
+      if ((i > 0 && ${#trimmed} == ${#rest})); then
+        words[${#words[@]} - 1]+=$w
+      else
+        words+=("$w")
+      fi
+      ((i == _tolvex_drop)) && start=$((${#words[@]} - 1))
+      rest=${trimmed:${#w}}
+    done
+    words=("${words[@]:start}")
+  fi
   local cur=${words[${#words[@]} - 1]}
   # Readline replaces only what follows the last '=' or ':', and bash hands
   # a word of those alone as the current word: replies drop what precedes.
@@ -475,7 +655,7 @@ const char *const kBashEngine = R"BASH(
   [[ -n $piece && -z ${piece//[=:]/} ]] && cut=${#cur}
   ((cut < 0)) && cut=0
 
-  local scope=0 chosen=0 ended=0 pending=0 greedy=0 option=-1 operands=0 o p j k
+  local scope=0 chosen=0 ended=0 pending=0 greedy=0 option=-1 operands=0 o p j k given=' '
   for ((k = 1; k < ${#words[@]} - 1; k++)); do
     w=${words[k]}
     if ((pending > 0)); then ((pending--)); continue; fi
@@ -488,12 +668,14 @@ const char *const kBashEngine = R"BASH(
       @FN@_find "${w%%=*}"
       if [[ $w == --* ]] || { [[ ${w%%=*} == -??* ]] && ((o >= 0)); }; then
         if ((o >= 0)); then
+          given+="${opt_entry[o]} "
           if [[ $w == *=* ]]; then @FN@_takes 1; else @FN@_takes 0; fi
         fi
       else
         for ((j = 1; j < ${#w}; j++)); do
           @FN@_find "-${w:j:1}"
           ((o < 0)) && break
+          given+="${opt_entry[o]} "
           if ((opt_kind[o] != 0)); then
             if ((opt_kind[o] != 3)); then
               if ((j + 1 < ${#w})); then @FN@_takes 1; else @FN@_takes 0; fi
@@ -515,15 +697,16 @@ const char *const kBashEngine = R"BASH(
   done
 
   if ((pending > 0)) || { ((greedy)) && ! @FN@_optionlike "$cur"; }; then
-    @FN@_offer ${opt_from[option]} ${opt_len[option]} "$cur" ''
+    @FN@_offer ${opt_from[option]} ${opt_len[option]} "$cur" '' "${opt_comp[option]}" "${opt_arg[option]}"
   elif ((!ended)) && [[ $cur == --*=* ]]; then
     @FN@_find "${cur%%=*}"
     if ((o >= 0 && opt_kind[o] != 0)); then
-      @FN@_offer ${opt_from[o]} ${opt_len[o]} "${cur#*=}" "${cur%%=*}="
+      @FN@_offer ${opt_from[o]} ${opt_len[o]} "${cur#*=}" "${cur%%=*}=" "${opt_comp[o]}" "${opt_arg[o]}"
     fi
   elif ((!ended)) && [[ $cur == -* ]]; then
     for o in "${!opt_name[@]}"; do
-      ((opt_scope[o] == scope)) && [[ ${opt_name[o]} == "$cur"* ]] && found+=("${opt_name[o]}")
+      ((opt_scope[o] == scope)) && [[ ${opt_name[o]} == "$cur"* ]] && @FN@_offerable $o &&
+        found+=("${opt_name[o]}")
     done
   elif ((scope == 0 && ${#cmd_name[@]} > 0 && !chosen)); then
     for w in "${cmd_name[@]}"; do
@@ -532,13 +715,10 @@ const char *const kBashEngine = R"BASH(
   else
     @FN@_operand $operands
     if ((p >= 0)); then
-      @FN@_offer ${opd_from[p]} ${opd_len[p]} "$cur" ''
-    elif ((scope >= 0 && !ended)) && [[ -z $cur ]]; then
-      # Nothing but options can follow: offer them without a dash typed.
-      for o in "${!opt_name[@]}"; do
-        ((opt_scope[o] == scope)) && found+=("${opt_name[o]}")
-      done
+      @FN@_offer ${opd_from[p]} ${opd_len[p]} "$cur" '' "${opd_comp[p]}" "${opd_arg[p]}"
     fi
+    # Nothing but options can follow: they are offered once a dash is
+    # typed, as readline would otherwise insert their common '-' alone.
   fi
   @FN@_reply
 }
@@ -580,28 +760,67 @@ const char *const kZshEngine = R"ZSH(
   esac
 }
 
-# Offers the choices in slice from/len, or file names when there are none.
+# Offers the choices in slice from/len, or else what kind $3 says (0
+# files, 1 files matching the pattern $4, 2 directories, 3 nothing, 5 the
+# tool's answers for key $4).
 @FN@_offer() {
   if (($2 > 0)); then
     compadd -- "${(@)choice[$1,$1 + $2 - 1]}"
   else
-    _files
+    case $3 in
+      1) _files -g "$4" ;;
+      2) _files -/ ;;
+      3) ;;
+      5) @FN@_ask "$4" ;;
+      *) _files ;;
+    esac
   fi
+}
+
+# The tool itself answers, within two seconds where `timeout` exists; the
+# word typed goes over in a variable, as data. A tool that fails offers
+# nothing.
+@FN@_ask() {
+  local command= limit= out
+  local -a runner got
+  if (($#_tolvex_runner)); then runner=("${(@)_tolvex_runner}"); else runner=("${(Q)words[1]}"); fi
+  runner=("${(@)runner/#\~\//$HOME/}")
+  ((scope > 0)) && command=$cmd_name[scope]
+  (($+commands[timeout])) && limit=1
+  out=$(TOLVEXARG_COMPLETE_ENTRY=$1 TOLVEXARG_COMPLETE_COMMAND=$command \
+    TOLVEXARG_COMPLETE_WORD=$cur ${limit:+timeout} ${limit:+2} "${(@)runner}" </dev/null 2>/dev/null) ||
+    return 0
+  got=("${(@f)out}")
+  got=("${(@)got:#}")
+  (($#got)) && compadd -- "${(@)got}"
+}
+
+# Whether option row $1 is offered: not when given already (unless its
+# values add up), nor when an exclusive partner was given.
+@FN@_offerable() {
+  local n=$opt_entry[$1] x
+  [[ $given == *" $n "* ]] && ((!opt_rep[$1])) && return 1
+  for ((x = 1; x <= $#excl_a; x++)); do
+    ((excl_a[x] == n)) && [[ $given == *" $excl_b[x] "* ]] && return 1
+    ((excl_b[x] == n)) && [[ $given == *" $excl_a[x] "* ]] && return 1
+  done
+  return 0
 }
 
 @FN@_options() {
   local r
   local -a names
   for ((r = 1; r <= $#opt_name; r++)); do
-    ((opt_scope[r] == scope)) && names+=("$opt_name[r]")
+    ((opt_scope[r] == scope)) && @FN@_offerable $r && names+=("$opt_name[r]")
   done
   compadd -- "${(@)names}"
 }
 
+# Runs with the options the completion system set (no `emulate`): its
+# helpers such as _files need them, and they are sane for this code.
 @FN@() {
-  emulate -L zsh
 @DATA@
-  local scope=0 chosen=0 ended=0 pending=0 greedy=0 option=0 operands=0
+  local scope=0 chosen=0 ended=0 pending=0 greedy=0 option=0 operands=0 given=' '
   local o=0 p=0 j k w cur=${(Q)PREFIX}
   local -a shown
 
@@ -617,12 +836,14 @@ const char *const kZshEngine = R"ZSH(
       @FN@_find "${w%%=*}"
       if [[ $w == --* ]] || { [[ ${w%%=*} == -??* ]] && ((o > 0)); }; then
         if ((o > 0)); then
+          given+="$opt_entry[o] "
           if [[ $w == *=* ]]; then @FN@_takes 1; else @FN@_takes 0; fi
         fi
       else
         for ((j = 2; j <= $#w; j++)); do
           @FN@_find "-$w[j]"
           ((o == 0)) && break
+          given+="$opt_entry[o] "
           if ((opt_kind[o] != 0)); then
             if ((opt_kind[o] != 3)); then
               if ((j < $#w)); then @FN@_takes 1; else @FN@_takes 0; fi
@@ -643,12 +864,13 @@ const char *const kZshEngine = R"ZSH(
   done
 
   if ((pending > 0)) || { ((greedy)) && ! @FN@_optionlike "$cur"; }; then
-    @FN@_offer $opt_from[option] $opt_len[option]
+    @FN@_offer $opt_from[option] $opt_len[option] $opt_comp[option] "$opt_arg[option]"
   elif ((!ended)) && [[ $cur == --*=* ]]; then
     @FN@_find "${cur%%=*}"
     if ((o > 0 && opt_kind[o] != 0)); then
       compset -P '*='
-      @FN@_offer $opt_from[o] $opt_len[o]
+      cur=${cur#*=}
+      @FN@_offer $opt_from[o] $opt_len[o] $opt_comp[o] "$opt_arg[o]"
     fi
   elif ((!ended)) && [[ $cur == -* ]]; then
     @FN@_options
@@ -660,7 +882,7 @@ const char *const kZshEngine = R"ZSH(
   else
     @FN@_operand $operands
     if ((p > 0)); then
-      @FN@_offer $opd_from[p] $opd_len[p]
+      @FN@_offer $opd_from[p] $opd_len[p] $opd_comp[p] "$opd_arg[p]"
     elif ((scope >= 0 && !ended)) && [[ -z $cur ]]; then
       # Nothing but options can follow: offer them without a dash typed.
       @FN@_options
@@ -714,8 +936,10 @@ function @FN@_takes --no-scope-shadowing
     end
 end
 
-# Prints the choices in slice from/len, or file names when there are none,
-# each after a prefix.
+# Prints the choices in slice from/len, or else what kind $argv[5] says
+# (0 files, 1 files matching the expression $argv[6] and directories, 2
+# directories, 3 nothing, 5 the tool's answers for key $argv[6]), each
+# after a prefix.
 function @FN@_offer --no-scope-shadowing
     set -l from $argv[1]
     set -l len $argv[2]
@@ -723,16 +947,64 @@ function @FN@_offer --no-scope-shadowing
         for c in $choice[$from..(math $from + $len - 1)]
             printf '%s\n' "$argv[4]$c"
         end
-    else
+    else if test "$argv[5]" = 5
+        for c in (@FN@_ask "$argv[6]" "$argv[3]")
+            printf '%s\n' "$argv[4]$c"
+        end
+    else if test "$argv[5]" != 3
         for f in (__fish_complete_path $argv[3])
+            # Each comes as the path, a tab and a description.
+            set -l path (string split -m 1 \t -- $f)[1]
+            set -l shown (string replace -r '^~/' "$HOME/" -- $path)
+            if test "$argv[5]" = 2; and not test -d "$shown"
+                continue
+            end
+            if test "$argv[5]" = 1; and not test -d "$shown"
+                string match -qr -- $argv[6] (string replace -r '.*/' '' -- $path); or continue
+            end
             printf '%s\n' "$argv[4]$f"
         end
     end
 end
 
+# The tool itself answers, within two seconds where `timeout` exists; the
+# word typed goes over in a variable, as data. A tool that fails offers
+# nothing.
+function @FN@_ask --no-scope-shadowing
+    set -l runner $words[1]
+    set -q _tolvex_runner[1]; and set runner $_tolvex_runner
+    set runner (string replace -r '^~/' "$HOME/" -- $runner)
+    set -l command ''
+    test $scope -gt 0; and set command $cmd_name[$scope]
+    set -l limit
+    type -q timeout; and set limit timeout 2
+    set -l out (env TOLVEXARG_COMPLETE_ENTRY=$argv[1] TOLVEXARG_COMPLETE_COMMAND=$command \
+        TOLVEXARG_COMPLETE_WORD=$argv[2] $limit $runner </dev/null 2>/dev/null)
+    or return 0
+    string match -v -- '' $out
+end
+
+# Whether option row $argv[1] is offered: not when given already (unless
+# its values add up), nor when an exclusive partner was given.
+function @FN@_offerable --no-scope-shadowing
+    set -l n $opt_entry[$argv[1]]
+    if contains -- $n $given; and test $opt_rep[$argv[1]] = 0
+        return 1
+    end
+    for x in (seq (count $excl_a))
+        if test $excl_a[$x] = $n; and contains -- $excl_b[$x] $given
+            return 1
+        end
+        if test $excl_b[$x] = $n; and contains -- $excl_a[$x] $given
+            return 1
+        end
+    end
+    return 0
+end
+
 function @FN@_options --no-scope-shadowing
     for r in (seq (count $opt_name))
-        test $opt_scope[$r] = $scope; and printf '%s\n' $opt_name[$r]
+        test $opt_scope[$r] = $scope; and @FN@_offerable $r; and printf '%s\n' $opt_name[$r]
     end
 end
 
@@ -749,6 +1021,7 @@ function @FN@
     set -l operands 0
     set -l o 0
     set -l p 0
+    set -l given
 
     for w in $words[2..-1]
         if test $pending -gt 0
@@ -771,6 +1044,7 @@ function @FN@
             @FN@_find $name
             if string match -q -- '--*' $w; or begin; string match -q -- '-??*' $name; and test $o -gt 0; end
                 if test $o -gt 0
+                    set -a given $opt_entry[$o]
                     if string match -q -- '*=*' $w
                         @FN@_takes 1
                     else
@@ -782,6 +1056,7 @@ function @FN@
                 for j in (seq (count $letters))
                     @FN@_find -$letters[$j]
                     test $o = 0; and break
+                    set -a given $opt_entry[$o]
                     test $opt_kind[$o] = 0; and continue
                     if test $opt_kind[$o] != 3
                         if test $j -lt (count $letters)
@@ -809,12 +1084,12 @@ function @FN@
     end
 
     if test $pending -gt 0; or begin; test $greedy = 1; and not @FN@_optionlike $cur; end
-        @FN@_offer $opt_from[$option] $opt_len[$option] $cur ''
+        @FN@_offer $opt_from[$option] $opt_len[$option] "$cur" '' $opt_comp[$option] "$opt_arg[$option]"
     else if test $ended = 0; and string match -q -- '--*=*' $cur
         set -l parts (string split -m 1 -- = $cur)
         @FN@_find $parts[1]
         if test $o -gt 0; and test $opt_kind[$o] != 0
-            @FN@_offer $opt_from[$o] $opt_len[$o] $parts[2] $parts[1]=
+            @FN@_offer $opt_from[$o] $opt_len[$o] "$parts[2]" "$parts[1]=" $opt_comp[$o] "$opt_arg[$o]"
         end
     else if test $ended = 0; and string match -q -- '-*' $cur
         @FN@_options
@@ -825,7 +1100,7 @@ function @FN@
     else
         @FN@_operand $operands
         if test $p -gt 0
-            @FN@_offer $opd_from[$p] $opd_len[$p] $cur ''
+            @FN@_offer $opd_from[$p] $opd_len[$p] "$cur" '' $opd_comp[$p] "$opd_arg[$p]"
         else if test $scope -ge 0; and test $ended = 0; and test -z "$cur"
             # Nothing but options can follow: offer them without a dash typed.
             @FN@_options
@@ -833,6 +1108,46 @@ function @FN@
     end
 end
 )FISH";
+
+// `Rscript [OPTIONS] TOOL ...` completes as TOOL does when TOOL's
+// completion was generated here (loaded on demand where bash-completion
+// does that); anything else after Rscript completes file names. The same
+// in every script, so that defining it again changes nothing.
+const char *const kBashRscript = R"BASH(
+_tolvex_rscript() {
+  local i=1 w spec fn c q
+  while ((i < COMP_CWORD)); do
+    w=${COMP_WORDS[i]}
+    if [[ $w == -* || $w == = || ${COMP_WORDS[i - 1]} == = ]]; then ((i++)); continue; fi
+    break
+  done
+  if ((i < COMP_CWORD)); then
+    w=${COMP_WORDS[i]##*/}
+    spec=$(complete -p -- "$w" 2>/dev/null)
+    if [[ -z $spec ]] && type __load_completion >/dev/null 2>&1; then
+      __load_completion "$w" >/dev/null 2>&1
+      spec=$(complete -p -- "$w" 2>/dev/null)
+    fi
+    if [[ $spec == *" -F _tolvex_"* ]]; then
+      fn=${spec##*-F }
+      fn=${fn%% *}
+      _tolvex_runner=("${COMP_WORDS[0]}" "${COMP_WORDS[i]}")
+      _tolvex_drop=$i
+      "$fn"
+      _tolvex_runner=()
+      _tolvex_drop=0
+      return 0
+    fi
+  fi
+  COMPREPLY=()
+  while IFS= read -r c; do
+    [[ -d $c ]] && c+=/
+    printf -v q %q "$c"
+    COMPREPLY+=("$q")
+  done < <(compgen -f -- "${COMP_WORDS[COMP_CWORD]}")
+  if ((${#COMPREPLY[@]} == 1)) && [[ ${COMPREPLY[0]} != */ ]]; then COMPREPLY[0]+=' '; fi
+}
+)BASH";
 
 std::string bashScript(const CompletionModel &model) {
   std::string fn = functionName(model.program);
@@ -844,20 +1159,44 @@ std::string bashScript(const CompletionModel &model) {
   // The name first: the data holds the script's own texts, which may
   // spell a placeholder themselves.
   replaceAll(engine, "@FN@", fn);
-  replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 0)));
+  replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 0, true)));
   script += engine;
   // The replies come quoted and spaced by the function itself, the same in
   // every bash: readline's file-name handling would quote them again, and
   // switching it per reply is what bash 3.2, still the one macOS ships,
   // cannot do.
+  script += kBashRscript;
   script += "\ncomplete -o nospace -F " + fn + " -- " + posixQuoted(model.program) + "\n";
+  script += "complete -o nospace -F _tolvex_rscript Rscript\n";
   return script;
 }
+
+// `Rscript [OPTIONS] TOOL ...` completes as TOOL does when the completion
+// system knows TOOL (sourced, or in $fpath), else file names.
+const char *const kZshRscript = R"ZSH(
+_tolvex_rscript() {
+  local i=2 w fn
+  while ((i < CURRENT)) && [[ $words[i] == -* ]]; do ((i++)); done
+  if ((i < CURRENT)); then
+    w=${(Q)words[i]}
+    fn=$_comps[${w:t}]
+    if [[ -n $fn && $fn != _tolvex_rscript ]]; then
+      local -a _tolvex_runner
+      _tolvex_runner=("${(Q)words[1]}" "${w/#\~\//$HOME/}")
+      shift $((i - 1)) words
+      ((CURRENT -= i - 1))
+      $fn
+      return
+    fi
+  fi
+  _files
+}
+)ZSH";
 
 std::string zshScript(const CompletionModel &model) {
   std::string fn = functionName(model.program);
   std::string script;
-  if (plainProgramName(model.program)) script += "#compdef " + model.program + "\n";
+  if (plainProgramName(model.program)) script += "#compdef " + model.program + " Rscript\n";
   script += "# zsh completion for " + posixQuoted(model.program) +
             ", generated from its declarations.\n"
             "# Source it after compinit, or save it as _NAME in a folder of $fpath.\n";
@@ -865,17 +1204,42 @@ std::string zshScript(const CompletionModel &model) {
   // The name first: the data holds the script's own texts, which may
   // spell a placeholder themselves.
   replaceAll(engine, "@FN@", fn);
-  replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 1)));
+  replaceAll(engine, "@DATA@", posixArrays(tablesOf(model, 1, false)));
   script += engine;
+  script += kZshRscript;
   // compdef reads "x=y.R" as the command "x" completed like "y.R": such a
   // name goes into the table of bindings directly.
   std::string bind = model.program.find('=') == std::string::npos
                          ? "compdef " + fn + " " + posixQuoted(model.program)
                          : "() { _comps[$1]=" + fn + " } " + posixQuoted(model.program);
-  script += "\nif [[ ${zsh_eval_context[-1]} == loadautofunc ]]; then\n  " + fn +
-            " \"$@\"\nelse\n  " + bind + "\nfi\n";
+  script += "\nif [[ ${zsh_eval_context[-1]} == loadautofunc ]]; then\n"
+            "  if [[ $service == Rscript ]]; then _tolvex_rscript \"$@\"; else " + fn +
+            " \"$@\"; fi\nelse\n  " + bind + "\n  compdef _tolvex_rscript Rscript\nfi\n";
   return script;
 }
+
+// `Rscript [OPTIONS] TOOL ...` completes as `TOOL ...` would, through
+// fish's own completion of that line; before the tool, file names.
+const char *const kFishRscript = R"FISH(
+function _tolvex_rscript
+    set -l words (commandline -opc)
+    set -l i 2
+    while test $i -le (count $words); and string match -q -- '-*' $words[$i]
+        set i (math $i + 1)
+    end
+    if test $i -le (count $words)
+        set -g _tolvex_runner $words[1] $words[$i]
+        set -l line (string escape -- (string replace -r '.*/' '' -- $words[$i]))
+        if test $i -lt (count $words)
+            set -a line (string escape -- $words[(math $i + 1)..-1])
+        end
+        complete -C (string join ' ' -- $line (commandline -ct))
+        set -e _tolvex_runner
+        return
+    end
+    __fish_complete_path (commandline -ct)
+end
+)FISH";
 
 std::string fishScript(const CompletionModel &model) {
   std::string fn = functionName(model.program);
@@ -887,12 +1251,14 @@ std::string fishScript(const CompletionModel &model) {
   // The name first: the data holds the script's own texts, which may
   // spell a placeholder themselves.
   replaceAll(engine, "@FN@", fn);
-  replaceAll(engine, "@DATA@", fishLists(tablesOf(model, 1)));
+  replaceAll(engine, "@DATA@", fishLists(tablesOf(model, 1, true)));
   script += engine;
   // The function name is letters, digits and underscores: safe inside the
   // argument that fish evaluates.
   script += "\ncomplete -c " + program + " -e\n";
   script += "complete -c " + program + " -f -a '(" + fn + ")'\n";
+  script += kFishRscript;
+  script += "complete -c Rscript -e\ncomplete -c Rscript -f -a '(_tolvex_rscript)'\n";
   return script;
 }
 
@@ -933,6 +1299,15 @@ CompletionScope scopeOf(const Model &model, std::string name, std::string descri
     const auto &choices = model.entry(id).choices;
     return choices ? &*choices : nullptr;
   });
+  std::size_t option = 0;
+  for (EntryId id = 0; id < specification.entryCount(); ++id) {
+    if (specification.entry(id).operand) continue;
+    CompletionOption &row = scope.options[option++];
+    completeFrom(model, id, row);
+  }
+  std::size_t operand = 0;
+  for (EntryId id : specification.operands()) completeFrom(model, id, scope.operands[operand++]);
+  addExclusive(model, scope);
   if (model.version()) addVersionOptions(specification, scope);
   addHelpOptions(specification, scope);
   scope.negativeNumbersAreOptions = specification.negativeNumbersAreOptions();

@@ -32,13 +32,21 @@ struct CompletionOption {
   ValueKind values = ValueKind::None;
   int count = 0;  // for ValueKind::Fixed
   std::vector<std::string> choices;
+  // Without choices: how its values complete; the pattern, or the key the
+  // tool is asked under.
+  CompleteKind complete = CompleteKind::Files;
+  std::string completeArgument;
+  // Offered again once given: its values add up.
+  bool repeatable = false;
 };
 
 struct CompletionOperand {
   int count = 1;           // arguments it takes, when not unbounded
   bool unbounded = false;  // '+' and '*'
   bool remainder = false;  // everything from here on, options included
-  std::vector<std::string> choices;  // none: file names
+  std::vector<std::string> choices;  // none: as `complete` says
+  CompleteKind complete = CompleteKind::Files;
+  std::string completeArgument;
 };
 
 // The top level of a program, or one of its commands.
@@ -50,6 +58,9 @@ struct CompletionScope {
   // A digit declared as a short option: "-3" is then an option, not a
   // negative number, as the parser reads it.
   bool negativeNumbersAreOptions = false;
+  // Pairs of indexes into `options` of which one is not offered once the
+  // other is given.
+  std::vector<std::pair<std::size_t, std::size_t>> exclusive;
 };
 
 struct CompletionModel {

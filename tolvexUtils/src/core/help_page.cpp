@@ -449,6 +449,8 @@ std::vector<std::string> helpPage(const Model &model, long long width) {
   return page;
 }
 
+std::string entryLabel(const Model &model, EntryId id) { return labelOf(model, id); }
+
 std::vector<std::string> wrapParagraphs(std::string_view text, std::size_t width) {
   std::vector<std::string> lines;
   std::vector<std::string_view> paragraphs = splitAt(text, findParagraphBreak);

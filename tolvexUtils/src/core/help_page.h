@@ -47,6 +47,9 @@ std::vector<std::string> complaintLines(const Model &model, long long width);
 // heading, and the epilog. Entries are listed in the model's listed() order.
 std::vector<std::string> helpPage(const Model &model, long long width);
 
+// An entry as its row on the help page names it: "-o, --out VALUE", "FILES...".
+std::string entryLabel(const Model &model, EntryId id);
+
 // `text` as lines of at most `width` columns, as R's strwrap(width + 1)
 // wraps it: paragraphs apart by a blank line are wrapped each on its own
 // with the blank line kept, words are split at spaces, tabs and line

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "suggest.h"
@@ -114,6 +115,7 @@ void Model::read(const DeclarationInput &input) {
   exclusive_ = readGroups(input.exclusive, "exclusive");
   oneOf_ = readGroups(input.oneOf, "one_of");
   readPageNotes(input);
+  readComplete(input.complete);
 }
 
 EntryId Model::entryOf(const std::string &key, const char *what) const {
@@ -290,6 +292,50 @@ std::vector<Group> Model::readGroups(const std::vector<std::vector<std::string>>
     read.push_back(Group{names, declaredIds(keys, what)});
   }
   return read;
+}
+
+namespace {
+
+// A file pattern reaches each shell's own globbing: only the characters
+// that every one of them reads alike, so that no pattern can expand into
+// anything but file names. '!' negates a bracket expression only.
+bool plainPattern(std::string_view pattern) noexcept {
+  if (pattern.empty()) return false;
+  for (std::size_t k = 0; k < pattern.size(); ++k) {
+    unsigned char c = static_cast<unsigned char>(pattern[k]);
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c >= 0x80 || std::strchr("._-+,@%=*?[]", c) != nullptr;
+    if (c == '!' && k > 0 && pattern[k - 1] == '[') plain = true;
+    if (!plain || c == '\0') return false;
+  }
+  return true;
+}
+
+bool controlFree(std::string_view text) noexcept {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+}  // namespace
+
+void Model::readComplete(const Keyed<CompleteInput> &complete) {
+  std::vector<EntryId> ids = declaredIds(complete, "complete");
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::string &key = complete[k].first;
+    const CompleteInput &how = complete[k].second;
+    if (entries_[ids[k]].flag)
+      refuse("`complete` names " + quoted(key) + ", which takes no value");
+    if (how.kind == CompleteKind::Pattern && !plainPattern(how.pattern))
+      refuse("the file pattern of " + quoted(key) +
+             " may hold letters, digits, '*', '?', '[...]' and '._-+,@%=' only, not " +
+             quoted(how.pattern));
+    for (const std::string &word : how.words)
+      if (!controlFree(word))
+        refuse("the completion words of " + quoted(key) + " must hold no control characters");
+    entries_[ids[k]].complete = std::make_unique<const ValueCompletion>(
+        ValueCompletion{how.kind, how.pattern, how.words, key});
+  }
 }
 
 }  // namespace tolvex

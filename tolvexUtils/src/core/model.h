@@ -64,6 +64,22 @@ struct RangeInput {
   bool closedUsable = true;
 };
 
+// How the shell completes an entry's values where it has no choices.
+enum class CompleteKind {
+  Files,        // any file name (what an entry without a declaration gets)
+  Pattern,      // file names matching a glob, and directories to reach them
+  Directories,  // directory names only
+  Nothing,      // no candidates
+  Words,        // a fixed list of words, not enforced as choices are
+  Callback      // words the tool itself answers for the word typed
+};
+
+struct CompleteInput {
+  CompleteKind kind = CompleteKind::Files;
+  std::string pattern;             // for Pattern
+  std::vector<std::string> words;  // for Words
+};
+
 struct DeclarationInput {
   std::string required, optional;
   Keyed<std::optional<std::string>> help, metavar;  // NA as none
@@ -81,6 +97,7 @@ struct DeclarationInput {
   Keyed<std::optional<std::string>> section;
   // Why an entry is deprecated ("use --out instead"; may be empty).
   Keyed<std::optional<std::string>> deprecated;
+  Keyed<CompleteInput> complete;
 };
 
 // ---- What the model holds -----------------------------------------------------------
@@ -105,6 +122,15 @@ struct Range {
   std::string text() const;
 };
 
+struct ValueCompletion {
+  CompleteKind kind = CompleteKind::Files;
+  std::string pattern;
+  std::vector<std::string> words;
+  // For Callback: the key the script declared it under, which the tool is
+  // handed back to find its function.
+  std::string key;
+};
+
 struct DeclaredEntry {
   std::vector<std::string> aliases;  // as looked up: "--grid", "--no-grid"
   bool flag = false;                 // an option that takes no value
@@ -117,6 +143,7 @@ struct DeclaredEntry {
   std::unique_ptr<const Range> range;
   std::optional<std::string> help, metavar, env;
   std::optional<std::string> section, deprecated;
+  std::unique_ptr<const ValueCompletion> complete;
 
   const std::string &queryName() const { return aliases.front(); }
   // The type its values are checked and converted as.
@@ -178,6 +205,7 @@ class Model {
   void readChoices(const Keyed<ChoicesInput> &choices);
   void readEnv(const Keyed<std::optional<std::string>> &env);
   void readPageNotes(const DeclarationInput &input);
+  void readComplete(const Keyed<CompleteInput> &complete);
   std::vector<Group> readGroups(const std::vector<std::vector<std::string>> &groups,
                                 const char *what) const;
 

@@ -4,5 +4,6 @@ CORE_SOURCES = core/name_index.cpp core/spec.cpp core/tokenizer.cpp \
   core/result_store.cpp core/parser.cpp core/usage_line.cpp \
   core/completion.cpp \
   core/suggest.cpp core/values.cpp core/model.cpp core/checks.cpp \
-  core/text_width.cpp core/help_page.cpp core/deprecation.cpp
+  core/text_width.cpp core/help_page.cpp core/deprecation.cpp \
+  core/doc_page.cpp
 

@@ -15,13 +15,13 @@ find_installer <- function() {
 
 # The shell's path; installs it from the distribution when missing, and
 # skips the calling test, saying why, when that is impossible.
-shell_or_skip <- function(shell) {
+shell_or_skip <- function(shell, package = shell) {
   path <- Sys.which(shell)
   if (nzchar(path)) return(unname(path))
   installer <- find_installer()
   if (is.null(installer))
     skip(sprintf("%s is missing and tools/install-system.sh is not above the tests", shell))
-  log <- suppressWarnings(system2("bash", c(installer, paste0(shell, "=", shell)),
+  log <- suppressWarnings(system2("bash", c(installer, paste0(shell, "=", package)),
                                   stdout = TRUE, stderr = TRUE))
   path <- Sys.which(shell)
   if (!nzchar(path))
@@ -42,14 +42,14 @@ completion_fixture <- function() {
 # character vectors: the generated script is sourced, the line typed and
 # completed in `dir`. Directories lose their trailing slash, and fish's
 # "--name=" before a value is dropped, as bash and zsh offer the value alone.
-offered <- function(shell, script, lines, dir) {
+offered <- function(shell, script, lines, dir, drivers = test_path("completion")) {
   path <- shell_or_skip(shell)
   file <- tempfile(fileext = paste0(".", shell))
   input <- tempfile()
   on.exit(unlink(c(file, input)))
   writeLines(script, file, sep = "")
   writeLines(lines, input)
-  driver <- normalizePath(test_path("completion", paste0("drive.", shell)))
+  driver <- normalizePath(file.path(drivers, paste0("drive.", shell)))
   args <- switch(shell,
     bash = c("--norc", "--noprofile", driver, file),
     zsh = c("-f", driver, file),

@@ -15,6 +15,9 @@ tool_script <- function(shell) {
 }
 
 files <- c("data.csv", "notes.txt", "sub")
+
+# What a case expects: its own answer for the shell, where it has one.
+expected_in <- function(case, shell) if (is.null(case[[shell]])) case[[2]] else case[[shell]]
 tool_cases <- list(
   # Commands at the command position, after global options too.
   list("tool.R su", "summary"),
@@ -59,8 +62,11 @@ operand_cases <- list(
   list("conv.R --keep a b ", files),
   list("conv.R --keep a --", c("--help", "--host", "--keep")),
   # Every operand given: only options can follow. The script's own -h
-  # takes a value, and --help stays the parser's.
-  list("conv.R csv data.csv ", c("--help", "--host", "--keep", "-h")),
+  # takes a value, and --help stays the parser's. Bash offers them once a
+  # dash is typed: readline would insert their common '-' alone.
+  list("conv.R csv data.csv ", c("--help", "--host", "--keep", "-h"),
+       bash = character()),
+  list("conv.R csv data.csv -", c("--help", "--host", "--keep", "-h")),
   list("conv.R -h ", files)
 )
 
@@ -128,7 +134,48 @@ model_cases <- list(
   list("mt.R list -", c("--help", "-h"))
 )
 
+# Values completed by their declared kind: a file pattern (directories
+# stay offered, to reach the files), directories, nothing, fixed words,
+# and nothing for numbers; options already given and their exclusive
+# partners are not offered again, '+' options are.
+typed_script <- function(shell) {
+  top <- declare_model(
+    "input", "-l|--level:1 -n|--count:1 -o|--outdir:1 -t|--tag:1 -k|--keep:+ -q -v --name:1",
+    defaults = list("--level" = 0.5), range = list("--count" = c(1L, 9L)),
+    exclusive = list(c("-q", "-v")),
+    complete = list(input = "*.csv", "--outdir" = "dir", "--name" = "none",
+                    "-t" = c("red", "green")))
+  model_completion_script(shell, "ty.R", top)
+}
+
+typed_cases <- list(
+  list("ty.R ", c("data.csv", "sub")),
+  list("ty.R --outdir ", "sub"),
+  list("ty.R --outdir=", "sub"),
+  list("ty.R --name ", character()),
+  list("ty.R --level ", character()),
+  list("ty.R -n ", character()),
+  list("ty.R -t ", c("green", "red")),
+  list("ty.R --tag g", "green"),
+  list("ty.R -q --", c("--count", "--help", "--keep", "--level", "--name", "--outdir", "--tag")),
+  list("ty.R -v -", c("--count", "--help", "--keep", "--level", "--name", "--outdir", "--tag",
+                      "-h", "-k", "-l", "-n", "-o", "-t")),
+  list("ty.R --level 0.1 -t red -k a --", c("--count", "--help", "--keep", "--name", "--outdir")),
+  list("ty.R -qt red -", c("--count", "--help", "--keep", "--level", "--name", "--outdir",
+                           "-h", "-k", "-l", "-n", "-o"))
+)
+
 for (shell in c("bash", "zsh", "fish")) {
+  test_that(paste(shell, "completes values by their declared kind and skips given options"), {
+    skip_on_cran()
+    dir <- completion_fixture()
+    on.exit(unlink(dir, recursive = TRUE))
+    got <- offered(shell, typed_script(shell), vapply(typed_cases, `[[`, "", 1), dir)
+    for (i in seq_along(typed_cases))
+      expect_identical(got[[i]], sort(typed_cases[[i]][[2]]),
+                       label = paste0("'", typed_cases[[i]][[1]], "'"))
+  })
+
   test_that(paste(shell, "completes what declaration models declare"), {
     skip_on_cran()
     dir <- completion_fixture()
@@ -167,7 +214,8 @@ for (shell in c("bash", "zsh", "fish")) {
     script <- paste0(tool_script(shell), operand_script(shell))
     got <- offered(shell, script, vapply(cases, `[[`, "", 1), dir)
     for (i in seq_along(cases))
-      expect_identical(got[[i]], sort(cases[[i]][[2]]), label = paste0("'", cases[[i]][[1]], "'"))
+      expect_identical(got[[i]], sort(expected_in(cases[[i]], shell)),
+                       label = paste0("'", cases[[i]][[1]], "'"))
   })
 
   test_that(paste(shell, "takes quotes, spaces and $ in names and choices literally"), {

@@ -40,9 +40,10 @@ test_that("commands may be given by their descriptions alone", {
 })
 
 test_that("each shell gets a script for itself, ending in a line feed", {
-  registrations <- c(bash = "\ncomplete -o nospace -F _tolvex_tool_R_[0-9a-f]{8} -- 'tool.R'\n$",
-                     zsh = "^#compdef tool.R\n.*compdef _tolvex_tool_R_[0-9a-f]{8} 'tool.R'\n",
-                     fish = "\ncomplete -c 'tool.R' -f -a '\\(_tolvex_tool_R_[0-9a-f]{8}\\)'\n$")
+  # Each also completes `Rscript tool.R`, through one dispatcher.
+  registrations <- c(bash = "\ncomplete -o nospace -F _tolvex_tool_R_[0-9a-f]{8} -- 'tool.R'\ncomplete -o nospace -F _tolvex_rscript Rscript\n$",
+                     zsh = "^#compdef tool.R Rscript\n.*compdef _tolvex_tool_R_[0-9a-f]{8} 'tool.R'\n  compdef _tolvex_rscript Rscript\n",
+                     fish = "\ncomplete -c 'tool.R' -f -a '\\(_tolvex_tool_R_[0-9a-f]{8}\\)'\n.*complete -c Rscript -f -a '\\(_tolvex_rscript\\)'\n$")
   for (shell in names(registrations))
     expect_match(completion_script(shell, "tool.R", optional = "-v"), registrations[[shell]])
   # zsh reads the names of a #compdef line as patterns: only plain ones go there.
