@@ -50,7 +50,7 @@
 #'   of one-line descriptions, or a named list whose elements are either a
 #'   description string or a list with any of `description`, `required`,
 #'   `optional`, `help`, `defaults`, `choices`, `exclusive`, `metavar`,
-#'   `range`, `env`, `one_of` and `epilog`:
+#'   `range`, `env`, `one_of`, `epilog`, `type`, `count` and `multiple`:
 #'   the command's own declarations, each as [arg_init()] takes it. When
 #'   `required` or `optional` is given, `arg_command()` parses the command
 #'   with them; `description` is then shown on the command's help page too.
@@ -98,7 +98,8 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
                         optional = "", help = NULL, defaults = NULL, choices = NULL,
                         exclusive = NULL, metavar = NULL, description = NULL,
                         version = NULL, prog = NULL, epilog = NULL, range = NULL,
-                        env = NULL, one_of = NULL) {
+                        env = NULL, one_of = NULL, type = NULL, count = NULL,
+                        multiple = NULL) {
   commands <- command_table(commands)
   check_args(args)
   check_string(required)
@@ -112,7 +113,8 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
   optional_all <- paste(optional, "command rest:...")
   key <- list(required, optional_all, help, defaults, choices, exclusive,
               c(metavar, command = "COMMAND", rest = "ARGS"), description, version,
-              prog, epilog, range, env, one_of, command_rows(commands))
+              prog, epilog, range, env, one_of, command_rows(commands), type = type,
+              count = count, multiple = multiple)
   complete_if_asked(key, completion_commands(commands))
   decl <- declaration(key)
 
@@ -148,7 +150,8 @@ arg_command <- function(commands, args = commandArgs(trailingOnly = TRUE), requi
                      help = own$help, defaults = own$defaults, choices = own$choices,
                      exclusive = own$exclusive, metavar = own$metavar,
                      description = own$description, epilog = own$epilog, range = own$range,
-                     env = own$env, one_of = own$one_of)
+                     env = own$env, one_of = own$one_of, type = own$type, count = own$count,
+                     multiple = own$multiple)
     if (!isTRUE(done)) return(invisible(NA_character_))
     # A script written to parse the command itself still may: its parse
     # is taken as the command's own, in place of this one.
@@ -170,7 +173,8 @@ commanded <- new.env(parent = emptyenv())
 # ---- Reading the commands ----------------------------------------------------------
 
 command_fields <- c("description", "required", "optional", "help", "defaults", "choices",
-                    "exclusive", "metavar", "range", "env", "one_of", "epilog")
+                    "exclusive", "metavar", "range", "env", "one_of", "epilog", "type", "count",
+                    "multiple")
 
 command_table <- function(commands) {
   if (is.character(commands) && !is.object(commands)) commands <- as.list(commands)
@@ -228,7 +232,8 @@ command_declaration <- function(entry, name) {
     read_declaration(required, optional, entry$help, entry$defaults, entry$choices,
                      entry$exclusive, entry$metavar, entry$description, NULL,
                      epilog = entry$epilog, range = entry$range, env = entry$env,
-                     one_of = entry$one_of)$model
+                     one_of = entry$one_of, type = entry$type, count = entry$count,
+                     multiple = entry$multiple)$model
   }, error = function(e) {
     stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e)))
   })

@@ -100,19 +100,22 @@
 #' tryCatch(arg_parse(arg_option("-l|--level:1", range = c(0, 1)), args = c("-l", "2")),
 #'          tolvexArg_usage_error = conditionMessage)
 arg_option <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
-                       range = NULL, env = NULL, dest = NULL, required = FALSE) {
-  new_entry(text, FALSE, help, default, choices, metavar, range, env, dest, required)
+                       range = NULL, env = NULL, dest = NULL, required = FALSE,
+                       flag = FALSE, count = FALSE, type = NULL, multiple = FALSE) {
+  new_entry(text, FALSE, help, default, choices, metavar, range, env, dest, required,
+            flag, count, type, multiple)
 }
 
 #' @rdname arg_option
 #' @export
 arg_operand <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
-                        range = NULL, env = NULL, dest = NULL, required = TRUE) {
-  new_entry(text, TRUE, help, default, choices, metavar, range, env, dest, required)
+                        range = NULL, env = NULL, dest = NULL, required = TRUE, type = NULL) {
+  new_entry(text, TRUE, help, default, choices, metavar, range, env, dest, required,
+            type = type)
 }
 
 new_entry <- function(text, operand, help, default, choices, metavar, range, env, dest,
-                      required) {
+                      required, flag = FALSE, count = FALSE, type = NULL, multiple = FALSE) {
   check_string(text)
   maybe_string(help, "help")
   if (!is.null(default) && !(is.atomic(default) && !is.object(default) && length(default)))
@@ -127,6 +130,12 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, env
   maybe_string(dest, "dest", nonempty = TRUE)
   if (!(is.logical(required) && length(required) == 1L && !is.na(required)))
     stop_arg("required", "TRUE or FALSE", required)
+  for (arg in c("flag", "count", "multiple")) {
+    value <- get(arg, inherits = FALSE)
+    if (!(is.logical(value) && length(value) == 1L && !is.na(value)))
+      stop_arg(arg, "TRUE or FALSE", value)
+  }
+  maybe_string(type, "type", nonempty = TRUE)
   text <- native_texts(text)
   entries <- tryCatch(declared_entries("", text), error = function(e) NULL)
   if (is.null(entries) || length(entries$names) != 1L)
@@ -137,15 +146,40 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, env
       "arg_operand() declares an operand, a name without dashes, not '%s': use arg_option()"
       else "arg_option() declares an option, names starting with '-', not '%s': use arg_operand()",
       text))
+  if (!operand) {
+    text <- option_text(text, entries, flag || count || is_switch_default(default))
+    if (flag && !is_flag(entries))
+      stop_declaration(sprintf(
+        "'%s' takes a value, so it cannot be `flag = TRUE`: drop its ':' arity", text))
+    entries <- declared_entries("", text)
+  }
   structure(class = "tolvexArg_entry", list(
     text = text, operand = operand, entries = entries, help = help, default = default,
     choices = choices, metavar = metavar, range = range, env = env, dest = dest,
-    required = required
+    required = required, flag = flag, count = count, type = type, multiple = multiple
   ))
 }
 
 entry_fields <- c("text", "operand", "entries", "help", "default", "choices", "metavar",
-                  "range", "env", "dest", "required")
+                  "range", "env", "dest", "required", "flag", "count", "type", "multiple")
+
+# An option written by its names alone takes one value unless it is a
+# switch (`flag`, `count`, a default of TRUE or FALSE): what users of other
+# parsers expect of "-c|--column". An arity written out (":1", ":+", ":?")
+# and a "--[no-]word" pair keep their meaning.
+option_text <- function(text, entries, switch) {
+  if (switch || grepl(":", text, fixed = TRUE) || entries$negatable[[1L]]) return(text)
+  paste0(text, ":1")
+}
+
+is_switch_default <- function(default) {
+  is.logical(default) && length(default) == 1L && !is.na(default)
+}
+
+is_flag <- function(entries) {
+  !entries$operand[[1L]] && entries$least[[1L]] == 0L && !entries$unbounded[[1L]] &&
+    !entries$optional_value[[1L]]
+}
 
 # An entry is made again from its fields, so that one altered after it was
 # made is judged as arg_option() would judge it.
@@ -159,7 +193,7 @@ checked_entry <- function(x, label, where = "arg_parse()") {
     stop_declaration(sprintf("argument %s of %s is a malformed entry", label, where))
   tryCatch(
     new_entry(x$text, x$operand, x$help, x$default, x$choices, x$metavar, x$range, x$env,
-              x$dest, x$required),
+              x$dest, x$required, x$flag, x$count, x$type, x$multiple),
     error = function(e) stop_declaration(sprintf(
       "argument %s of %s is a malformed entry: %s", label, where, conditionMessage(e))))
 }
@@ -192,7 +226,8 @@ arg_parse <- function(..., args = commandArgs(trailingOnly = TRUE), exclusive = 
   parsed_ok <- arg_init(args, form$required, form$optional, usage, form$help, form$defaults,
                         form$choices, exclusive, form$metavar, description, version,
                         prog = prog, epilog = epilog, range = form$range, env = form$env,
-                        one_of = one_of)
+                        one_of = one_of, type = form$type, count = form$count,
+                        multiple = form$multiple)
   if (!isTRUE(parsed_ok)) return(invisible(NULL))
   entry_values(entries, form)
 }
@@ -222,7 +257,8 @@ parse_commands <- function(entries, form, commands, args, exclusive, one_of, des
   table <- commands_of_entries(commands, c(form$names, "command"))
   word <- arg_command(table, args, form$required, form$optional, form$help, form$defaults,
                       form$choices, exclusive, form$metavar, description, version, prog,
-                      epilog, range = form$range, env = form$env, one_of = one_of)
+                      epilog, range = form$range, env = form$env, one_of = one_of,
+                      type = form$type, count = form$count, multiple = form$multiple)
   if (is.na(word)) return(invisible(NULL))
   own <- attr(table[[word]], "entries")
   c(entry_values(entries, form), list(command = word), entry_values(own$entries, own))
@@ -263,7 +299,8 @@ commands_of_entries <- function(commands, taken) {
                    optional = own$optional, help = own$help, defaults = own$defaults,
                    choices = own$choices, exclusive = command$exclusive, metavar = own$metavar,
                    range = own$range, env = own$env, one_of = command$one_of,
-                   epilog = command$epilog)
+                   epilog = command$epilog, type = own$type, count = own$count,
+                   multiple = own$multiple)
     fields <- fields[!vapply(fields, is.null, NA)]
     structure(fields, entries = list(entries = checked, keys = own$keys, names = own$names))
   })
@@ -304,11 +341,33 @@ two_text_form <- function(entries) {
   placed <- operand & !required & single & later_required
   texts[placed] <- paste0(vapply(entries[placed], function(entry) entry$entries$names, ""), ":?")
   required <- required | placed
+  switched <- function(name) {
+    on <- vapply(entries, function(entry) isTRUE(entry[[name]]), NA)
+    if (any(on)) keys[on]
+  }
   list(required = paste(texts[required], collapse = " "),
        optional = paste(texts[!required], collapse = " "),
        help = field("help"), defaults = field("default", TRUE),
-       choices = field("choices", TRUE), metavar = field("metavar"),
-       range = field("range", TRUE), env = field("env"), keys = keys, names = names)
+       choices = field("choices", TRUE), metavar = placeholders(entries, keys),
+       range = field("range", TRUE), env = field("env"), keys = keys, names = names,
+       type = field("type"), count = switched("count"), multiple = switched("multiple"))
+}
+
+# Each option's placeholder: its `metavar`, else made from its first long
+# name (else its first name) as peers make it: "--count-file" gives
+# "COUNT_FILE". Operands show their names in upper case already.
+placeholders <- function(entries, keys) {
+  words <- vapply(entries, function(entry) {
+    if (!is.null(entry$metavar)) return(entry$metavar)
+    shape <- entry$entries
+    if (entry$operand || is_flag(shape)) return(NA_character_)
+    names <- entry_names(shape$names)[[1L]]
+    long <- names[startsWith(names, "--")]
+    name <- sub("^-+", "", if (length(long)) long[[1L]] else names[[1L]], useBytes = TRUE)
+    gsub("-", "_", toupper(name), fixed = TRUE)
+  }, "")
+  given <- !is.na(words)
+  if (any(given)) named(words[given], keys[given])
 }
 
 # The first long name, else the first name, without dashes and with `-`
@@ -324,12 +383,16 @@ result_name <- function(entry) {
 
 entry_value <- function(entry, key) {
   shape <- entry$entries
-  if (!shape$operand && shape$least == 0L && !shape$unbounded && !shape$optional_value)
-    return(arg_flag(key))
-  # Absent from the command line, the value is that of its variable, if any.
+  declared <- parsed_declared(key)
+  # A counted flag answers how often it was given.
+  if (isTRUE(declared$count)) return(arg_get(key))
+  if (is_flag(shape)) return(arg_flag(key))
+  # Absent from the command line, the value is that of its variable, if
+  # any, else its default (NaN among them).
   if (!arg_present(key) && identical(parsed_get(key), NA_character_) &&
-      all(is.na(entry$default)))
+      is.null(declared$default))
     return(NULL)
+  if (isTRUE(declared$multiple)) return(arg_values(key))
   if (shape$optional_value || (!shape$unbounded && shape$least == 1L)) return(arg_get(key))
   values <- arg_values(key)
   # As arg_get() takes a repeated option: its last occurrence.

@@ -23,6 +23,7 @@ using Handle = std::shared_ptr<const Model>;
 enum Field {
   kRequired, kOptional, kHelp, kDefaults, kDefaultsShown, kChoices, kExclusive, kMetavar,
   kDescription, kVersion, kProg, kEpilog, kRange, kRangeShown, kEnv, kOneOf, kCommands,
+  kTypes, kCounted, kMultiple, kChoiceTypes,
   kFieldCount
 };
 
@@ -144,11 +145,21 @@ tolvex::DefaultInput defaultOf(SEXP value, SEXP shown) {
 
 // The R side hands choices over as texts (numbers as R prints them) where
 // they are plain vectors without NA.
-tolvex::ChoicesInput choicesOf(SEXP value) {
+tolvex::ChoicesInput choicesOf(SEXP value, const std::string &type) {
   tolvex::ChoicesInput input;
   input.usable = TYPEOF(value) == STRSXP && XLENGTH(value) > 0;
   input.texts = texts(value);
+  for (ValueType each : {ValueType::Text, ValueType::Integer, ValueType::Double,
+                         ValueType::Logical})
+    if (type == tolvex::typeName(each)) input.type = each;
   return input;
+}
+
+// Names only: each entry named is declared so.
+Keyed<bool> namedEntries(SEXP x) {
+  Keyed<bool> keyed;
+  for (std::string &name : texts(x)) keyed.emplace_back(std::move(name), true);
+  return keyed;
 }
 
 tolvex::RangeInput rangeOf(SEXP value, SEXP shown) {
@@ -209,8 +220,12 @@ DeclarationInput inputOf(SEXP declaration) {
                                                                 : R_NilValue));
   SEXP choices = part(kChoices);
   names = Rf_getAttrib(choices, R_NamesSymbol);
+  std::vector<std::string> choiceTypes = texts(part(kChoiceTypes));
   for (R_xlen_t i = 0; TYPEOF(choices) == VECSXP && i < XLENGTH(choices); ++i)
-    input.choices.emplace_back(keyOf(names, i), choicesOf(VECTOR_ELT(choices, i)));
+    input.choices.emplace_back(
+        keyOf(names, i),
+        choicesOf(VECTOR_ELT(choices, i),
+                  static_cast<std::size_t>(i) < choiceTypes.size() ? choiceTypes[i] : ""));
   SEXP ranges = part(kRange), rangeShown = part(kRangeShown);
   names = Rf_getAttrib(ranges, R_NamesSymbol);
   for (R_xlen_t i = 0; TYPEOF(ranges) == VECSXP && i < XLENGTH(ranges); ++i)
@@ -231,6 +246,9 @@ DeclarationInput inputOf(SEXP declaration) {
     row.resize(2);
     input.commands.emplace_back(row[0], row[1]);
   }
+  input.types = keyedTexts(part(kTypes));
+  input.counted = namedEntries(part(kCounted));
+  input.multiple = namedEntries(part(kMultiple));
   return input;
 }
 

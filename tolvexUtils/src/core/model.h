@@ -50,6 +50,9 @@ struct DefaultInput {
 struct ChoicesInput {
   bool usable = true;  // a plain vector without NA, not empty
   std::vector<std::string> texts;
+  // The type of the vector they were given as; choices of a type declare
+  // it for an entry that has none yet (1:3 gives integers).
+  std::optional<ValueType> type;
 };
 
 struct RangeInput {
@@ -71,6 +74,12 @@ struct DeclarationInput {
   std::string prog;
   // A tool with commands lists them (name, description) on its help page.
   std::vector<std::pair<std::string, std::string>> commands;
+  // Declared types by name: "character", "integer", "double", "logical";
+  // NA as none.
+  Keyed<std::optional<std::string>> types;
+  // Flags that answer how often they were given, and options of one value
+  // whose every occurrence is kept.
+  Keyed<bool> counted, multiple;
 };
 
 // ---- What the model holds -----------------------------------------------------------
@@ -101,6 +110,10 @@ struct DeclaredEntry {
   std::unique_ptr<const std::vector<std::string>> choices;
   std::unique_ptr<const Range> range;
   std::optional<std::string> help, metavar, env;
+  // A flag answering how often it was given, as an integer.
+  bool counted = false;
+  // An option of one value that may be repeated, every value kept.
+  bool multiple = false;
 
   const std::string &queryName() const { return aliases.front(); }
   // The type its values are checked and converted as.
@@ -158,6 +171,12 @@ class Model {
   void readRanges(const Keyed<RangeInput> &ranges);
   void readChoices(const Keyed<ChoicesInput> &choices);
   void readEnv(const Keyed<std::optional<std::string>> &env);
+  void readTypes(const Keyed<std::optional<std::string>> &types);
+  void readCounted(const Keyed<bool> &counted);
+  void readMultiple(const Keyed<bool> &multiple);
+  // Required by the texts and so always given: an operand of "name:?"
+  // among the required ones takes a word only when one is left for it.
+  bool alwaysGiven(EntryId id) const noexcept;
   std::vector<Group> readGroups(const std::vector<std::vector<std::string>> &groups,
                                 const char *what) const;
 
@@ -171,6 +190,9 @@ class Model {
   std::vector<std::pair<std::string, std::string>> commands_;
   bool page_ = false;
   std::vector<EntryId> fromEnv_;
+  // Per entry: its type was declared by `type` (or `count`), not by a
+  // default, which must then fit it.
+  std::vector<bool> typeDeclared_;
 };
 
 }  // namespace tolvex
