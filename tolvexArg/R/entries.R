@@ -13,13 +13,22 @@
 #'
 #' @param text A single string: one entry in the syntax of the
 #'   specification texts (see [tolvexArg-package]), such as
-#'   `"-c|--column:1"`, `"--[no-]grid"`, `"files:+"`. An option's names
-#'   start with `-`, an operand's do not.
+#'   `"-c|--column"`, `"--[no-]grid"`, `"files:+"`. An option's names
+#'   start with `-`, an operand's do not. Unlike the texts of [arg_init()],
+#'   where a name without an arity is a flag, an option written by its names
+#'   alone (`"-c|--column"`) takes one value, as `"-c|--column:1"` does,
+#'   unless it is declared a flag (`flag = TRUE`, `count = TRUE`, or a
+#'   default of `TRUE` or `FALSE`). An arity written out (`:2`, `:+`, `:*`,
+#'   `:?`) and a `--[no-]word` pair keep their meaning.
 #' @param help A single string: the entry's line on the help page.
 #' @param default The value the entry has when it is absent; its type
 #'   declares the entry's type, as in `defaults` of [arg_init()].
 #' @param choices A vector of the values the entry allows.
-#' @param metavar A single string: the placeholder of the entry's values.
+#' @param metavar A single non-empty string: the placeholder of the
+#'   entry's values. Without it, an option's placeholder is made from its
+#'   first long name, else its first name (`--count-file` shows
+#'   `COUNT_FILE`), and an operand's is its name in upper case. (The two
+#'   texts of [arg_init()] show `VALUE` for an option without a `metavar`.)
 #' @param range Two numbers, `c(low, high)`: the bounds of a number entry's
 #'   values, as `range` of [arg_init()].
 #' @param env A single string: the environment variable that gives the
@@ -27,7 +36,21 @@
 #' @param dest A single string: the entry's name in the list `arg_parse()`
 #'   returns, instead of the one made from its names.
 #' @param required `TRUE` or `FALSE`: whether the command line must carry
-#'   the entry. Options are optional and operands required unless told.
+#'   the entry. Options are optional and operands required unless told. A
+#'   required entry cannot have a default: that is a declaration error.
+#' @param flag `TRUE` for an option that takes no value: `TRUE` in the list
+#'   when given, else `FALSE` (or its default).
+#' @param count `TRUE` for a flag that counts how often it is given: the
+#'   list holds that number as an integer (`3L` for `-vvv`, `0L` when
+#'   absent, unless a whole-number default says otherwise).
+#' @param type A single string: the type of the entry's values,
+#'   `"character"`, `"integer"`, `"double"` or `"logical"`, for an entry
+#'   without a default (a default must read as a value of it). Without
+#'   `type` or a default, choices of a type give that type (`choices = 1:3`
+#'   gives integers), and a range gives a number type.
+#' @param multiple `TRUE` for an option of one value that may be repeated:
+#'   the list holds every value given, in order and typed, instead of the
+#'   last (and the default may hold several).
 #' @param ... Entries made by `arg_option()` and `arg_operand()`, in the
 #'   order of the usage line. Operands take the command line's words in
 #'   this order; an optional operand of one value before a required one
@@ -57,8 +80,9 @@
 #'   option with only short names by the first without its dash (`-v`
 #'   gives `v`), an operand by its first name, `-` turned into `_` in each;
 #'   `dest` replaces the name. A flag is `TRUE` or `FALSE` (as
-#'   [arg_flag()] answers); an entry that takes one value at a time (`:1`,
-#'   `:?`) its value as [arg_get()] gives it; any other entry its values as
+#'   [arg_flag()] answers), a counted one an integer; an option declared
+#'   `multiple` every value given; an entry that takes one value at a time
+#'   (`:1`, `:?`) its value as [arg_get()] gives it; any other entry its values as
 #'   [arg_values()] gives them (for a repeated option of fixed arity those
 #'   of its last occurrence). Values are of the declared type, the default
 #'   when absent, the environment variable's when the command line does not
@@ -77,17 +101,22 @@
 #' @examples
 #' opt <- arg_parse(
 #'   arg_operand("file", "CSV file"),
-#'   arg_option("-c|--column:1", "column to analyse", metavar = "COL"),
-#'   arg_option("-l|--level:1", "confidence level", default = 0.95, range = c(0, 1)),
-#'   arg_option("--dry-run", "show what would be done"),
-#'   arg_option("-q|--quiet", "print less"), arg_option("-v|--verbose", "print more"),
+#'   arg_option("-c|--column", "column to analyse", metavar = "COL"),
+#'   arg_option("-l|--level", "confidence level", default = 0.95, range = c(0, 1)),
+#'   arg_option("-n|--rows", "rows to read", type = "integer"),
+#'   arg_option("-k|--digits", "digits shown", choices = 1:3),
+#'   arg_option("-t|--tag", "a tag; give several", multiple = TRUE),
+#'   arg_option("--dry-run", "show what would be done", flag = TRUE),
+#'   arg_option("-q|--quiet", "print less", flag = TRUE),
+#'   arg_option("-v|--verbose", "print more; -vv more still", count = TRUE),
 #'   exclusive = list(c("--quiet", "--verbose")),
-#'   args = c("-c", "mpg", "--level", "0.9", "-q", "data.csv"))
+#'   args = c("-c", "mpg", "--level", "0.9", "-n", "50", "-k", "2", "-t", "a", "-t", "b",
+#'            "-vv", "data.csv"))
 #' str(opt)
 #'
 #' # A tool with commands, each declared once.
 #' opt <- arg_parse(
-#'   arg_option("-v|--verbose", "print more"),
+#'   arg_option("-v|--verbose", "print more", flag = TRUE),
 #'   commands = list(
 #'     summary = list(description = "summarise numeric columns",
 #'                    arg_operand("files:+", "CSV files"),
