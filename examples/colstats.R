@@ -7,10 +7,11 @@ library(tolvexArg)
 
 opt <- arg_parse(
   arg_operand("files:+", "CSV files to summarise", metavar = "FILE"),
-  arg_option("-c|--column:1", "only this column (repeat for more)", metavar = "NAME"),
+  arg_option("-c|--column", "only this column (repeat for more)", metavar = "NAME",
+             multiple = TRUE),
   arg_option("-d|--digits:1", "significant digits shown", default = 4L, range = c(1L, 15L),
              metavar = "N"),
-  arg_option("-v|--verbose", "also report the size of each file"),
+  arg_option("-v|--verbose", "also report the size of each file", flag = TRUE),
   description = paste(
     "Summarises the numeric columns of each CSV FILE: count of values,",
     "missing values, mean, standard deviation, minimum and maximum."
@@ -23,8 +24,8 @@ fail <- function(...) {
   quit(save = "no", status = 1)
 }
 
-# The list holds the last --column given; every one of them is wanted.
-columns <- arg_values("--column")
+# Every --column given, in order (NULL when none).
+columns <- opt$column
 
 summarise <- function(x) {
   values <- x[!is.na(x)]

@@ -52,7 +52,7 @@ struct ChoicesInput {
   std::vector<std::string> texts;
   // The type of the vector they were given as; choices of a type declare
   // it for an entry that has none yet (1:3 gives integers).
-  std::optional<ValueType> type;
+  std::optional<ValueType> type = std::nullopt;
 };
 
 struct RangeInput {
