@@ -28,7 +28,7 @@
 #' @param multiple A character vector naming options of one value that may
 #'   be repeated and keep every value (their default may have several).
 #'
-#' Texts marked in another encoding than the session's (such as Latin-1
+#' @details Texts marked in another encoding than the session's (such as Latin-1
 #' help, defaults or choices in a UTF-8 session) are converted to it first,
 #' as the command line's arguments are.
 #'

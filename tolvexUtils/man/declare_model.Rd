@@ -20,7 +20,10 @@ declare_model(
   range = NULL,
   env = NULL,
   one_of = NULL,
-  commands = NULL
+  commands = NULL,
+  type = NULL,
+  count = NULL,
+  multiple = NULL
 )
 
 model_declares(model, name)
@@ -51,6 +54,17 @@ most one, and exactly one, of each may be given.}
 \item{commands}{\code{NULL}, or a list of \code{c(name, description)} rows: the
 commands a help page lists.}
 
+\item{type}{A named character vector: the type of an entry's values,
+\code{"character"}, \code{"integer"}, \code{"double"} or \code{"logical"}, for an entry
+without a default of that type; a default of another type must read
+as a value of it (\code{2} of an integer entry is \code{2L}).}
+
+\item{count}{A character vector naming flags that count how often they
+are given: their typed answer is that number, an integer.}
+
+\item{multiple}{A character vector naming options of one value that may
+be repeated and keep every value (their default may have several).}
+
 \item{model}{What \code{declare_model()} returned.}
 
 \item{name}{A single string: a name to look up.}
@@ -69,6 +83,11 @@ entry (either form of a \verb{--[no-]word} pair), else \code{FALSE}.
 Everything a script declares about its command line, read and checked in
 one native call and kept as one object that the parse's checks, the typed
 answers, the help page and the completion scripts read.
+}
+\details{
+Texts marked in another encoding than the session's (such as Latin-1
+help, defaults or choices in a UTF-8 session) are converted to it first,
+as the command line's arguments are.
 }
 \examples{
 model <- declare_model("file", "-n|--count:1", defaults = list("-n" = 3L),
