@@ -123,7 +123,8 @@
 #' is handled the same way. The script's own mistakes are errors of class
 #' `tolvexArg_declaration_error` (a query of an undeclared name, keys of
 #' `help`, `defaults`, `choices`, `exclusive` or `metavar` that name no
-#' entry, a default of the wrong kind) and `tolvexArg_not_parsed` (a query
+#' entry, a default of the wrong kind, a default on a required entry, an
+#' empty `metavar`) and `tolvexArg_not_parsed` (a query
 #' before any successful parse).
 #'
 #' @section Errors of the script:

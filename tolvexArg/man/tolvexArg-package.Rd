@@ -138,7 +138,8 @@ stays an error. A value that \code{\link[=arg_int]{arg_int()}} or \code{\link[=a
 is handled the same way. The script's own mistakes are errors of class
 \code{tolvexArg_declaration_error} (a query of an undeclared name, keys of
 \code{help}, \code{defaults}, \code{choices}, \code{exclusive} or \code{metavar} that name no
-entry, a default of the wrong kind) and \code{tolvexArg_not_parsed} (a query
+entry, a default of the wrong kind, a default on a required entry, an
+empty \code{metavar}) and \code{tolvexArg_not_parsed} (a query
 before any successful parse).
 }
 
