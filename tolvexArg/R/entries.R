@@ -159,11 +159,9 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, env
   maybe_string(dest, "dest", nonempty = TRUE)
   if (!(is.logical(required) && length(required) == 1L && !is.na(required)))
     stop_arg("required", "TRUE or FALSE", required)
-  for (arg in c("flag", "count", "multiple")) {
-    value <- get(arg, inherits = FALSE)
-    if (!(is.logical(value) && length(value) == 1L && !is.na(value)))
-      stop_arg(arg, "TRUE or FALSE", value)
-  }
+  check_switch(flag, "flag")
+  check_switch(count, "count")
+  check_switch(multiple, "multiple")
   maybe_string(type, "type", nonempty = TRUE)
   text <- native_texts(text)
   entries <- tryCatch(declared_entries("", text), error = function(e) NULL)
@@ -176,11 +174,14 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, env
       else "arg_option() declares an option, names starting with '-', not '%s': use arg_operand()",
       text))
   if (!operand) {
-    text <- option_text(text, entries, flag || count || is_switch_default(default))
     if (flag && !is_flag(entries))
       stop_declaration(sprintf(
         "'%s' takes a value, so it cannot be `flag = TRUE`: drop its ':' arity", text))
-    entries <- declared_entries("", text)
+    valued <- option_text(text, entries, flag || count || is_switch_default(default))
+    if (!identical(valued, text)) {
+      text <- valued
+      entries <- declared_entries("", text)
+    }
   }
   structure(class = "tolvexArg_entry", list(
     text = text, operand = operand, entries = entries, help = help, default = default,
@@ -199,6 +200,10 @@ entry_fields <- c("text", "operand", "entries", "help", "default", "choices", "m
 option_text <- function(text, entries, switch) {
   if (switch || grepl(":", text, fixed = TRUE) || entries$negatable[[1L]]) return(text)
   paste0(text, ":1")
+}
+
+check_switch <- function(x, arg) {
+  if (!(is.logical(x) && length(x) == 1L && !is.na(x))) stop_arg(arg, "TRUE or FALSE", x)
 }
 
 is_switch_default <- function(default) {
