@@ -10,13 +10,14 @@ existing_file <- function(path) if (file.exists(path)) TRUE else "must name an e
 opt <- arg_parse(
   arg_operand("files:+", "CSV files to summarise", metavar = "FILE", section = "Input",
               check = existing_file),
-  arg_option("-c|--column:1", "only this column (repeat for more)", metavar = "NAME",
-             section = "Input"),
+  arg_option("-c|--column", "only this column (repeat for more)", metavar = "NAME",
+             multiple = TRUE, section = "Input"),
   arg_option("-d|--digits:1", "significant digits shown", default = 4L, range = c(1L, 15L),
              metavar = "N", section = "Output"),
-  arg_option("--table", "print each summary as a table (the default)", section = "Output"),
-  arg_option("--csv", "print each summary as CSV", section = "Output"),
-  arg_option("-v|--verbose", "also report the size of each file"),
+  arg_option("--table", "print each summary as a table (the default)", flag = TRUE,
+             section = "Output"),
+  arg_option("--csv", "print each summary as CSV", flag = TRUE, section = "Output"),
+  arg_option("-v|--verbose", "also report the size of each file", flag = TRUE),
   # opt$format: "table", "csv", or NULL when neither is given.
   exclusive = list(format = c("--table", "--csv")),
   description = paste(
@@ -31,8 +32,8 @@ fail <- function(...) {
   quit(save = "no", status = 1)
 }
 
-# The list holds the last --column given; every one of them is wanted.
-columns <- arg_values("--column")
+# Every --column given, in order (NULL when none).
+columns <- opt$column
 
 summarise <- function(x) {
   values <- x[!is.na(x)]

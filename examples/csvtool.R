@@ -11,13 +11,15 @@ library(tolvexArg)
 # word, parses the arguments after it with them, shows the command's help
 # page from them and hands them to shell completion.
 opt <- arg_parse(
-  arg_option("-v|--verbose", "report the size of each file read"),
+  arg_option("-v|--verbose", "report the size of each file read (-vv: and the columns)",
+             count = TRUE),
   arg_option("-d|--digits:1", "significant digits shown", default = 4L, metavar = "N"),
   commands = list(
     summary = list(
       description = "summarise the numeric columns of CSV files",
       arg_operand("files:+", "CSV files to summarise", metavar = "FILE"),
-      arg_option("-c|--column:1", "only this column (repeat for more)", metavar = "NAME"),
+      arg_option("-c|--column", "only this column (repeat for more)", metavar = "NAME",
+                 multiple = TRUE),
       arg_option("-m|--method:1", "'exact' takes two passes over the values, 'fast' one",
                  default = "exact", choices = c("fast", "exact"), metavar = "HOW")
     ),
@@ -29,7 +31,8 @@ opt <- arg_parse(
     select = list(
       description = "write some columns of a CSV file as CSV",
       arg_operand("file", "the CSV file"),
-      arg_option("-c|--column:1", "a column to keep (repeat for more)", metavar = "NAME",
+      arg_option("-c|--column", "a column to keep (repeat for more)", metavar = "NAME",
+                 multiple = TRUE,
                  required = TRUE),
       arg_option("-o|--out:1", "where to write (standard output when not given)",
                  metavar = "FILE")
@@ -48,8 +51,11 @@ read_table <- function(path) {
   if (!file.exists(path)) fail("cannot read '", path, "': no such file")
   data <- tryCatch(utils::read.csv(path, check.names = FALSE),
                    error = function(e) fail("cannot read '", path, "': ", conditionMessage(e)))
-  if (opt$verbose)
+  if (opt$verbose > 0L)
     cat(sprintf("%s: %d rows, %d columns\n", path, nrow(data), ncol(data)), file = stderr())
+  if (opt$verbose > 1L)
+    cat(sprintf("%s: columns %s\n", path, paste(names(data), collapse = ", ")),
+        file = stderr())
   data
 }
 
@@ -79,7 +85,7 @@ summarise <- function(x, method) {
 summary_command <- function() {
   for (path in opt$files) {
     data <- read_table(path)
-    chosen <- columns_of(data, path, arg_values("--column"))
+    chosen <- columns_of(data, path, opt$column)
     numeric <- chosen[vapply(data[chosen], is.numeric, logical(1))]
     if (!length(numeric)) fail("'", path, "' has no numeric column to summarise")
     stats <- t(vapply(data[numeric], summarise, numeric(6), method = opt$method))
@@ -100,7 +106,7 @@ head_command <- function() {
 
 select_command <- function() {
   data <- read_table(opt$file)
-  chosen <- columns_of(data, opt$file, arg_values("--column"))
+  chosen <- columns_of(data, opt$file, opt$column)
   utils::write.csv(data[chosen], if (is.null(opt$out)) stdout() else opt$out, row.names = FALSE)
 }
 

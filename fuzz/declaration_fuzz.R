@@ -128,7 +128,14 @@ keyed <- function(entries, p, make) {
 
 random_declaration <- function(entries) {
   options <- Filter(function(e) !e$operand, entries)
-  defaults <- keyed(entries, 0.4, random_default)
+  # A required entry takes no default: mostly its type alone (NA), at
+  # times a value, which is refused.
+  defaults <- keyed(entries, 0.4, function(e) {
+    default <- random_default(e)
+    if (isTRUE(e$required) && is.atomic(default) && length(default) && chance(0.9))
+      default[] <- NA
+    default
+  })
   choices <- keyed(Filter(function(e) !e$flag, entries), 0.3, function(e) {
     random_choices(e, defaults[[key_of(e)]])
   })
@@ -147,6 +154,12 @@ random_declaration <- function(entries) {
   # A variable stands in for an optional entry of one value.
   single <- Filter(function(e) !e$flag && !e$many && !e$required, entries)
   env <- keyed(single, 0.15, function(e) paste0("TLVX_FUZZ_", sample.int(1e6, 1L)))
+  untyped <- Filter(function(e) !e$flag && is.null(entry_field(defaults, e)), entries)
+  type <- keyed(untyped, 0.15, function(e) {
+    if (chance(0.03)) "int" else pick(c("character", "integer", "double", "logical"))
+  })
+  plain_flags <- Filter(function(e) e$flag && !grepl("[no-]", e$text, fixed = TRUE), options)
+  count <- names(keyed(plain_flags, 0.1, function(e) TRUE))
   list(
     required = paste(vapply(Filter(function(e) e$required, entries), `[[`, "", "text"), collapse = " "),
     optional = paste(vapply(Filter(function(e) !e$required, entries), `[[`, "", "text"), collapse = " "),
@@ -156,7 +169,8 @@ random_declaration <- function(entries) {
     version = if (chance(0.3)) "1.0",
     prog = if (chance(0.1)) pick(c("tool", "x=y.R", "t\u00e9")),
     epilog = if (chance(0.1)) "See the manual.\n\nReport bugs.",
-    range = range, env = if (!is.null(env)) unlist(env), one_of = one_of)
+    range = range, env = if (!is.null(env)) unlist(env), one_of = one_of,
+    type = if (!is.null(type)) unlist(type), count = count)
 }
 
 # Values for the declared variables, set for one parse.
@@ -245,12 +259,19 @@ check_match <- function(entries, declaration) {
       value <- arg_flag(key)
       if (!is.logical(value) || length(value) != 1L || is.na(value))
         violated("a flag answers TRUE or FALSE", c(key, deparse(value)))
+      if (key %in% declaration$count &&
+          !identical(arg_get(key), if (present) arg_count(key) else 0L))
+        violated("a counted flag answers how often it was given", c(key, deparse(arg_get(key))))
       next
     }
     value <- arg_get(key)
     if (!is.null(default) && is.atomic(default) && !is.object(default) && length(default) &&
         !anyNA(default) && !of_type(value, default))
       violated("a typed entry answers its type", c(key, deparse(value), deparse(default)))
+    declared <- entry_field(declaration$type, entry)
+    if (is.character(declared) && declared %in% c("character", "integer", "double", "logical") &&
+        !of_type(value, vector(declared, 0L)))
+      violated("an entry of a declared type answers it", c(key, deparse(value), declared))
     allowed <- declaration$choices[[key]]
     variable <- entry_field(declaration$env, entry)
     supplied <- !is.null(variable) && nzchar(Sys.getenv(variable))

@@ -102,3 +102,58 @@ test_that("the README's script runs the same under littler's r", {
     expect_identical(run_r(args)$out, as.vector(rscript(args)$out), label = label)
   }
 })
+
+# Every command line the README shows, each with the script of its
+# section (the opening one with the first script): a newcomer copies both.
+readme_commands <- function() {
+  heading <- "## A script"
+  in_block <- FALSE
+  found <- list()
+  for (line in readme) {
+    if (startsWith(line, "```")) {
+      opening <- !in_block
+      in_block <- opening
+      block_sh <- opening && line == "```sh"
+      next
+    }
+    if (!in_block && grepl("^##+ ", line)) heading <- line
+    spans <- if (in_block) {
+      if (block_sh && grepl("^(Rscript|\\./)[^#]*tool\\.R ", line)) line
+    } else {
+      spans <- regmatches(line, gregexpr("`[^`]*`", line))[[1]]
+      gsub("`", "", spans[grepl("^`(Rscript|\\./)[^`]*tool\\.R ", spans)])
+    }
+    for (command in spans) found[[length(found) + 1L]] <- list(heading = heading,
+                                                              words = strsplit(command, " ")[[1]])
+  }
+  found
+}
+
+test_that("every command line of the README runs clean with its section's script", {
+  commands <- readme_commands()
+  # The opening line, the script's, the two-text form's, the fast start's
+  # two and the tool with commands'.
+  expect_gte(length(commands), 6L)
+  expect_identical(commands[[1]]$words,
+                   c("Rscript", "tool.R", "-v", "--out", "x.csv", "data.csv"))
+  for (command in commands) {
+    label <- paste(c(command$heading, ":", command$words), collapse = " ")
+    dir <- tempfile("readme-")
+    dir.create(dir)
+    script <- file.path(dir, "tool.R")
+    writeLines(code_after(command$heading), script)
+    Sys.chmod(script, "0755")
+    writeLines(c("x", "1", "5", "3"), file.path(dir, "data.csv"))
+    words <- command$words
+    if (startsWith(words[[1]], "./")) {
+      err <- tempfile()
+      out <- in_dir(dir, system2(file.path(dir, "tool.R"), words[-1], stdout = TRUE,
+                                 stderr = err))
+      result <- list(status = attr(out, "status") %||% 0L, err = readLines(err))
+    } else {
+      result <- run_in(dir, words)
+    }
+    expect_identical(result$status, 0L, label = label)
+    expect_identical(result$err, character(), label = label)
+  }
+})

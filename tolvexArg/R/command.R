@@ -57,7 +57,7 @@
 #'   description string or a list with any of `description`, `required`,
 #'   `optional`, `help`, `defaults`, `choices`, `exclusive`, `metavar`,
 #'   `range`, `env`, `one_of`, `epilog`, `section`, `deprecated`,
-#'   `complete` and `commands`:
+#'   `complete`, `type`, `count`, `multiple` and `commands`:
 #'   the command's own declarations, each as [arg_init()] takes it. When
 #'   `required` or `optional` is given, `arg_command()` parses the command
 #'   with them; `description` is then shown on the command's help page too.
@@ -117,11 +117,13 @@ arg_command <- function(commands, args = arg_args(), required = "",
                         exclusive = NULL, metavar = NULL, description = NULL,
                         version = NULL, prog = NULL, epilog = NULL, range = NULL,
                         env = NULL, one_of = NULL, usage = NULL, section = NULL,
-                        deprecated = NULL, complete = NULL) {
+                        deprecated = NULL, complete = NULL, type = NULL, count = NULL,
+                        multiple = NULL) {
   commands <- command_table(commands)
   dispatch_tool(commands, args, required, optional, help, defaults, choices, exclusive,
                 metavar, description, version, prog, epilog, range, env, one_of, usage,
-                section = section, deprecated = deprecated, complete = complete)
+                section = section, deprecated = deprecated, complete = complete, type = type,
+                count = count, multiple = multiple)
 }
 
 # The dispatch itself, for arg_command() and arg_parse(): `collect`, when
@@ -131,7 +133,8 @@ arg_command <- function(commands, args = arg_args(), required = "",
 dispatch_tool <- function(commands, args, required, optional, help, defaults, choices,
                           exclusive, metavar, description, version, prog, epilog, range, env,
                           one_of, usage, collect = NULL, section = NULL,
-                          deprecated = NULL, complete = NULL) {
+                          deprecated = NULL, complete = NULL, type = NULL, count = NULL,
+                          multiple = NULL) {
   check_args(args)
   check_string(required)
   check_string(optional)
@@ -149,7 +152,8 @@ dispatch_tool <- function(commands, args, required, optional, help, defaults, ch
   key <- list(required, optional_all, help, defaults, choices, exclusive,
               c(metavar, command = "COMMAND", rest = "ARGS"), description, version,
               prog, epilog, range, env, one_of, command_rows(commands), section = section,
-              deprecated = deprecated, complete = complete)
+              deprecated = deprecated, complete = complete, type = type,
+              count = count, multiple = multiple)
   complete_if_asked(key, commands)
   decl <- declaration(key)
   forget_command()
@@ -189,7 +193,8 @@ dispatch_tool <- function(commands, args, required, optional, help, defaults, ch
                      exclusive = own$exclusive, metavar = own$metavar,
                      description = own$description, epilog = own$epilog, range = own$range,
                      env = own$env, one_of = own$one_of, section = own$section,
-                     deprecated = own$deprecated, complete = own$complete)
+                     deprecated = own$deprecated, complete = own$complete, type = own$type,
+                     count = own$count, multiple = own$multiple)
     if (!isTRUE(done)) return(invisible(NA_character_))
     if (!is.null(collect)) collect(own)
     # A script written to parse the command itself still may: its parse
@@ -262,7 +267,7 @@ commanded <- new.env(parent = emptyenv())
 
 command_fields <- c("description", "required", "optional", "help", "defaults", "choices",
                     "exclusive", "metavar", "range", "env", "one_of", "epilog", "commands",
-                    "section", "deprecated", "complete")
+                    "section", "deprecated", "complete", "type", "count", "multiple")
 
 # `path`: the words of the command these commands belong to, for messages.
 command_table <- function(commands, path = character()) {
@@ -374,7 +379,8 @@ level_key <- function(entry) {
   list(native_texts(entry$required %||% ""), optional, entry$help, entry$defaults,
        entry$choices, entry$exclusive, metavar, entry$description, NULL, NULL, entry$epilog,
        entry$range, entry$env, entry$one_of, rows, section = entry$section,
-       deprecated = entry$deprecated, complete = entry$complete)
+       deprecated = entry$deprecated, complete = entry$complete, type = entry$type,
+       count = entry$count, multiple = entry$multiple)
 }
 
 command_rows <- function(commands) {

@@ -111,7 +111,7 @@ suggestion_text <- function(names) {
 #' @return Does not return.
 #' @export
 #' @examples
-#' arg_try("0", required = "count", defaults = list(count = 1L))
+#' arg_try("0", required = "count", type = c(count = "integer"))
 #' if (arg_get("count") < 1L)
 #'   tryCatch(arg_stop("argument 'count' must be at least 1"),
 #'            tolvexArg_usage_error = conditionMessage)

@@ -18,7 +18,8 @@ declaration <- function(key) {
 read_declaration <- function(required, optional, help, defaults, choices, exclusive,
                              metavar, description, version, prog = NULL, epilog = NULL,
                              range = NULL, env = NULL, one_of = NULL, commands = NULL,
-                             section = NULL, deprecated = NULL, complete = NULL) {
+                             section = NULL, deprecated = NULL, complete = NULL,
+                             type = NULL, count = NULL, multiple = NULL) {
   check_named(help, "help", "a named character vector", is.character)
   check_named(defaults, "defaults", "a named list", is.list)
   check_named(choices, "choices", "a named list", is.list)
@@ -28,6 +29,9 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   check_named(section, "section", "a named character vector", is.character)
   check_named(deprecated, "deprecated", "a named character vector", is.character)
   check_named(complete, "complete", "a named list", is.list)
+  check_named(type, "type", "a named character vector", is.character)
+  check_names(count, "count")
+  check_names(multiple, "multiple")
   check_groups(exclusive, "exclusive")
   check_groups(one_of, "one_of")
   if (!is.null(description)) check_string(description)
@@ -38,7 +42,8 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   if (is.null(prog)) prog <- script_prog()
   model <- declare_model(required, optional, help, defaults, choices, exclusive, metavar,
                          description, version, prog, epilog, range, env, one_of, commands,
-                         native_texts(section), native_texts(deprecated), complete)
+                         native_texts(section), native_texts(deprecated), complete,
+                         type, count, multiple)
   if (is.character(model)) stop_declaration(model)
   # What R needs of the model besides the model itself: how a parse is
   # shown, and what a version request answers.
@@ -59,6 +64,15 @@ check_named <- function(x, arg, expected, is_kind) {
     stop_arg(arg, expected, x)
   if (anyDuplicated(names))
     stop_declaration(sprintf("`%s` names '%s' twice", arg, names[anyDuplicated(names)]))
+}
+
+# Entries named by a plain character vector, each once.
+check_names <- function(x, arg) {
+  if (is.null(x)) return(invisible())
+  if (!is.character(x) || is.object(x) || anyNA(x))
+    stop_arg(arg, "a character vector of names", x)
+  if (anyDuplicated(x))
+    stop_declaration(sprintf("`%s` names '%s' twice", arg, x[anyDuplicated(x)]))
 }
 
 check_groups <- function(groups, arg) {

@@ -13,13 +13,22 @@
 #'
 #' @param text A single string: one entry in the syntax of the
 #'   specification texts (see [tolvexArg-package]), such as
-#'   `"-c|--column:1"`, `"--[no-]grid"`, `"files:+"`. An option's names
-#'   start with `-`, an operand's do not.
+#'   `"-c|--column"`, `"--[no-]grid"`, `"files:+"`. An option's names
+#'   start with `-`, an operand's do not. Unlike the texts of [arg_init()],
+#'   where a name without an arity is a flag, an option written by its names
+#'   alone (`"-c|--column"`) takes one value, as `"-c|--column:1"` does,
+#'   unless it is declared a flag (`flag = TRUE`, `count = TRUE`, or a
+#'   default of `TRUE` or `FALSE`). An arity written out (`:2`, `:+`, `:*`,
+#'   `:?`) and a `--[no-]word` pair keep their meaning.
 #' @param help A single string: the entry's line on the help page.
 #' @param default The value the entry has when it is absent; its type
 #'   declares the entry's type, as in `defaults` of [arg_init()].
 #' @param choices A vector of the values the entry allows.
-#' @param metavar A single string: the placeholder of the entry's values.
+#' @param metavar A single non-empty string: the placeholder of the
+#'   entry's values. Without it, an option's placeholder is made from its
+#'   first long name, else its first name (`--count-file` shows
+#'   `COUNT_FILE`), and an operand's is its name in upper case. (The two
+#'   texts of [arg_init()] show `VALUE` for an option without a `metavar`.)
 #' @param range Two numbers, `c(low, high)`: the bounds of a number entry's
 #'   values, as `range` of [arg_init()]. `-Inf` or `Inf` leaves a side
 #'   unbounded: `c(1, Inf)` is "at least 1".
@@ -68,6 +77,21 @@
 #'   words to offer, which the completion script asks the tool itself for
 #'   (with a time limit of two seconds). `NULL` offers file names, or
 #'   nothing for a number entry.
+#'   the entry. Options are optional and operands required unless told. A
+#'   required entry cannot have a default: that is a declaration error.
+#' @param flag `TRUE` for an option that takes no value: `TRUE` in the list
+#'   when given, else `FALSE` (or its default).
+#' @param count `TRUE` for a flag that counts how often it is given: the
+#'   list holds that number as an integer (`3L` for `-vvv`, `0L` when
+#'   absent, unless a whole-number default says otherwise).
+#' @param type A single string: the type of the entry's values,
+#'   `"character"`, `"integer"`, `"double"` or `"logical"`, for an entry
+#'   without a default (a default must read as a value of it). Without
+#'   `type` or a default, choices of a type give that type (`choices = 1:3`
+#'   gives integers), and a range gives a number type.
+#' @param multiple `TRUE` for an option of one value that may be repeated:
+#'   the list holds every value given, in order and typed, instead of the
+#'   last (and the default may hold several).
 #' @param ... Entries made by `arg_option()` and `arg_operand()`, in the
 #'   order the help page lists them (the usage line shows the required ones
 #'   first). Operands take the command line's words in
@@ -113,8 +137,9 @@
 #'   option with only short names by the first without its dash (`-v`
 #'   gives `v`), an operand by its first name, `-` turned into `_` in each;
 #'   `dest` replaces the name. A flag is `TRUE` or `FALSE` (as
-#'   [arg_flag()] answers); an entry that takes one value at a time (`:1`,
-#'   `:?`) its value as [arg_get()] gives it; any other entry its values as
+#'   [arg_flag()] answers), a counted one an integer; an option declared
+#'   `multiple` every value given; an entry that takes one value at a time
+#'   (`:1`, `:?`) its value as [arg_get()] gives it; any other entry its values as
 #'   [arg_values()] gives them (for a repeated option of fixed arity those
 #'   of its last occurrence). Values are of the declared type, the default
 #'   when absent, the environment variable's when the command line does not
@@ -134,17 +159,22 @@
 #' @examples
 #' opt <- arg_parse(
 #'   arg_operand("file", "CSV file"),
-#'   arg_option("-c|--column:1", "column to analyse", metavar = "COL"),
-#'   arg_option("-l|--level:1", "confidence level", default = 0.95, range = c(0, 1)),
-#'   arg_option("--dry-run", "show what would be done"),
-#'   arg_option("-q|--quiet", "print less"), arg_option("-v|--verbose", "print more"),
+#'   arg_option("-c|--column", "column to analyse", metavar = "COL"),
+#'   arg_option("-l|--level", "confidence level", default = 0.95, range = c(0, 1)),
+#'   arg_option("-n|--rows", "rows to read", type = "integer"),
+#'   arg_option("-k|--digits", "digits shown", choices = 1:3),
+#'   arg_option("-t|--tag", "a tag; give several", multiple = TRUE),
+#'   arg_option("--dry-run", "show what would be done", flag = TRUE),
+#'   arg_option("-q|--quiet", "print less", flag = TRUE),
+#'   arg_option("-v|--verbose", "print more; -vv more still", count = TRUE),
 #'   exclusive = list(c("--quiet", "--verbose")),
-#'   args = c("-c", "mpg", "--level", "0.9", "-q", "data.csv"))
+#'   args = c("-c", "mpg", "--level", "0.9", "-n", "50", "-k", "2", "-t", "a", "-t", "b",
+#'            "-vv", "data.csv"))
 #' str(opt)
 #'
 #' # A tool with commands, each declared once.
 #' opt <- arg_parse(
-#'   arg_option("-v|--verbose", "print more"),
+#'   arg_option("-v|--verbose", "print more", flag = TRUE),
 #'   commands = list(
 #'     summary = list(description = "summarise numeric columns",
 #'                    arg_operand("files:+", "CSV files"),
@@ -158,24 +188,27 @@
 #'          tolvexArg_usage_error = conditionMessage)
 arg_option <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
                        range = NULL, closed = TRUE, env = NULL, dest = NULL,
-                       required = FALSE, section = NULL, check = NULL, deprecated = NULL,
+                       required = FALSE, flag = FALSE, count = FALSE, type = NULL,
+                       multiple = FALSE, section = NULL, check = NULL, deprecated = NULL,
                        complete = NULL) {
   new_entry(text, FALSE, help, default, choices, metavar, range, closed, env, dest, required,
-            section, check, deprecated, complete)
+            flag, count, type, multiple, section, check, deprecated, complete)
 }
 
 #' @rdname arg_option
 #' @export
 arg_operand <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
                         range = NULL, closed = TRUE, env = NULL, dest = NULL,
-                        required = TRUE, section = NULL, check = NULL, deprecated = NULL,
-                        complete = NULL) {
+                        required = TRUE, type = NULL, section = NULL, check = NULL,
+                        deprecated = NULL, complete = NULL) {
   new_entry(text, TRUE, help, default, choices, metavar, range, closed, env, dest, required,
-            section, check, deprecated, complete)
+            type = type, section = section, check = check, deprecated = deprecated,
+            complete = complete)
 }
 
 new_entry <- function(text, operand, help, default, choices, metavar, range, closed, env,
-                      dest, required, section = NULL, check = NULL, deprecated = NULL,
+                      dest, required, flag = FALSE, count = FALSE, type = NULL,
+                      multiple = FALSE, section = NULL, check = NULL, deprecated = NULL,
                       complete = NULL) {
   check_string(text)
   maybe_string(help, "help")
@@ -195,6 +228,10 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, clo
   maybe_string(dest, "dest", nonempty = TRUE)
   if (!(is.logical(required) && length(required) == 1L && !is.na(required)))
     stop_arg("required", "TRUE or FALSE", required)
+  check_switch(flag, "flag")
+  check_switch(count, "count")
+  check_switch(multiple, "multiple")
+  maybe_string(type, "type", nonempty = TRUE)
   maybe_string(section, "section", nonempty = TRUE)
   if (!is.null(check) && !is.function(check)) stop_arg("check", "NULL or a function", check)
   maybe_string(deprecated, "deprecated")
@@ -212,19 +249,52 @@ new_entry <- function(text, operand, help, default, choices, metavar, range, clo
       "arg_operand() declares an operand, a name without dashes, not '%s': use arg_option()"
       else "arg_option() declares an option, names starting with '-', not '%s': use arg_operand()",
       text))
+  if (!operand) {
+    if (flag && !is_flag(entries))
+      stop_declaration(sprintf(
+        "'%s' takes a value, so it cannot be `flag = TRUE`: drop its ':' arity", text))
+    valued <- option_text(text, entries, flag || count || is_switch_default(default))
+    if (!identical(valued, text)) {
+      text <- valued
+      entries <- declared_entries("", text)
+    }
+  }
   if (!is.null(check) && takes_no_value(entries))
     stop_declaration(sprintf("`check` needs an entry that takes values, and '%s' is a flag", text))
   structure(class = "tolvexArg_entry", list(
     text = text, operand = operand, entries = entries, help = help, default = default,
     choices = choices, metavar = metavar, range = range, closed = closed, env = env,
-    dest = dest, required = required, section = section, check = check,
-    deprecated = deprecated, complete = complete
+    dest = dest, required = required, flag = flag, count = count, type = type,
+    multiple = multiple, section = section, check = check, deprecated = deprecated,
+    complete = complete
   ))
 }
 
 entry_fields <- c("text", "operand", "entries", "help", "default", "choices", "metavar",
-                  "range", "closed", "env", "dest", "required", "section", "check",
-                  "deprecated", "complete")
+                  "range", "closed", "env", "dest", "required", "flag", "count", "type",
+                  "multiple", "section", "check", "deprecated", "complete")
+
+# An option written by its names alone takes one value unless it is a
+# switch (`flag`, `count`, a default of TRUE or FALSE): what users of other
+# parsers expect of "-c|--column". An arity written out (":1", ":+", ":?")
+# and a "--[no-]word" pair keep their meaning.
+option_text <- function(text, entries, switch) {
+  if (switch || grepl(":", text, fixed = TRUE) || entries$negatable[[1L]]) return(text)
+  paste0(text, ":1")
+}
+
+check_switch <- function(x, arg) {
+  if (!(is.logical(x) && length(x) == 1L && !is.na(x))) stop_arg(arg, "TRUE or FALSE", x)
+}
+
+is_switch_default <- function(default) {
+  is.logical(default) && length(default) == 1L && !is.na(default)
+}
+
+is_flag <- function(entries) {
+  !entries$operand[[1L]] && entries$least[[1L]] == 0L && !entries$unbounded[[1L]] &&
+    !entries$optional_value[[1L]]
+}
 
 # An entry is made again from its fields, so that one altered after it was
 # made is judged as arg_option() would judge it.
@@ -238,7 +308,8 @@ checked_entry <- function(x, label, where = "arg_parse()") {
     stop_declaration(sprintf("argument %s of %s is a malformed entry", label, where))
   tryCatch(
     new_entry(x$text, x$operand, x$help, x$default, x$choices, x$metavar, x$range, x$closed,
-              x$env, x$dest, x$required, x$section, x$check, x$deprecated, x$complete),
+              x$env, x$dest, x$required, x$flag, x$count, x$type, x$multiple, x$section,
+              x$check, x$deprecated, x$complete),
     error = function(e) stop_declaration(sprintf(
       "argument %s of %s is a malformed entry: %s", label, where, conditionMessage(e))))
 }
@@ -274,7 +345,8 @@ arg_parse <- function(..., args = arg_args(), exclusive = NULL,
                         form$choices, exclusive, form$metavar, description, version,
                         prog = prog, epilog = epilog, range = form$range, env = form$env,
                         one_of = one_of, section = form$section, deprecated = form$deprecated,
-                        complete = form$complete)
+                        complete = form$complete, type = form$type, count = form$count,
+                        multiple = form$multiple)
   if (!isTRUE(parsed_ok)) return(invisible(NULL))
   entry_checks_passed(entries, form)
   c(entry_values(entries, form), group_values(groups))
@@ -320,7 +392,8 @@ parse_commands <- function(entries, form, commands, args, exclusive, one_of, des
                         form$choices, exclusive, form$metavar, description, version, prog,
                         epilog, form$range, form$env, one_of, usage, collect,
                         section = form$section, deprecated = form$deprecated,
-                        complete = form$complete)
+                        complete = form$complete, type = form$type, count = form$count,
+                        multiple = form$multiple)
   if (anyNA(path)) return(invisible(NULL))
   # The command was parsed here, from its declarations: the next parse is
   # the script's own, not the command's again.
@@ -405,7 +478,8 @@ command_of_entries <- function(command, path, taken) {
                  choices = own$choices, exclusive = command$exclusive, metavar = own$metavar,
                  range = own$range, env = own$env, one_of = command$one_of,
                  epilog = command$epilog, section = own$section, deprecated = own$deprecated,
-                 complete = own$complete)
+                 complete = own$complete, type = own$type, count = own$count,
+                 multiple = own$multiple)
   fields <- fields[!vapply(fields, is.null, NA)]
   entry <- command_entry(fields, path, sub, brief = command$help)
   attr(entry, "entries") <- list(entries = checked, keys = own$keys, names = own$names,
@@ -446,11 +520,16 @@ two_text_form <- function(entries) {
   placed <- operand & !required & single & later_required
   texts[placed] <- paste0(vapply(entries[placed], function(entry) entry$entries$names, ""), ":?")
   required <- required | placed
+  switched <- function(name) {
+    on <- vapply(entries, function(entry) isTRUE(entry[[name]]), NA)
+    if (any(on)) keys[on]
+  }
   form <- list(required = paste(texts[required], collapse = " "),
        optional = paste(texts[!required], collapse = " "),
        help = field("help"), defaults = field("default", TRUE),
-       choices = field("choices", TRUE), metavar = field("metavar"),
+       choices = field("choices", TRUE), metavar = placeholders(entries, keys),
        range = entry_ranges(entries, keys), env = field("env"), keys = keys, names = names,
+       type = field("type"), count = switched("count"), multiple = switched("multiple"),
        deprecated = field("deprecated"), complete = field("complete", TRUE),
        sections = named(vapply(entries, function(entry) entry$section %||% NA_character_, ""),
                         keys),
@@ -496,6 +575,23 @@ entry_ranges <- function(entries, keys) {
   named(ranges, keys[ranged])
 }
 
+# Each option's placeholder: its `metavar`, else made from its first long
+# name (else its first name) as peers make it: "--count-file" gives
+# "COUNT_FILE". Operands show their names in upper case already.
+placeholders <- function(entries, keys) {
+  words <- vapply(entries, function(entry) {
+    if (!is.null(entry$metavar)) return(entry$metavar)
+    shape <- entry$entries
+    if (entry$operand || is_flag(shape)) return(NA_character_)
+    names <- entry_names(shape$names)[[1L]]
+    long <- names[startsWith(names, "--")]
+    name <- sub("^-+", "", if (length(long)) long[[1L]] else names[[1L]], useBytes = TRUE)
+    gsub("-", "_", toupper(name), fixed = TRUE)
+  }, "")
+  given <- !is.na(words)
+  if (any(given)) named(words[given], keys[given])
+}
+
 # The first long name, else the first name, without dashes and with `-`
 # turned into `_`; a pair by its word.
 result_name <- function(entry) {
@@ -509,12 +605,16 @@ result_name <- function(entry) {
 
 entry_value <- function(entry, key) {
   shape <- entry$entries
-  if (!shape$operand && shape$least == 0L && !shape$unbounded && !shape$optional_value)
-    return(arg_flag(key))
-  # Absent from the command line, the value is that of its variable, if any.
+  declared <- parsed_declared(key)
+  # A counted flag answers how often it was given.
+  if (isTRUE(declared$count)) return(arg_get(key))
+  if (is_flag(shape)) return(arg_flag(key))
+  # Absent from the command line, the value is that of its variable, if
+  # any, else its default (NaN among them).
   if (!arg_present(key) && identical(parsed_get(key), NA_character_) &&
-      all(is.na(entry$default)))
+      is.null(declared$default))
     return(NULL)
+  if (isTRUE(declared$multiple)) return(arg_values(key))
   if (shape$optional_value || (!shape$unbounded && shape$least == 1L)) return(arg_get(key))
   values <- arg_values(key)
   # As arg_get() takes a repeated option: its last occurrence.

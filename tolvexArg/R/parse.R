@@ -115,6 +115,21 @@ ARG_BAD_SPEC <- 3L
 #'   shell completes its values where it has no `choices`, each as
 #'   `complete` of [arg_option()] takes it (a file pattern, `"dir"`,
 #'   `"none"`, words or a function of the word typed).
+#' @param type A named character vector: the type of an entry's values,
+#'   `"character"`, `"integer"`, `"double"` or `"logical"`, keyed by any of
+#'   its names (`c("--lines" = "integer")`), for an entry without a default
+#'   (a default must then read as a value of the type: `2` of an integer
+#'   entry is `2L`). Values are checked and answered as with a typed
+#'   default. Without `type` or a default, choices of a type give that type
+#'   (`choices = list("-n" = 1:3)` answers `2L`, not `"2"`).
+#' @param count A character vector naming flags that count how often they
+#'   are given: [arg_get()] and [arg_list()] answer that number as an
+#'   integer (`3L` for `-vvv`, `0L` when absent unless a whole-number
+#'   default says otherwise); [arg_flag()] still answers `TRUE`/`FALSE`.
+#' @param multiple A character vector naming options of one value (`:1`)
+#'   that may be repeated: [arg_list()] then holds every value in order (as
+#'   [arg_values()] gives them) instead of the last, and the default may
+#'   have several values.
 #'
 #' @return `arg_try()` returns the parser's status as an integer:
 #'   `0` the command line matches, `1` help or the version was asked for
@@ -176,7 +191,8 @@ arg_try <- function(args = arg_args(), required = "",
                     choices = NULL, exclusive = NULL, metavar = NULL,
                     description = NULL, version = NULL, prog = NULL, epilog = NULL,
                     range = NULL, env = NULL, one_of = NULL, section = NULL,
-                    deprecated = NULL, complete = NULL) {
+                    deprecated = NULL, complete = NULL, type = NULL, count = NULL,
+                    multiple = NULL) {
   # Taken before anything can fail, so that it never outlives this call.
   deferred <- parsed$deferred
   if (!is.null(deferred)) parsed$deferred <- NULL
@@ -187,7 +203,8 @@ arg_try <- function(args = arg_args(), required = "",
   plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
     is.null(metavar) && is.null(description) && is.null(version) && is.null(prog) &&
     is.null(epilog) && is.null(range) && is.null(env) && is.null(one_of) &&
-    is.null(section) && is.null(deprecated) && is.null(complete)
+    is.null(section) && is.null(deprecated) && is.null(complete) && is.null(type) &&
+    is.null(count) && is.null(multiple)
   # Scripts and tests parse in loops: texts that need no checking or
   # converting are told in one native call.
   if (!ask_texts(args, required, optional, usage)) {
@@ -208,7 +225,8 @@ arg_try <- function(args = arg_args(), required = "",
     if (dispatched && is.null(prog)) prog <- if (awaited) commanded$prog else script_name()
     decl <- declaration(list(required, optional, help, defaults, choices, exclusive, metavar,
                              description, version, prog, epilog, range, env, one_of,
-                             section = section, deprecated = deprecated, complete = complete))
+                             section = section, deprecated = deprecated, complete = complete,
+                             type = type, count = count, multiple = multiple))
     if (dispatched) command_level_args(awaited)
     quiet <- parse_quietly(deferred)
     status <- declared_parse(args, required, optional, usage, decl, quiet, !is.null(deferred))
@@ -345,17 +363,19 @@ arg_init <- function(args = arg_args(), required = "",
                      choices = NULL, exclusive = NULL, metavar = NULL,
                      description = NULL, version = NULL, prog = NULL, epilog = NULL,
                      range = NULL, env = NULL, one_of = NULL, section = NULL,
-                     deprecated = NULL, complete = NULL) {
+                     deprecated = NULL, complete = NULL, type = NULL, count = NULL,
+                     multiple = NULL) {
   complete_if_asked(list(required, optional, help, defaults, choices, exclusive, metavar,
                          description, version, prog, epilog, range, env, one_of,
-                         section = section, deprecated = deprecated, complete = complete))
+                         section = section, deprecated = deprecated, complete = complete,
+                         type = type, count = count, multiple = multiple))
   # missing() does not see through to arg_try() an argument with a default.
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   # A mistake is printed once no handler takes it: the parse keeps it.
   parsed$deferred <- TRUE
   status <- arg_try(args, required, optional, usage, help, defaults, choices,
                     exclusive, metavar, description, version, prog, epilog, range, env, one_of,
-                    section, deprecated, complete)
+                    section, deprecated, complete, type, count, multiple)
   if (status == ARG_OK) {
     show_sources_if_asked()
     return(invisible(TRUE))

@@ -81,6 +81,11 @@ arg_get <- function(name, default = NA_character_) {
   declared <- if (!is.null(parsed$decl)) parsed_declared(name)
   if (!is.null(declared)) {
     type <- declared$type
+    if (isTRUE(declared$count)) {
+      count <- arg_count(name)
+      if (count > 0L || !missing(default)) return(if (count > 0L) count else default)
+      return(if (is.null(declared$default)) 0L else declared$default[[1L]])
+    }
     # A flag answers as arg_flag() does when typed, or when its variable
     # gave it a value.
     if (declared$flag) {

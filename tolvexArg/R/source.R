@@ -66,11 +66,11 @@ value_source <- function(name, count) {
   if (!is.na(parsed_get(name))) return("environment")
   declared <- if (!is.null(parsed$decl)) parsed_declared(name)
   if (!is.null(declared$default) && !all(is.na(declared$default))) return("default")
-  if (is_flag(name)) return("default")
+  if (names_a_flag(name)) return("default")
   NA_character_
 }
 
-is_flag <- function(name) {
+names_a_flag <- function(name) {
   entry <- declared_entry(name)
   !is.null(entry) && !entry$operand && entry$least == 0L && !entry$unbounded &&
     !entry$optional_value

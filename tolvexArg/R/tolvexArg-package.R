@@ -33,6 +33,19 @@
 #'   `rest:...` \tab a remainder: every argument from where it starts, verbatim \cr
 #' }
 #'
+#' One difference between the two forms: in the texts, a name without an
+#' arity (`-v`, `--dry-run`) is a flag taking no value; in [arg_option()]
+#' it takes one value, as in other parsers, unless declared a flag:
+#' \tabular{ll}{
+#'   texts of [arg_init()] \tab [arg_option()] \cr
+#'   `-q|--quiet` (a flag) \tab `arg_option("-q|--quiet", flag = TRUE)`, or `default = FALSE` \cr
+#'   `-v` counted by [arg_count()] \tab `arg_option("-v", count = TRUE)`: `3L` for `-vvv` \cr
+#'   `-c|--column:1` \tab `arg_option("-c|--column")` (or `"-c|--column:1"`) \cr
+#'   `--tag:1` and [arg_values()] \tab `arg_option("--tag", multiple = TRUE)` \cr
+#' }
+#' Arities written out (`:2`, `:+`, `:*`, `:?`) and `--[no-]word` pairs
+#' mean the same in both forms.
+#'
 #' Long names, and single-dash names of several characters, are matched
 #' whole; any other word after one dash is a cluster of one-character names
 #' (`-abc` is `-a -b -c`). A declared `-pc` is matched before a cluster is
@@ -83,7 +96,10 @@
 #' @section Declarations beyond the texts:
 #' [arg_init()] and [arg_try()] also take `help` (a line per entry),
 #' `defaults` (typed values: integer, double, character or logical),
-#' `choices`, `exclusive` groups, `metavar`, `description` and `version`.
+#' `type` (the type of an entry without a default), `count`, `multiple`,
+#' `choices` (whose own type, such as integer for `1:3`, types an entry
+#' that has none), `exclusive` groups, `metavar`, `description` and
+#' `version`.
 #' Values that do not convert, values outside their choices and two
 #' options of one exclusive group are command-line errors at parse time.
 #' With `help`, `description` or `version` (and no `usage`), `--help`
@@ -112,7 +128,8 @@
 #' is handled the same way. The script's own mistakes are errors of class
 #' `tolvexArg_declaration_error` (a query of an undeclared name, keys of
 #' `help`, `defaults`, `choices`, `exclusive` or `metavar` that name no
-#' entry, a default of the wrong kind) and `tolvexArg_not_parsed` (a query
+#' entry, a default of the wrong kind, a default on a required entry, an
+#' empty `metavar`) and `tolvexArg_not_parsed` (a query
 #' before any successful parse).
 #'
 #' @section Errors of the script:

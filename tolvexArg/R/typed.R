@@ -28,7 +28,9 @@
 #'   `arg_list()`: a named list with one element per declared entry, named
 #'   by its longest alias without leading dashes (`--out|-o` gives `out`,
 #'   `--[no-]grid` gives `grid`): `TRUE`/`FALSE` for a flag, as
-#'   `arg_flag()` answers; for a repeated option of fixed arity the values of
+#'   `arg_flag()` answers, or the count of one declared in `count` (see
+#'   [arg_init()]); every value of an option declared in `multiple`; for a
+#'   repeated option of fixed arity the values of
 #'   its last occurrence (as [arg_get()] takes them), for an option whose
 #'   value is optional its last value; the values as [arg_values()] gives
 #'   them for any other entry (`character(0)` when absent and nothing is
@@ -98,8 +100,11 @@ arg_list <- function() {
   keep <- ifelse(entries$optional_value, 1L, entries$least)
   fixed <- !entries$operand & !entries$unbounded & !entries$remainder
   values <- lapply(seq_along(first), function(i) {
+    declared <- if (!is.null(parsed$decl)) parsed_declared(first[[i]])
+    if (isTRUE(declared$count)) return(arg_get(first[[i]]))
     if (flag[[i]]) return(arg_flag(first[[i]]))
     values <- arg_values(first[[i]])
+    if (isTRUE(declared$multiple)) return(values)
     if (fixed[[i]] && length(values) > keep[[i]])
       values <- values[seq.int(length(values) - keep[[i]] + 1L, length(values))]
     values

@@ -24,7 +24,10 @@ arg_command(
   usage = NULL,
   section = NULL,
   deprecated = NULL,
-  complete = NULL
+  complete = NULL,
+  type = NULL,
+  count = NULL,
+  multiple = NULL
 )
 }
 \arguments{
@@ -33,7 +36,7 @@ of one-line descriptions, or a named list whose elements are either a
 description string or a list with any of \code{description}, \code{required},
 \code{optional}, \code{help}, \code{defaults}, \code{choices}, \code{exclusive}, \code{metavar},
 \code{range}, \code{env}, \code{one_of}, \code{epilog}, \code{section}, \code{deprecated},
-\code{complete} and \code{commands}:
+\code{complete}, \code{type}, \code{count}, \code{multiple} and \code{commands}:
 the command's own declarations, each as \code{\link[=arg_init]{arg_init()}} takes it. When
 \code{required} or \code{optional} is given, \code{arg_command()} parses the command
 with them; \code{description} is then shown on the command's help page too.
@@ -161,6 +164,24 @@ error stream (a warning of class \code{tolvexArg_deprecated}, which
 shell completes its values where it has no \code{choices}, each as
 \code{complete} of \code{\link[=arg_option]{arg_option()}} takes it (a file pattern, \code{"dir"},
 \code{"none"}, words or a function of the word typed).}
+
+\item{type}{A named character vector: the type of an entry's values,
+\code{"character"}, \code{"integer"}, \code{"double"} or \code{"logical"}, keyed by any of
+its names (\code{c("--lines" = "integer")}), for an entry without a default
+(a default must then read as a value of the type: \code{2} of an integer
+entry is \code{2L}). Values are checked and answered as with a typed
+default. Without \code{type} or a default, choices of a type give that type
+(\code{choices = list("-n" = 1:3)} answers \code{2L}, not \code{"2"}).}
+
+\item{count}{A character vector naming flags that count how often they
+are given: \code{\link[=arg_get]{arg_get()}} and \code{\link[=arg_list]{arg_list()}} answer that number as an
+integer (\code{3L} for \code{-vvv}, \code{0L} when absent unless a whole-number
+default says otherwise); \code{\link[=arg_flag]{arg_flag()}} still answers \code{TRUE}/\code{FALSE}.}
+
+\item{multiple}{A character vector naming options of one value (\verb{:1})
+that may be repeated: \code{\link[=arg_list]{arg_list()}} then holds every value in order (as
+\code{\link[=arg_values]{arg_values()}} gives them) instead of the last, and the default may
+have several values.}
 }
 \value{
 The command's name, a single string; for a command within a

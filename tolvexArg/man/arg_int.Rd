@@ -43,7 +43,9 @@ its opposite for the \verb{--no-} name.
 \code{arg_list()}: a named list with one element per declared entry, named
 by its longest alias without leading dashes (\code{--out|-o} gives \code{out},
 \verb{--[no-]grid} gives \code{grid}): \code{TRUE}/\code{FALSE} for a flag, as
-\code{arg_flag()} answers; for a repeated option of fixed arity the values of
+\code{arg_flag()} answers, or the count of one declared in \code{count} (see
+\code{\link[=arg_init]{arg_init()}}); every value of an option declared in \code{multiple}; for a
+repeated option of fixed arity the values of
 its last occurrence (as \code{\link[=arg_get]{arg_get()}} takes them), for an option whose
 value is optional its last value; the values as \code{\link[=arg_values]{arg_values()}} gives
 them for any other entry (\code{character(0)} when absent and nothing is

@@ -17,6 +17,10 @@ arg_option(
   env = NULL,
   dest = NULL,
   required = FALSE,
+  flag = FALSE,
+  count = FALSE,
+  type = NULL,
+  multiple = FALSE,
   section = NULL,
   check = NULL,
   deprecated = NULL,
@@ -34,6 +38,7 @@ arg_operand(
   env = NULL,
   dest = NULL,
   required = TRUE,
+  type = NULL,
   section = NULL,
   check = NULL,
   deprecated = NULL,
@@ -56,8 +61,13 @@ arg_parse(
 \arguments{
 \item{text}{A single string: one entry in the syntax of the
 specification texts (see \link{tolvexArg-package}), such as
-\code{"-c|--column:1"}, \code{"--[no-]grid"}, \code{"files:+"}. An option's names
-start with \code{-}, an operand's do not.}
+\code{"-c|--column"}, \code{"--[no-]grid"}, \code{"files:+"}. An option's names
+start with \code{-}, an operand's do not. Unlike the texts of \code{\link[=arg_init]{arg_init()}},
+where a name without an arity is a flag, an option written by its names
+alone (\code{"-c|--column"}) takes one value, as \code{"-c|--column:1"} does,
+unless it is declared a flag (\code{flag = TRUE}, \code{count = TRUE}, or a
+default of \code{TRUE} or \code{FALSE}). An arity written out (\verb{:2}, \verb{:+}, \verb{:*},
+\verb{:?}) and a \verb{--[no-]word} pair keep their meaning.}
 
 \item{help}{A single string: the entry's line on the help page.}
 
@@ -66,7 +76,11 @@ declares the entry's type, as in \code{defaults} of \code{\link[=arg_init]{arg_i
 
 \item{choices}{A vector of the values the entry allows.}
 
-\item{metavar}{A single string: the placeholder of the entry's values.}
+\item{metavar}{A single non-empty string: the placeholder of the
+entry's values. Without it, an option's placeholder is made from its
+first long name, else its first name (\code{--count-file} shows
+\code{COUNT_FILE}), and an operand's is its name in upper case. (The two
+texts of \code{\link[=arg_init]{arg_init()}} show \code{VALUE} for an option without a \code{metavar}.)}
 
 \item{range}{Two numbers, \code{c(low, high)}: the bounds of a number entry's
 values, as \code{range} of \code{\link[=arg_init]{arg_init()}}. \code{-Inf} or \code{Inf} leaves a side
@@ -83,6 +97,23 @@ returns, instead of the one made from its names.}
 
 \item{required}{\code{TRUE} or \code{FALSE}: whether the command line must carry
 the entry. Options are optional and operands required unless told.}
+
+\item{flag}{\code{TRUE} for an option that takes no value: \code{TRUE} in the list
+when given, else \code{FALSE} (or its default).}
+
+\item{count}{\code{TRUE} for a flag that counts how often it is given: the
+list holds that number as an integer (\code{3L} for \code{-vvv}, \code{0L} when
+absent, unless a whole-number default says otherwise).}
+
+\item{type}{A single string: the type of the entry's values,
+\code{"character"}, \code{"integer"}, \code{"double"} or \code{"logical"}, for an entry
+without a default (a default must read as a value of it). Without
+\code{type} or a default, choices of a type give that type (\code{choices = 1:3}
+gives integers), and a range gives a number type.}
+
+\item{multiple}{\code{TRUE} for an option of one value that may be repeated:
+the list holds every value given, in order and typed, instead of the
+last (and the default may hold several).}
 
 \item{section}{A single non-empty string: the heading the entry is listed
 under on the help page (\code{"Input"} lists it under \verb{Input:}). The
@@ -120,7 +151,9 @@ of words to offer (not enforced, unlike \code{choices}); or a function of
 one argument, the word typed so far, returning a character vector of
 words to offer, which the completion script asks the tool itself for
 (with a time limit of two seconds). \code{NULL} offers file names, or
-nothing for a number entry.}
+nothing for a number entry.
+the entry. Options are optional and operands required unless told. A
+required entry cannot have a default: that is a declaration error.}
 
 \item{...}{Entries made by \code{arg_option()} and \code{arg_operand()}, in the
 order the help page lists them (the usage line shows the required ones
@@ -199,8 +232,9 @@ order. An option is named by its first long name without the dashes
 option with only short names by the first without its dash (\code{-v}
 gives \code{v}), an operand by its first name, \code{-} turned into \verb{_} in each;
 \code{dest} replaces the name. A flag is \code{TRUE} or \code{FALSE} (as
-\code{\link[=arg_flag]{arg_flag()}} answers); an entry that takes one value at a time (\verb{:1},
-\verb{:?}) its value as \code{\link[=arg_get]{arg_get()}} gives it; any other entry its values as
+\code{\link[=arg_flag]{arg_flag()}} answers), a counted one an integer; an option declared
+\code{multiple} every value given; an entry that takes one value at a time
+(\verb{:1}, \verb{:?}) its value as \code{\link[=arg_get]{arg_get()}} gives it; any other entry its values as
 \code{\link[=arg_values]{arg_values()}} gives them (for a repeated option of fixed arity those
 of its last occurrence). Values are of the declared type, the default
 when absent, the environment variable's when the command line does not
@@ -228,17 +262,22 @@ every value in a named list.
 \examples{
 opt <- arg_parse(
   arg_operand("file", "CSV file"),
-  arg_option("-c|--column:1", "column to analyse", metavar = "COL"),
-  arg_option("-l|--level:1", "confidence level", default = 0.95, range = c(0, 1)),
-  arg_option("--dry-run", "show what would be done"),
-  arg_option("-q|--quiet", "print less"), arg_option("-v|--verbose", "print more"),
+  arg_option("-c|--column", "column to analyse", metavar = "COL"),
+  arg_option("-l|--level", "confidence level", default = 0.95, range = c(0, 1)),
+  arg_option("-n|--rows", "rows to read", type = "integer"),
+  arg_option("-k|--digits", "digits shown", choices = 1:3),
+  arg_option("-t|--tag", "a tag; give several", multiple = TRUE),
+  arg_option("--dry-run", "show what would be done", flag = TRUE),
+  arg_option("-q|--quiet", "print less", flag = TRUE),
+  arg_option("-v|--verbose", "print more; -vv more still", count = TRUE),
   exclusive = list(c("--quiet", "--verbose")),
-  args = c("-c", "mpg", "--level", "0.9", "-q", "data.csv"))
+  args = c("-c", "mpg", "--level", "0.9", "-n", "50", "-k", "2", "-t", "a", "-t", "b",
+           "-vv", "data.csv"))
 str(opt)
 
 # A tool with commands, each declared once.
 opt <- arg_parse(
-  arg_option("-v|--verbose", "print more"),
+  arg_option("-v|--verbose", "print more", flag = TRUE),
   commands = list(
     summary = list(description = "summarise numeric columns",
                    arg_operand("files:+", "CSV files"),

@@ -23,7 +23,7 @@ the usage line and \verb{Try 'PROG --help' for more information.}), and a
 script quits with status 2.
 }
 \examples{
-arg_try("0", required = "count", defaults = list(count = 1L))
+arg_try("0", required = "count", type = c(count = "integer"))
 if (arg_get("count") < 1L)
   tryCatch(arg_stop("argument 'count' must be at least 1"),
            tolvexArg_usage_error = conditionMessage)

@@ -24,7 +24,10 @@ arg_try(
   one_of = NULL,
   section = NULL,
   deprecated = NULL,
-  complete = NULL
+  complete = NULL,
+  type = NULL,
+  count = NULL,
+  multiple = NULL
 )
 
 arg_init(
@@ -46,7 +49,10 @@ arg_init(
   one_of = NULL,
   section = NULL,
   deprecated = NULL,
-  complete = NULL
+  complete = NULL,
+  type = NULL,
+  count = NULL,
+  multiple = NULL
 )
 }
 \arguments{
@@ -167,6 +173,24 @@ error stream (a warning of class \code{tolvexArg_deprecated}, which
 shell completes its values where it has no \code{choices}, each as
 \code{complete} of \code{\link[=arg_option]{arg_option()}} takes it (a file pattern, \code{"dir"},
 \code{"none"}, words or a function of the word typed).}
+
+\item{type}{A named character vector: the type of an entry's values,
+\code{"character"}, \code{"integer"}, \code{"double"} or \code{"logical"}, keyed by any of
+its names (\code{c("--lines" = "integer")}), for an entry without a default
+(a default must then read as a value of the type: \code{2} of an integer
+entry is \code{2L}). Values are checked and answered as with a typed
+default. Without \code{type} or a default, choices of a type give that type
+(\code{choices = list("-n" = 1:3)} answers \code{2L}, not \code{"2"}).}
+
+\item{count}{A character vector naming flags that count how often they
+are given: \code{\link[=arg_get]{arg_get()}} and \code{\link[=arg_list]{arg_list()}} answer that number as an
+integer (\code{3L} for \code{-vvv}, \code{0L} when absent unless a whole-number
+default says otherwise); \code{\link[=arg_flag]{arg_flag()}} still answers \code{TRUE}/\code{FALSE}.}
+
+\item{multiple}{A character vector naming options of one value (\verb{:1})
+that may be repeated: \code{\link[=arg_list]{arg_list()}} then holds every value in order (as
+\code{\link[=arg_values]{arg_values()}} gives them) instead of the last, and the default may
+have several values.}
 }
 \value{
 \code{arg_try()} returns the parser's status as an integer:

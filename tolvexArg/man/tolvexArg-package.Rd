@@ -40,6 +40,19 @@ and an arity:
 \code{rest:...} \tab a remainder: every argument from where it starts, verbatim \cr
 }
 
+One difference between the two forms: in the texts, a name without an
+arity (\code{-v}, \code{--dry-run}) is a flag taking no value; in \code{\link[=arg_option]{arg_option()}}
+it takes one value, as in other parsers, unless declared a flag:
+\tabular{ll}{
+texts of \code{\link[=arg_init]{arg_init()}} \tab \code{\link[=arg_option]{arg_option()}} \cr
+\code{-q|--quiet} (a flag) \tab \code{arg_option("-q|--quiet", flag = TRUE)}, or \code{default = FALSE} \cr
+\code{-v} counted by \code{\link[=arg_count]{arg_count()}} \tab \code{arg_option("-v", count = TRUE)}: \code{3L} for \code{-vvv} \cr
+\code{-c|--column:1} \tab \code{arg_option("-c|--column")} (or \code{"-c|--column:1"}) \cr
+\code{--tag:1} and \code{\link[=arg_values]{arg_values()}} \tab \code{arg_option("--tag", multiple = TRUE)} \cr
+}
+Arities written out (\verb{:2}, \verb{:+}, \verb{:*}, \verb{:?}) and \verb{--[no-]word} pairs
+mean the same in both forms.
+
 Long names, and single-dash names of several characters, are matched
 whole; any other word after one dash is a cluster of one-character names
 (\code{-abc} is \code{-a -b -c}). A declared \code{-pc} is matched before a cluster is
@@ -94,7 +107,10 @@ options of a group by the names the command line gave them.
 
 \code{\link[=arg_init]{arg_init()}} and \code{\link[=arg_try]{arg_try()}} also take \code{help} (a line per entry),
 \code{defaults} (typed values: integer, double, character or logical),
-\code{choices}, \code{exclusive} groups, \code{metavar}, \code{description} and \code{version}.
+\code{type} (the type of an entry without a default), \code{count}, \code{multiple},
+\code{choices} (whose own type, such as integer for \code{1:3}, types an entry
+that has none), \code{exclusive} groups, \code{metavar}, \code{description} and
+\code{version}.
 Values that do not convert, values outside their choices and two
 options of one exclusive group are command-line errors at parse time.
 With \code{help}, \code{description} or \code{version} (and no \code{usage}), \code{--help}
@@ -127,7 +143,8 @@ stays an error. A value that \code{\link[=arg_int]{arg_int()}} or \code{\link[=a
 is handled the same way. The script's own mistakes are errors of class
 \code{tolvexArg_declaration_error} (a query of an undeclared name, keys of
 \code{help}, \code{defaults}, \code{choices}, \code{exclusive} or \code{metavar} that name no
-entry, a default of the wrong kind) and \code{tolvexArg_not_parsed} (a query
+entry, a default of the wrong kind, a default on a required entry, an
+empty \code{metavar}) and \code{tolvexArg_not_parsed} (a query
 before any successful parse).
 }
 

@@ -28,7 +28,9 @@
 #'   declared default (`FALSE` when none) for `absent`; otherwise, for an
 #'   entry with a declared type, its value converted to the type, `NA` of
 #'   the type when it was given without a value, and when absent its first
-#'   declared default (else `NA`); a flag with a type, or whose variable gave
+#'   declared default (else `NA`); a counted flag (`count` of
+#'   [declare_model()]) how often it was given, an integer, or its declared
+#'   default when not at all; a flag with a type, or whose variable gave
 #'   it a value, as a flag; any other entry as [parsed_get()]. `NULL` while
 #'   the parse was not checked against a model, and where the others
 #'   decline.

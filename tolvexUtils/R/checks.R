@@ -23,8 +23,10 @@
 #'
 #'   `parsed_declared()`: what the checked parse's model declares of
 #'   `name`: a list of `type` (`"integer"`, `"double"`, `"logical"`,
-#'   `"character"`, or `NA` when untyped), `flag` and `default` (a vector
-#'   of the entry's type, or `NULL`); `NULL` when the latest parse was not
+#'   `"character"`, or `NA` when untyped), `flag`, `default` (a vector
+#'   of the entry's type, or `NULL`), `count` (`TRUE` for a flag that
+#'   counts how often it is given) and `multiple` (`TRUE` for an option of
+#'   one value whose every occurrence is kept); `NULL` when the latest parse was not
 #'   checked or does not declare `name`.
 #' @export
 #' @examples

@@ -38,6 +38,18 @@
 #'   names), `"none"` (nothing), a character vector of words, or a function
 #'   of the word typed that returns the words to offer (the completion
 #'   script asks the tool itself; see [model_completion_script()]).
+#' @param type A named character vector: the type of an entry's values,
+#'   `"character"`, `"integer"`, `"double"` or `"logical"`, for an entry
+#'   without a default of that type; a default of another type must read
+#'   as a value of it (`2` of an integer entry is `2L`).
+#' @param count A character vector naming flags that count how often they
+#'   are given: their typed answer is that number, an integer.
+#' @param multiple A character vector naming options of one value that may
+#'   be repeated and keep every value (their default may have several).
+#'
+#' @details Texts marked in another encoding than the session's (such as Latin-1
+#' help, defaults or choices in a UTF-8 session) are converted to it first,
+#' as the command line's arguments are.
 #'
 #' @return `declare_model()`: an external pointer to the model; or, when the
 #'   declarations are refused (a key no entry has, one entry named twice, a
@@ -57,12 +69,53 @@ declare_model <- function(required = "", optional = "", help = NULL, defaults = 
                           choices = NULL, exclusive = NULL, metavar = NULL,
                           description = NULL, version = NULL, prog = "R", epilog = NULL,
                           range = NULL, env = NULL, one_of = NULL, commands = NULL,
-                          section = NULL, deprecated = NULL, complete = NULL) {
+                          section = NULL, deprecated = NULL, complete = NULL, type = NULL,
+                          count = NULL, multiple = NULL) {
+  help <- in_session(help)
+  defaults <- in_session(defaults)
+  choices <- in_session(choices)
   .Call(C_declare_model, list(
     required, optional, help, defaults, shown_defaults(defaults), choice_texts(choices),
-    exclusive, metavar, description, version, prog, epilog, range, NULL,
-    env, one_of, commands, section, deprecated, complete_texts(complete)
+    in_session(exclusive), in_session(metavar), in_session(description),
+    in_session(version), in_session(prog), in_session(epilog), in_session(range),
+    NULL, in_session(env), in_session(one_of), in_session(commands),
+    in_session(section), in_session(deprecated), complete_texts(complete),
+    in_session(type), in_session(count), in_session(multiple), choice_types(choices)
   ))
+}
+
+# Texts, names included, in the session's encoding: a Latin-1 "caf\xe9"
+# among the choices must equal the "caf\u00e9" a UTF-8 command line gives.
+# Lists are converted element by element; texts marked "bytes" stay as
+# they are.
+in_session <- function(x) {
+  if (is.list(x) && !is.object(x)) {
+    converted <- lapply(x, in_session)
+    attributes(converted) <- attributes(x)
+    x <- converted
+  } else if (is.character(x)) {
+    x <- enc_native(x)
+  }
+  if (!is.null(names(x))) names(x) <- enc_native(names(x))
+  x
+}
+
+enc_native <- function(x) {
+  marks <- Encoding(x)
+  if (all(marks == "unknown" | marks == "bytes")) return(x)
+  convert <- marks %in% c("UTF-8", "latin1")
+  x[convert] <- enc2native(x[convert])
+  x
+}
+
+# The type of each vector of choices, as R names it ("integer" for 1:3),
+# "" where it cannot be a list of choices.
+choice_types <- function(choices) {
+  if (!length(choices) || !is.list(choices)) return(NULL)
+  vapply(choices, function(x) {
+    if (is.atomic(x) && !is.object(x) && typeof(x) %in%
+        c("character", "integer", "double", "logical")) typeof(x) else ""
+  }, "", USE.NAMES = FALSE)
 }
 
 #' @rdname declare_model

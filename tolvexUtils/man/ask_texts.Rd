@@ -51,7 +51,9 @@ The others: what \code{\link[=parsed_get]{parsed_get()}}, \code{\link[=parsed_va
 declared default (\code{FALSE} when none) for \code{absent}; otherwise, for an
 entry with a declared type, its value converted to the type, \code{NA} of
 the type when it was given without a value, and when absent its first
-declared default (else \code{NA}); a flag with a type, or whose variable gave
+declared default (else \code{NA}); a counted flag (\code{count} of
+\code{\link[=declare_model]{declare_model()}}) how often it was given, an integer, or its declared
+default when not at all; a flag with a type, or whose variable gave
 it a value, as a flag; any other entry as \code{\link[=parsed_get]{parsed_get()}}. \code{NULL} while
 the parse was not checked against a model, and where the others
 decline.

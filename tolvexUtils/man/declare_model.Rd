@@ -23,7 +23,10 @@ declare_model(
   commands = NULL,
   section = NULL,
   deprecated = NULL,
-  complete = NULL
+  complete = NULL,
+  type = NULL,
+  count = NULL,
+  multiple = NULL
 )
 
 model_declares(model, name)
@@ -76,6 +79,17 @@ names), \code{"none"} (nothing), a character vector of words, or a function
 of the word typed that returns the words to offer (the completion
 script asks the tool itself; see \code{\link[=model_completion_script]{model_completion_script()}}).}
 
+\item{type}{A named character vector: the type of an entry's values,
+\code{"character"}, \code{"integer"}, \code{"double"} or \code{"logical"}, for an entry
+without a default of that type; a default of another type must read
+as a value of it (\code{2} of an integer entry is \code{2L}).}
+
+\item{count}{A character vector naming flags that count how often they
+are given: their typed answer is that number, an integer.}
+
+\item{multiple}{A character vector naming options of one value that may
+be repeated and keep every value (their default may have several).}
+
 \item{model}{What \code{declare_model()} returned.}
 
 \item{name}{A single string: a name to look up.}
@@ -94,6 +108,11 @@ entry (either form of a \verb{--[no-]word} pair), else \code{FALSE}.
 Everything a script declares about its command line, read and checked in
 one native call and kept as one object that the parse's checks, the typed
 answers, the help page and the completion scripts read.
+}
+\details{
+Texts marked in another encoding than the session's (such as Latin-1
+help, defaults or choices in a UTF-8 session) are converted to it first,
+as the command line's arguments are.
 }
 \examples{
 model <- declare_model("file", "-n|--count:1", defaults = list("-n" = 3L),

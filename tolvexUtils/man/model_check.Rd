@@ -30,8 +30,10 @@ memory, which is an error).
 
 \code{parsed_declared()}: what the checked parse's model declares of
 \code{name}: a list of \code{type} (\code{"integer"}, \code{"double"}, \code{"logical"},
-\code{"character"}, or \code{NA} when untyped), \code{flag} and \code{default} (a vector
-of the entry's type, or \code{NULL}); \code{NULL} when the latest parse was not
+\code{"character"}, or \code{NA} when untyped), \code{flag}, \code{default} (a vector
+of the entry's type, or \code{NULL}), \code{count} (\code{TRUE} for a flag that
+counts how often it is given) and \code{multiple} (\code{TRUE} for an option of
+one value whose every occurrence is kept); \code{NULL} when the latest parse was not
 checked or does not declare \code{name}.
 
 \code{model_deprecations()}: one line per entry declared \code{deprecated}

@@ -86,7 +86,7 @@ SEXP model_check(SEXP pointer) {
 }
 
 // What the checked level's model declares of `name`: list(type, flag,
-// default), `type` NA for an entry without a type, `default` NULL without
+// default, count, multiple), `type` NA for an entry without a type, `default` NULL without
 // one. NULL while the level has no model, and for a name it does not
 // declare.
 SEXP parsed_declared(SEXP name) {
@@ -98,13 +98,15 @@ SEXP parsed_declared(SEXP name) {
   tolvex::EntryId id = model->find(R_CHAR(STRING_ELT(name, 0)));
   if (id == tolvex::kNoEntry) return R_NilValue;
   const tolvex::DeclaredEntry &entry = model->entry(id);
-  const char *fields[] = {"type", "flag", "default", ""};
+  const char *fields[] = {"type", "flag", "default", "count", "multiple", ""};
   SEXP declared = PROTECT(Rf_mkNamed(VECSXP, fields));
   SET_VECTOR_ELT(declared, 0,
                  entry.typed ? Rf_mkString(tolvex::typeName(entry.type))
                              : Rf_ScalarString(NA_STRING));
   SET_VECTOR_ELT(declared, 1, Rf_ScalarLogical(entry.flag));
   if (entry.defaultValue) SET_VECTOR_ELT(declared, 2, typedDefault(entry));
+  SET_VECTOR_ELT(declared, 3, Rf_ScalarLogical(entry.counted));
+  SET_VECTOR_ELT(declared, 4, Rf_ScalarLogical(entry.multiple));
   UNPROTECT(1);
   return declared;
 }

@@ -24,7 +24,8 @@ enum Field {
   kRequired, kOptional, kHelp, kDefaults, kDefaultsShown, kChoices, kExclusive, kMetavar,
   // kRangeShown is no longer read: the model writes the bounds itself.
   kDescription, kVersion, kProg, kEpilog, kRange, kRangeShown, kEnv, kOneOf, kCommands,
-  kSection, kDeprecated, kComplete, kFieldCount
+  kSection, kDeprecated, kComplete, kTypes, kCounted, kMultiple, kChoiceTypes,
+  kFieldCount
 };
 
 SEXP tag() {
@@ -145,11 +146,21 @@ tolvex::DefaultInput defaultOf(SEXP value, SEXP shown) {
 
 // The R side hands choices over as texts (numbers as R prints them) where
 // they are plain vectors without NA.
-tolvex::ChoicesInput choicesOf(SEXP value) {
+tolvex::ChoicesInput choicesOf(SEXP value, const std::string &type) {
   tolvex::ChoicesInput input;
   input.usable = TYPEOF(value) == STRSXP && XLENGTH(value) > 0;
   input.texts = texts(value);
+  for (ValueType each : {ValueType::Text, ValueType::Integer, ValueType::Double,
+                         ValueType::Logical})
+    if (type == tolvex::typeName(each)) input.type = each;
   return input;
+}
+
+// Names only: each entry named is declared so.
+Keyed<bool> namedEntries(SEXP x) {
+  Keyed<bool> keyed;
+  for (std::string &name : texts(x)) keyed.emplace_back(std::move(name), true);
+  return keyed;
 }
 
 // `c(low, high)`, or `list(c(low, high), closed = c(FALSE, TRUE))` for
@@ -251,8 +262,12 @@ DeclarationInput inputOf(SEXP declaration) {
                                                                 : R_NilValue));
   SEXP choices = part(kChoices);
   names = Rf_getAttrib(choices, R_NamesSymbol);
+  std::vector<std::string> choiceTypes = texts(part(kChoiceTypes));
   for (R_xlen_t i = 0; TYPEOF(choices) == VECSXP && i < XLENGTH(choices); ++i)
-    input.choices.emplace_back(keyOf(names, i), choicesOf(VECTOR_ELT(choices, i)));
+    input.choices.emplace_back(
+        keyOf(names, i),
+        choicesOf(VECTOR_ELT(choices, i),
+                  static_cast<std::size_t>(i) < choiceTypes.size() ? choiceTypes[i] : ""));
   SEXP ranges = part(kRange);
   names = Rf_getAttrib(ranges, R_NamesSymbol);
   for (R_xlen_t i = 0; TYPEOF(ranges) == VECSXP && i < XLENGTH(ranges); ++i)
@@ -275,6 +290,9 @@ DeclarationInput inputOf(SEXP declaration) {
   names = Rf_getAttrib(complete, R_NamesSymbol);
   for (R_xlen_t i = 0; TYPEOF(complete) == VECSXP && i < XLENGTH(complete); ++i)
     input.complete.emplace_back(keyOf(names, i), completeOf(VECTOR_ELT(complete, i)));
+  input.types = keyedTexts(part(kTypes));
+  input.counted = namedEntries(part(kCounted));
+  input.multiple = namedEntries(part(kMultiple));
   return input;
 }
 

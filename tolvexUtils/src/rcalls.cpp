@@ -464,6 +464,11 @@ SEXP parsed_at(SEXP name, SEXP position) {
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
   int at = Rf_asInteger(position);
   if (at == NA_INTEGER) return Rf_ScalarString(NA_STRING);
+  // A variable's value stands in for the command line's: it is the first.
+  if (at == 1 && parsed().store().valueCount(match.entry) == 0) {
+    const std::string *supplied = environmentValue(match.entry);
+    if (supplied) return Rf_ScalarString(text(*supplied));
+  }
   return valueOrNA(parsed().store().value(match.entry, at));
 }
 
@@ -647,6 +652,13 @@ SEXP ask_declared(SEXP name, SEXP as_flag) {
   if (match.entry == tolvex::kNoEntry || match.entry >= model->entryCount()) return R_NilValue;
   const tolvex::DeclaredEntry &entry = model->entry(match.entry);
   bool supplied = environmentValue(match.entry) != nullptr;
+  if (entry.counted && Rf_asLogical(as_flag) != 1) {
+    // How often it was given; its declared default when not at all.
+    std::size_t count = parsed().store().occurrences(match.entry);
+    if (count == 0 && entry.defaultValue && !entry.defaultValue->missing[0])
+      return typedValue(entry.type, entry.defaultValue->texts[0].c_str());
+    return Rf_ScalarInteger(count > INT_MAX ? INT_MAX : static_cast<int>(count));
+  }
   if (Rf_asLogical(as_flag) == 1 || (entry.flag && (entry.typed || supplied)))
     return parsed_flag(name, Rf_ScalarLogical(flagDefault(entry)));
   if (!entry.typed) return parsed_get(name);

@@ -136,7 +136,7 @@ test_that("the completion offers what the parse's declarations declare", {
     "entries and commands declared with arg_parse()" = list(
       script = c(
         "library(tolvexArg)",
-        "opt <- arg_parse(arg_option('-v|--verbose'), version = '2.0',",
+        "opt <- arg_parse(arg_option('-v|--verbose', flag = TRUE), version = '2.0',",
         "  commands = list(run = list(description = 'run it',",
         "      arg_operand('mode', choices = c('fast', 'exact')),",
         "      arg_option('-n|--times:1', default = 1L, choices = 1:2)),",

@@ -43,7 +43,7 @@ test_that("typed values, choices and exclusive groups are checked at parse time"
     expect_identical(got$out, character(0), label = label)
     expect_false(arg_isInit(), label = label)
   }
-  got <- parse_declared("many", "count", defaults = list(count = 1L), usage = "")
+  got <- parse_declared("many", "count", defaults = list(count = NA_integer_), usage = "")
   expect_identical(got$err, "Error: argument 'count' expects an integer, not 'many'")
 })
 

@@ -41,8 +41,8 @@ with_env <- function(vars, code) {
 tool_entries <- list(
   arg_operand("files:+"),
   arg_option("-c|--column:1"),
-  arg_option("--dry-run"),
-  arg_option("-v"),
+  arg_option("--dry-run", flag = TRUE),
+  arg_option("-v", flag = TRUE),
   arg_option("--[no-]color", default = TRUE),
   arg_option("-d|--digits:1", default = 4L),
   arg_option("-n|--lines:1", dest = "count", default = 10L),
@@ -88,14 +88,16 @@ test_that("both forms build the same declarations: the same page, values and mis
     arg_option("-m|--method:1", "how to compute", default = "fast", choices = c("fast", "exact")),
     arg_option("-l|--level:1", "confidence level", default = 0.95, range = c(0, 1)),
     arg_option("--token:1", "API token", env = "TOOL_TOKEN_T"),
-    arg_option("--json", "write JSON"), arg_option("--csv", "write CSV")
+    arg_option("--json", "write JSON", flag = TRUE),
+    arg_option("--csv", "write CSV", flag = TRUE)
   )
   two_texts <- function(args) {
     parse_entries_two <- function() arg_init(args, "file", "-m|--method:1 -l|--level:1 --token:1 --json --csv",
       help = c(file = "CSV file", "-m" = "how to compute", "-l" = "confidence level",
                "--token" = "API token", "--json" = "write JSON", "--csv" = "write CSV"),
       defaults = list("-m" = "fast", "-l" = 0.95), choices = list("-m" = c("fast", "exact")),
-      metavar = c(file = "FILE"), range = list("-l" = c(0, 1)), env = c("--token" = "TOOL_TOKEN_T"),
+      metavar = c(file = "FILE", "-m" = "METHOD", "-l" = "LEVEL", "--token" = "TOKEN"),
+      range = list("-l" = c(0, 1)), env = c("--token" = "TOOL_TOKEN_T"),
       one_of = list(c("--json", "--csv")), description = "Reads a file.")
     err <- utils::capture.output(type = "message", out <- utils::capture.output(
       message <- tryCatch(parse_entries_two(), error = conditionMessage,
@@ -117,16 +119,17 @@ test_that("mistakes in the entries are refused before anything is parsed", {
   stripped$entries <- NULL
   cases <- list(
     # the call, the message, the class
-    list(quote(arg_parse(arg_option("--dry-run"), arg_option("--dry_run"))),
+    list(quote(arg_parse(arg_option("--dry-run", flag = TRUE),
+                         arg_option("--dry_run", flag = TRUE))),
          "entries '--dry-run' and '--dry_run' both give the name 'dry_run' in the result: give one a `dest`",
          "tolvexArg_declaration_error"),
     list(quote(arg_parse(arg_option("-a|--out:1"), arg_option("-o:1", dest = "out"))),
          "entries '-a|--out:1' and '-o:1' both give the name 'out' in the result",
          "tolvexArg_declaration_error"),
-    list(quote(arg_parse(arg_option("-v"), "--verbose")),
+    list(quote(arg_parse(arg_option("-v", flag = TRUE), "--verbose")),
          "argument 2 of arg_parse() must be an entry made by arg_option() or arg_operand(), not a character vector",
          "tolvexArg_declaration_error"),
-    list(quote(arg_parse(arg_option("-v"), exlusive = list(c("-v", "-q")))),
+    list(quote(arg_parse(arg_option("-v", flag = TRUE), exlusive = list(c("-v", "-q")))),
          "argument 'exlusive' of arg_parse() must be an entry",
          "tolvexArg_declaration_error"),
     list(quote(arg_parse(tampered)),
@@ -156,7 +159,7 @@ test_that("mistakes in the entries are refused before anything is parsed", {
          "tolvexArg_arg_error"),
     list(quote(arg_option("-a:1", required = NA)), "`required` must be TRUE or FALSE, not a logical vector",
          "tolvexArg_arg_error"),
-    list(quote(arg_parse(arg_option("-v", range = c(0, 1)))), "`range` names '-v', which takes no value",
+    list(quote(arg_parse(arg_option("-v", flag = TRUE, range = c(0, 1)))), "`range` names '-v', which takes no value",
          "tolvexArg_declaration_error"),
     list(quote(arg_parse(arg_option("--n:1", default = "a", range = c(0, 1)))),
          "the range of '--n' needs a number, but its default is character",
@@ -169,11 +172,11 @@ test_that("mistakes in the entries are refused before anything is parsed", {
          "`env` names '--n', which is required: declare it optional", "tolvexArg_declaration_error"),
     list(quote(arg_parse(arg_option("--n:1", env = "A=B"))),
          "the variable of '--n' must be a name without '=', not 'A=B'", "tolvexArg_declaration_error"),
-    list(quote(arg_parse(arg_option("--json"), one_of = list("--json"))),
+    list(quote(arg_parse(arg_option("--json", flag = TRUE), one_of = list("--json"))),
          "each group of `one_of` must name at least two entries", "tolvexArg_declaration_error"),
-    list(quote(arg_parse(arg_option("--json"), one_of = list(c("--json", "--xml")))),
+    list(quote(arg_parse(arg_option("--json", flag = TRUE), one_of = list(c("--json", "--xml")))),
          "`one_of` names '--xml', which is not declared", "tolvexArg_declaration_error"),
-    list(quote(arg_parse(arg_option("--json"), one_of = c("--json", "--csv"))),
+    list(quote(arg_parse(arg_option("--json", flag = TRUE), one_of = c("--json", "--csv"))),
          "`one_of` must be a list of character vectors", "tolvexArg_arg_error"),
     list(quote(arg_try(character(0), optional = "--n:1", range = list("--n" = "a"))),
          "the range of '--n' must be two numbers, the lower one first", "tolvexArg_declaration_error"),
@@ -374,7 +377,8 @@ test_that("groups name their options as typed, missing options by all their name
 })
 
 test_that("one of a group must be given: none, one and two", {
-  entries <- list(arg_option("--json"), arg_option("--csv"), arg_option("--[no-]color"),
+  entries <- list(arg_option("--json", flag = TRUE), arg_option("--csv", flag = TRUE),
+                  arg_option("--[no-]color"),
                   arg_option("-o:1"))
   cases <- list(
     # arguments, groups, the error line (NULL: accepted)
@@ -507,7 +511,7 @@ test_that("arg_stop() reports the script's own check as a usage error", {
   run <- run_rscript(script, "nope.csv", env = "COLUMNS=80")
   expect_identical(run[c("status", "out", "err")], list(status = 2L, out = character(0), err = c(
     "Error: cannot read 'nope.csv'",
-    "Usage: tool.R FILE [-n VALUE]",
+    "Usage: tool.R FILE [-n N]",
     "Try 'tool.R --help' for more information.")))
   # A handler in the script sees the condition first and may go on.
   handled <- c(script[1:2],
@@ -543,7 +547,7 @@ test_that("a command's values from the environment outlive a query of the global
 
 test_that("operands fill in declared order, an optional one before a required one last", {
   entries <- list(arg_operand("src", "from", required = FALSE), arg_operand("dest", "to"),
-                  arg_option("-v"))
+                  arg_option("-v", flag = TRUE))
   cases <- list(
     # arguments, the values or the error line
     list("d", list(src = NULL, dest = "d", v = FALSE)),
@@ -572,7 +576,7 @@ test_that("a tool with commands declares each command's entries once", {
                    arg_option("-d|--digits:1", "significant digits", default = 4L,
                               range = c(1L, 15L))),
     head = "show the first rows")
-  global <- list(arg_option("-v|--verbose", "print more"))
+  global <- list(arg_option("-v|--verbose", "print more", flag = TRUE))
   cases <- list(
     # arguments, the values or the error line
     list(c("-v", "summary", "-d", "3", "a.csv"),
@@ -595,13 +599,14 @@ test_that("a tool with commands declares each command's entries once", {
   # The command's own page comes from its entries.
   page <- do.call(parse_entries, c(global, list(commands = commands,
                                                 args = c("summary", "--help"), prog = "tool")))
-  expect_identical(page$out[[1]], "Usage: tool summary FILES... [-d|--digits VALUE]")
-  expect_true("  -d, --digits VALUE  significant digits (default: 4; between 1 and 15)" %in%
+  expect_identical(page$out[[1]], "Usage: tool summary FILES... [-d|--digits DIGITS]")
+  expect_true("  -d, --digits DIGITS  significant digits (default: 4; between 1 and 15)" %in%
                 page$out)
   # The script's own mistakes, before anything is parsed.
   arg_try(c("-o", "kept"), "", "-o:1", "")
   mistakes <- list(
-    list(list(head = list(arg_option("--verbose"))), "command 'head' gives the name 'verbose' in the result"),
+    list(list(head = list(arg_option("--verbose", flag = TRUE))),
+         "command 'head' gives the name 'verbose' in the result"),
     list(list(head = list(arg_operand("command"))), "gives the name 'command' in the result"),
     list(list(head = list("-v")), "argument 1 of command 'head' must be an entry"),
     list(list(head = list(descripton = "x")), "command 'head' has an unknown field 'descripton'"),

@@ -104,8 +104,19 @@ void Model::read(const DeclarationInput &input) {
   std::vector<EntryId> ids = declaredIds(input.help, "help");
   for (std::size_t k = 0; k < ids.size(); ++k) entries_[ids[k]].help = input.help[k].second;
   ids = declaredIds(input.metavar, "metavar");
-  for (std::size_t k = 0; k < ids.size(); ++k)
-    entries_[ids[k]].metavar = input.metavar[k].second;
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    // An empty placeholder would show the entry with no value at all.
+    const std::optional<std::string> &word = input.metavar[k].second;
+    if (word && word->find_first_not_of(" \t\n\r") == std::string::npos)
+      refuse("the placeholder (`metavar`) of " + quoted(input.metavar[k].first) +
+             " must not be empty");
+    entries_[ids[k]].metavar = word;
+  }
+  // Before the defaults, which must then fit what these declare.
+  typeDeclared_.assign(entries_.size(), false);
+  readCounted(input.counted);
+  readMultiple(input.multiple);
+  readTypes(input.types);
   readDefaults(input.defaults);
   // Before the choices: a range without a default declares a number type,
   // which the choices are then read as.
@@ -151,17 +162,50 @@ void Model::readDefaults(const Keyed<DefaultInput> &defaults) {
     const Entry &entry = specification_.entry(ids[k]);
     DeclaredEntry &declared = entries_[ids[k]];
     std::size_t count = value.texts.size();
-    if (declared.flag && !(!value.other && value.type == ValueType::Logical && count == 1))
+    if (declared.counted) {
+      if (value.other || count != 1 ||
+          (!value.missing[0] && (value.type == ValueType::Logical ||
+                                 !converts(ValueType::Integer, value.texts[0]))))
+        refuse("the default of " + quoted(key) +
+               " must be one whole number: it counts how often it is given");
+    } else if (declared.flag &&
+               !(!value.other && value.type == ValueType::Logical && count == 1)) {
       refuse("the default of " + quoted(key) + " must be TRUE or FALSE: it takes no value");
-    bool many = !declared.flag && (entry.arity.unbounded || entry.arity.least > 1);
+    }
+    bool many = !declared.flag &&
+                (entry.arity.unbounded || entry.arity.least > 1 || declared.multiple);
     if (value.other || !(count == 1 || (many && count > 1)))
       refuse("the default of " + quoted(key) + " must be " + (many ? "an" : "one") +
              " integer, double, character or logical value, not " + value.description);
-    declared.typed = true;
-    declared.type = value.type;
-    if (std::all_of(value.missing.begin(), value.missing.end(), [](bool m) { return m; }))
-      continue;
+    bool none = std::all_of(value.missing.begin(), value.missing.end(), [](bool m) { return m; });
+    if (!none && alwaysGiven(ids[k]))
+      refuse("the default of " + quoted(key) + " is never used: " + quoted(key) +
+             " is required; declare it optional");
     DefaultValue kept{value.texts, value.missing, value.shown};
+    if (typeDeclared_[ids[k]]) {
+      // A default of another type stands for the value of the declared one
+      // it reads as: 2 of an integer entry is 2L, 1 of a logical one TRUE.
+      for (std::size_t v = 0; v < count; ++v) {
+        if (kept.missing[v] || value.type == declared.type) continue;
+        if (value.type == ValueType::Logical && declared.type != ValueType::Text)
+          refuse("the default of " + quoted(key) + " must be " +
+                 typeName(declared.type) + ", as its type");
+        if (declared.type == ValueType::Text) {
+          kept.texts[v] = value.type == ValueType::Text ? kept.texts[v] : kept.shown[v];
+          kept.shown[v] = "\"" + kept.texts[v] + "\"";
+        } else if (!converts(declared.type, kept.texts[v])) {
+          refuse("the default of " + quoted(key) + " must be " +
+                 typeName(declared.type) + ", as its type");
+        } else if (declared.type == ValueType::Logical) {
+          kept.texts[v] = *readLogical(kept.texts[v]) ? "TRUE" : "FALSE";
+          kept.shown[v] = kept.texts[v];
+        }
+      }
+    } else {
+      declared.typed = true;
+      declared.type = value.type;
+    }
+    if (none) continue;
     // A pair's default is that of its positive name.
     if (entry.negatable && key.rfind("--no-", 0) == 0 && !writtenName(entry, key)) {
       for (std::string &text : kept.texts) text = text == "TRUE" ? "FALSE" : "TRUE";
@@ -182,8 +226,8 @@ void Model::readRanges(const Keyed<RangeInput> &ranges) {
       refuse("the range of " + quoted(key) + " must be two numbers, the lower one first");
     if (declared.typed && declared.type != ValueType::Integer &&
         declared.type != ValueType::Double)
-      refuse("the range of " + quoted(key) + " needs a number, but its default is " +
-             typeName(declared.type));
+      refuse("the range of " + quoted(key) + " needs a number, but its " +
+             (typeDeclared_[ids[k]] ? "type" : "default") + " is " + typeName(declared.type));
     if (!range.closedUsable)
       refuse("`closed` of the range of " + quoted(key) +
              " must be TRUE or FALSE, or one for each bound");
@@ -222,6 +266,10 @@ void Model::readChoices(const Keyed<ChoicesInput> &choices) {
     if (declared.flag) refuse("`choices` names " + quoted(key) + ", which takes no value");
     if (!allowed.usable)
       refuse("the choices of " + quoted(key) + " must be a vector of values without NA");
+    if (!declared.typed && allowed.type && *allowed.type != ValueType::Text) {
+      declared.typed = true;
+      declared.type = *allowed.type;
+    }
     ValueType type = declared.type;
     for (const std::string &text : allowed.texts)
       if (!converts(type, text))
@@ -252,9 +300,11 @@ void Model::readEnv(const Keyed<std::optional<std::string>> &env) {
     const Entry &entry = specification_.entry(ids[k]);
     if (entry.arity.remainder || (!entry.arity.unbounded && entry.arity.least > 1))
       refuse("`env` names " + quoted(key) + ", which does not take one value");
+    if (entries_[ids[k]].counted)
+      refuse("`env` names " + quoted(key) + ", which counts how often it is given");
     // The parser refuses a command line without a required entry before any
     // variable could stand in for it.
-    if (entry.required)
+    if (alwaysGiven(ids[k]))
       refuse("`env` names " + quoted(key) + ", which is required: declare it optional");
     entries_[ids[k]].env = *name;
   }
@@ -280,6 +330,69 @@ void Model::readPageNotes(const DeclarationInput &input) {
   for (std::size_t k = 0; k < ids.size(); ++k) {
     entries_[ids[k]].deprecated = input.deprecated[k].second;
     page_ = page_ || input.deprecated[k].second.has_value();
+  }
+}
+
+bool Model::alwaysGiven(EntryId id) const noexcept {
+  const Entry &entry = specification_.entry(id);
+  return entry.required && !(entry.operand && entry.arity.attachedOnly);
+}
+
+void Model::readTypes(const Keyed<std::optional<std::string>> &types) {
+  std::vector<EntryId> ids = declaredIds(types, "type");
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::string &key = types[k].first;
+    const std::optional<std::string> &name = types[k].second;
+    std::optional<ValueType> type;
+    for (ValueType each : {ValueType::Text, ValueType::Integer, ValueType::Double,
+                           ValueType::Logical})
+      if (name && *name == typeName(each)) type = each;
+    if (!type)
+      refuse("the type of " + quoted(key) +
+             " must be \"character\", \"integer\", \"double\" or \"logical\", not " +
+             quoted(name ? *name : "NA"));
+    DeclaredEntry &declared = entries_[ids[k]];
+    if (declared.counted && *type != ValueType::Integer)
+      refuse("the type of " + quoted(key) +
+             " must be \"integer\": it counts how often it is given");
+    if (declared.flag && !declared.counted && *type != ValueType::Logical)
+      refuse("the type of " + quoted(key) + " must be \"logical\": it takes no value");
+    declared.typed = true;
+    declared.type = *type;
+    typeDeclared_[ids[k]] = true;
+  }
+}
+
+void Model::readCounted(const Keyed<bool> &counted) {
+  std::vector<EntryId> ids = declaredIds(counted, "count");
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    if (!counted[k].second) continue;
+    const std::string &key = counted[k].first;
+    DeclaredEntry &declared = entries_[ids[k]];
+    if (!declared.flag || specification_.entry(ids[k]).negatable)
+      refuse("`count` names " + quoted(key) + ", which " +
+             (declared.flag ? "is a --[no-] pair" : "takes a value") +
+             ": only a flag counts how often it is given");
+    declared.counted = true;
+    declared.typed = true;
+    declared.type = ValueType::Integer;
+    typeDeclared_[ids[k]] = true;
+  }
+}
+
+void Model::readMultiple(const Keyed<bool> &multiple) {
+  std::vector<EntryId> ids = declaredIds(multiple, "multiple");
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    if (!multiple[k].second) continue;
+    const std::string &key = multiple[k].first;
+    const Entry &entry = specification_.entry(ids[k]);
+    if (entry.operand)
+      refuse("`multiple` names " + quoted(key) +
+             ", an operand: one that takes several words is written '" + key + ":+'");
+    if (entry.arity.least != 1 || entry.arity.unbounded || entry.arity.attachedOnly)
+      refuse("`multiple` names " + quoted(key) +
+             ", which does not take exactly one value each time it is given");
+    entries_[ids[k]].multiple = true;
   }
 }
 

@@ -50,6 +50,9 @@ struct DefaultInput {
 struct ChoicesInput {
   bool usable = true;  // a plain vector without NA, not empty
   std::vector<std::string> texts;
+  // The type of the vector they were given as; choices of a type declare
+  // it for an entry that has none yet (1:3 gives integers).
+  std::optional<ValueType> type = std::nullopt;
 };
 
 struct RangeInput {
@@ -98,6 +101,12 @@ struct DeclarationInput {
   // Why an entry is deprecated ("use --out instead"; may be empty).
   Keyed<std::optional<std::string>> deprecated;
   Keyed<CompleteInput> complete;
+  // Declared types by name: "character", "integer", "double", "logical";
+  // NA as none.
+  Keyed<std::optional<std::string>> types;
+  // Flags that answer how often they were given, and options of one value
+  // whose every occurrence is kept.
+  Keyed<bool> counted, multiple;
 };
 
 // ---- What the model holds -----------------------------------------------------------
@@ -144,6 +153,10 @@ struct DeclaredEntry {
   std::optional<std::string> help, metavar, env;
   std::optional<std::string> section, deprecated;
   std::unique_ptr<const ValueCompletion> complete;
+  // A flag answering how often it was given, as an integer.
+  bool counted = false;
+  // An option of one value that may be repeated, every value kept.
+  bool multiple = false;
 
   const std::string &queryName() const { return aliases.front(); }
   // The type its values are checked and converted as.
@@ -206,6 +219,12 @@ class Model {
   void readEnv(const Keyed<std::optional<std::string>> &env);
   void readPageNotes(const DeclarationInput &input);
   void readComplete(const Keyed<CompleteInput> &complete);
+  void readTypes(const Keyed<std::optional<std::string>> &types);
+  void readCounted(const Keyed<bool> &counted);
+  void readMultiple(const Keyed<bool> &multiple);
+  // Required by the texts and so always given: an operand of "name:?"
+  // among the required ones takes a word only when one is left for it.
+  bool alwaysGiven(EntryId id) const noexcept;
   std::vector<Group> readGroups(const std::vector<std::vector<std::string>> &groups,
                                 const char *what) const;
 
@@ -220,6 +239,9 @@ class Model {
   bool page_ = false;
   std::vector<EntryId> fromEnv_;
   std::vector<EntryId> listed_;
+  // Per entry: its type was declared by `type` (or `count`), not by a
+  // default, which must then fit it.
+  std::vector<bool> typeDeclared_;
 };
 
 }  // namespace tolvex

@@ -814,7 +814,8 @@ DeclarationInput operandDeclared() {
   DeclarationInput input;
   input.required = "count";
   input.optional = "--json --csv -k:1";
-  input.defaults = {{"count", defaultOf(ValueType::Integer, {"0"})}};
+  // A required entry has no default: its type is declared alone.
+  input.types = {{"count", std::string("integer")}};
   input.ranges = {{"-k", rangeOf(ValueType::Integer, 1, 9)}};
   input.oneOf = {{"--json", "--csv"}};
   return input;

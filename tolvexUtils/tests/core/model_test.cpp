@@ -217,6 +217,122 @@ const std::vector<Case> &cases() {
          return m.fromEnvironment() == std::vector<tolvex::EntryId>{0, 1};
        }},
 
+      // Declared types, counts and repeats; contradictions refused.
+      {"a declared type without a default", "", "-n:1",
+       [](DeclarationInput &d) { d.types = {{"-n", std::string("integer")}}; }, "",
+       [](const Model &m) {
+         return m.entry(0).typed && m.entry(0).type == ValueType::Integer &&
+                !m.entry(0).defaultValue;
+       }},
+      {"a type R does not name", "", "-n:1",
+       [](DeclarationInput &d) { d.types = {{"-n", std::string("int")}}; },
+       "the type of '-n' must be \"character\", \"integer\", \"double\" or \"logical\", "
+       "not 'int'", {}},
+      {"a default of another type that reads as the declared one", "", "-n:1 -t:1",
+       [](DeclarationInput &d) {
+         d.types = {{"-n", std::string("logical")}, {"-t", std::string("character")}};
+         d.defaults = {{"-n", integers({"1"})}, {"-t", integers({"7"})}};
+       }, "",
+       [](const Model &m) {
+         return m.entry(0).type == ValueType::Logical &&
+                m.entry(0).defaultValue->texts == std::vector<std::string>{"TRUE"} &&
+                m.entry(1).type == ValueType::Text &&
+                m.entry(1).defaultValue->texts == std::vector<std::string>{"7"};
+       }},
+      {"a default that does not read as the declared type", "", "-n:1",
+       [](DeclarationInput &d) {
+         d.types = {{"-n", std::string("integer")}};
+         d.defaults = {{"-n", text("many")}};
+       },
+       "the default of '-n' must be integer, as its type", {}},
+      {"a flag typed other than logical", "", "-v",
+       [](DeclarationInput &d) { d.types = {{"-v", std::string("double")}}; },
+       "the type of '-v' must be \"logical\": it takes no value", {}},
+      {"choices of a type type an entry that has none", "", "-k:1 -m:1 -n:1",
+       [](DeclarationInput &d) {
+         tolvex::ChoicesInput numbers = choices({"1", "2", "3"});
+         numbers.type = ValueType::Integer;
+         tolvex::ChoicesInput words = choices({"a"});
+         words.type = ValueType::Text;
+         d.choices = {{"-k", numbers}, {"-m", words}, {"-n", numbers}};
+         d.defaults = {{"-n", text("2")}};
+       }, "",
+       [](const Model &m) {
+         return m.entry(0).typed && m.entry(0).type == ValueType::Integer &&
+                !m.entry(1).typed && m.entry(2).type == ValueType::Text;
+       }},
+      {"a counted flag is an integer, its default a whole number", "", "-v -w",
+       [](DeclarationInput &d) {
+         d.counted = {{"-v", true}, {"-w", true}};
+         d.defaults = {{"-w", integers({"2"})}};
+       }, "",
+       [](const Model &m) {
+         return m.entry(0).counted && m.entry(0).type == ValueType::Integer &&
+                m.entry(1).defaultValue->texts == std::vector<std::string>{"2"};
+       }},
+      {"a count of an option that takes a value", "", "-n:1",
+       [](DeclarationInput &d) { d.counted = {{"-n", true}}; },
+       "`count` names '-n', which takes a value: only a flag counts how often it is given",
+       {}},
+      {"a count of a pair", "", "--[no-]color",
+       [](DeclarationInput &d) { d.counted = {{"--color", true}}; },
+       "`count` names '--color', which is a --[no-] pair: only a flag counts how often it "
+       "is given", {}},
+      {"a counted flag with TRUE for a default", "", "-v",
+       [](DeclarationInput &d) {
+         d.counted = {{"-v", true}};
+         d.defaults = {{"-v", logical(true)}};
+       },
+       "the default of '-v' must be one whole number: it counts how often it is given", {}},
+      {"a counted flag with a variable", "", "-v",
+       [](DeclarationInput &d) {
+         d.counted = {{"-v", true}};
+         d.env = {{"-v", std::string("V")}};
+       },
+       "`env` names '-v', which counts how often it is given", {}},
+      {"a repeated option keeps several defaults", "", "--tag:1",
+       [](DeclarationInput &d) {
+         d.multiple = {{"--tag", true}};
+         d.defaults = {{"--tag", integers({"1", "2"})}};
+       }, "",
+       [](const Model &m) {
+         return m.entry(0).multiple && m.entry(0).defaultValue->texts.size() == 2;
+       }},
+      {"several defaults of an option not declared multiple", "", "--tag:1",
+       [](DeclarationInput &d) { d.defaults = {{"--tag", integers({"1", "2"})}}; },
+       "the default of '--tag' must be one integer, double, character or logical value, "
+       "not an integer vector", {}},
+      {"multiple for an option of two values", "", "-p:2",
+       [](DeclarationInput &d) { d.multiple = {{"-p", true}}; },
+       "`multiple` names '-p', which does not take exactly one value each time it is given",
+       {}},
+      {"multiple for an operand", "file", "",
+       [](DeclarationInput &d) { d.multiple = {{"file", true}}; },
+       "`multiple` names 'file', an operand: one that takes several words is written "
+       "'file:+'", {}},
+      {"a default on a required option", "-o:1", "",
+       [](DeclarationInput &d) { d.defaults = {{"-o", text("x")}}; },
+       "the default of '-o' is never used: '-o' is required; declare it optional", {}},
+      {"a default on a required operand", "file", "",
+       [](DeclarationInput &d) { d.defaults = {{"file", text("x")}}; },
+       "the default of 'file' is never used: 'file' is required; declare it optional", {}},
+      {"a type alone on a required operand", "file", "",
+       [](DeclarationInput &d) { d.defaults = {{"file", missingDouble()}}; }, "",
+       [](const Model &m) { return m.entry(0).type == ValueType::Double; }},
+      {"an empty placeholder", "", "-o:1",
+       [](DeclarationInput &d) { d.metavar = {{"-o", std::string("")}}; },
+       "the placeholder (`metavar`) of '-o' must not be empty", {}},
+      {"a blank placeholder", "", "-o:1",
+       [](DeclarationInput &d) { d.metavar = {{"-o", std::string(" ")}}; },
+       "the placeholder (`metavar`) of '-o' must not be empty", {}},
+      {"a variable and a default for an optional operand before a required one",
+       "src:? dest", "",
+       [](DeclarationInput &d) {
+         d.env = {{"src", std::string("SRC")}};
+         d.defaults = {{"src", text("here")}};
+       }, "",
+       [](const Model &m) { return m.entry(0).env && m.entry(0).defaultValue; }},
+
       // The texts themselves.
       {"malformed texts leave the other declarations unjudged", "--x:q", "",
        [](DeclarationInput &d) { d.help = {{"--nothing", "what"}}; }, "",

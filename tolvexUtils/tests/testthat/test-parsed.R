@@ -106,11 +106,14 @@ test_that("a parse checked against its model answers variables and defaults from
                         parsed_get("-n"), ask_get("--token")),
                    list("abc", "abc", FALSE, TRUE, 0L, 0L, NA_character_, "abc"))
   expect_identical(parsed_declared("--count"),
-                   list(type = "integer", flag = FALSE, default = 3L))
+                   list(type = "integer", flag = FALSE, default = 3L, count = FALSE,
+                        multiple = FALSE))
   expect_identical(parsed_declared("--no-color"),
-                   list(type = "logical", flag = TRUE, default = TRUE))
+                   list(type = "logical", flag = TRUE, default = TRUE, count = FALSE,
+                        multiple = FALSE))
   expect_identical(parsed_declared("--token"), list(type = NA_character_, flag = FALSE,
-                                                    default = NULL))
+                                                    default = NULL, count = FALSE,
+                                                    multiple = FALSE))
   expect_null(parsed_declared("--undeclared"))
   # The typed answers in one call: a default, a flag from its variable, a
   # text; declined for what is not declared.
