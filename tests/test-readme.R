@@ -91,9 +91,9 @@ test_that("the README's script runs the same under littler's r", {
   expect_identical(under_r$status, 0L)
   expect_identical(under_r$err, character(), label = "the error stream")
   # r prints no top-level values, Rscript does: the tool's own line is the same.
-  analysing <- grep("^analysing", rscript(words[-1])$out, value = TRUE)
-  expect_length(analysing, 1L)
-  expect_identical(grep("^analysing", under_r$out, value = TRUE), analysing)
+  summarising <- grep("^summarising", rscript(words[-1])$out, value = TRUE)
+  expect_length(summarising, 1L)
+  expect_identical(grep("^summarising", under_r$out, value = TRUE), summarising)
   for (args in list(c("tool.R", "--help"), c("tool.R", "-c", "mpg", "--level", "1.5", "data.csv"),
                     c("tool.R", "--version"))) {
     label <- paste(args, collapse = " ")
@@ -121,6 +121,8 @@ readme_commands <- function() {
       if (block_sh && grepl("^(Rscript|\\./)[^#]*tool\\.R ", line)) line
     } else {
       spans <- regmatches(line, gregexpr("`[^`]*`", line))[[1]]
+      # A key written in angle brackets (`<Tab>`) is typed, not run.
+      spans <- spans[!grepl("<[A-Za-z]+>", spans)]
       gsub("`", "", spans[grepl("^`(Rscript|\\./)[^`]*tool\\.R ", spans)])
     }
     for (command in spans) found[[length(found) + 1L]] <- list(heading = heading,

@@ -60,13 +60,13 @@ test_that("the package's two tools run by name through their launchers", {
            "     Mazda RX4  21   6 110 2.620 16.46",
            " Mazda RX4 Wag  21   6 110 2.875 17.02"), character()),
     list(c("csvsum", "--version"), 0L, "csvsum 0.1.0", character()),
-    list(c("csvhead", "--help"), 0L, "Usage: csvhead FILE [-n|--lines VALUE]", character()),
+    list(c("csvhead", "--help"), 0L, "Usage: csvhead FILE [-n|--lines LINES]", character()),
     list(c("csvsum", "-c", "model", sample), 2L, character(),
          c("Error: no numeric column 'model'", "Usage: csvsum FILE [-c|--column NAME] [-d|--digits N]",
            "Try 'csvsum --help' for more information.")),
     list(c("csvhead", "--lines", "x", sample), 2L, character(),
          c("Error: option '--lines' expects an integer, not 'x'",
-           "Usage: csvhead FILE [-n|--lines VALUE]", "Try 'csvhead --help' for more information."))
+           "Usage: csvhead FILE [-n|--lines LINES]", "Try 'csvhead --help' for more information."))
   )
   for (case in cases) {
     run <- do.call(command, as.list(case[[1]]))

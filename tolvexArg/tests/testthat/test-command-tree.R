@@ -23,16 +23,16 @@ caught <- function(code) {
 tree <- list(
   remote = list(
     help = "manage remotes", description = "Add and remove the remotes a copy knows.",
-    arg_option("-q|--quiet", "print less"),
+    arg_option("-q|--quiet", "print less", flag = TRUE),
     commands = list(
       add = list(help = "add a remote", arg_operand("name"),
-                 arg_option("-f|--fetch", "fetch it at once")),
+                 arg_option("-f|--fetch", "fetch it at once", flag = TRUE)),
       rm = list(description = "remove a remote", arg_operand("name")))),
   log = list(arg_option("-n|--count:1", default = 3L))
 )
 
 tree_tool <- function(args, ...) {
-  arg_parse(arg_option("-v|--verbose", "say more"), commands = tree, args = args,
+  arg_parse(arg_option("-v|--verbose", "say more", flag = TRUE), commands = tree, args = args,
             prog = "tool", version = "1.0", ...)
 }
 
@@ -109,7 +109,7 @@ test_that("mistakes at each level are its user's, told where an option belongs",
   add <- c("Usage: tool remote add NAME [-f|--fetch]",
            "Try 'tool remote add --help' for more information.")
   # log declares no help: its usage line alone.
-  log <- "Usage: tool log [-n|--count VALUE]"
+  log <- "Usage: tool log [-n|--count COUNT]"
   cases <- list(
     list("remote", c("Error: missing command", remote)),
     list(c("remote", "ad"), c("Error: unknown command 'ad'", "Did you mean 'add'?", remote)),
@@ -145,28 +145,30 @@ test_that("mistakes at each level are its user's, told where an option belongs",
 test_that("a mistake anywhere in the tree is found whichever command is chosen, naming its path", {
   with_leaf <- function(leaf) list(a = list(commands = list(b = leaf)), c = list())
   refused <- list(
-    list(with_leaf(list(arg_operand("x"), arg_option("--x"))),
+    list(with_leaf(list(arg_operand("x"), arg_option("--x", flag = TRUE))),
          "command 'a b': entries 'x' and '--x' both give the name 'x'"),
     list(with_leaf(list(arg_operand("x"), descr = "y")), "command 'a b' has an unknown field 'descr'"),
-    list(with_leaf(list(arg_option("-z"), exclusive = list("-z"))),
+    list(with_leaf(list(arg_option("-z", flag = TRUE), exclusive = list("-z"))),
          "command 'a b': each group of `exclusive` must name at least two entries"),
-    list(with_leaf(list(arg_option("-z"), exclusive = list(c("-z", "-w")))),
+    list(with_leaf(list(arg_option("-z", flag = TRUE), exclusive = list(c("-z", "-w")))),
          "command 'a b': `exclusive` names '-w', which is not declared"),
-    list(with_leaf(list(arg_option("-v"))), "command 'a b' gives the name 'v' in the result"),
+    list(with_leaf(list(arg_option("-v", flag = TRUE))),
+         "command 'a b' gives the name 'v' in the result"),
     list(with_leaf(list(help = 1)), "the help of command 'a b' must be a single string"),
     list(with_leaf(1), "command 'a b' must be a description or a list"),
     list(list(a = list(commands = list(`b c` = list()))), "command 'a b c' must be one word"),
     list(list(a = list(commands = list())), "the commands of command 'a' must be a named list"),
     list(list(a = list(arg_operand("y"), commands = list(b = list()))),
          "command 'a' has commands of its own: its first operand is their command word, so 'y'"),
-    list(list(a = list(arg_option("-w"), commands = list(b = list(arg_option("-w"))))),
+    list(list(a = list(arg_option("-w", flag = TRUE),
+                       commands = list(b = list(arg_option("-w", flag = TRUE))))),
          "command 'a b' gives the name 'w' in the result, as the levels above it do")
   )
   for (case in refused) {
     for (args in list("c", c("a", "b"))) {
       label <- paste(case[[2]], paste(args, collapse = " "))
-      expect_error(arg_parse(arg_option("-v"), commands = case[[1]], args = args), case[[2]],
-                   fixed = TRUE, class = "tolvexArg_declaration_error", label = label)
+      expect_error(arg_parse(arg_option("-v", flag = TRUE), commands = case[[1]], args = args),
+                   case[[2]], fixed = TRUE, class = "tolvexArg_declaration_error", label = label)
     }
   }
 })
@@ -176,18 +178,21 @@ test_that("names the result keeps for the command cannot be an entry's", {
   within <- function(entry) list(x = list(entry, commands = run))
   refused <- list(
     # the tool's entry, its commands, what the error says
-    list(arg_option("--command"), run, "entry '--command' gives the name 'command' in the result"),
+    list(arg_option("--command", flag = TRUE), run,
+         "entry '--command' gives the name 'command' in the result"),
     list(arg_option("-r|--rest:1"), run, "entry '-r|--rest:1' gives the name 'rest' in the result"),
-    list(arg_option("--cmd", dest = "command"), run, "entry '--cmd' gives the name 'command'"),
-    list(arg_option("--extra", dest = "rest"), run, "entry '--extra' gives the name 'rest'"),
+    list(arg_option("--cmd", flag = TRUE, dest = "command"), run,
+         "entry '--cmd' gives the name 'command'"),
+    list(arg_option("--extra", flag = TRUE, dest = "rest"), run,
+         "entry '--extra' gives the name 'rest'"),
     # Renamed in arg_parse()'s list, arg_list() would still list it so.
-    list(arg_option("--command", dest = "cmd"), run,
+    list(arg_option("--command", flag = TRUE, dest = "cmd"), run,
          "option '--command' would be listed as 'command'"),
-    list(arg_option("-v"), list(x = list(arg_option("--command"))),
+    list(arg_option("-v", flag = TRUE), list(x = list(arg_option("--command", flag = TRUE))),
          "command 'x': entry '--command' gives the name 'command' in the result"),
-    list(arg_option("-v"), within(arg_option("--rest")),
+    list(arg_option("-v", flag = TRUE), within(arg_option("--rest", flag = TRUE)),
          "command 'x': entry '--rest' gives the name 'rest' in the result"),
-    list(arg_option("-v"), within(arg_option("--command")),
+    list(arg_option("-v", flag = TRUE), within(arg_option("--command", flag = TRUE)),
          "command 'x': entry '--command' gives the name 'command' in the result")
   )
   for (case in refused)
@@ -226,7 +231,7 @@ test_that("a usage text given with commands is what the tool shows", {
   }
   # A command's page is its own.
   expect_identical(caught(tree_tool(c("log", "--help"), usage = shown))$out[[1]],
-                   "Usage: tool log [-n|--count VALUE]")
+                   "Usage: tool log [-n|--count COUNT]")
   script <- c("library(tolvexArg)",
               sprintf("arg_parse(arg_option('-v'), commands = list(log = list()), usage = '%s')",
                       shown))
@@ -239,12 +244,13 @@ test_that("a usage text given with commands is what the tool shows", {
 })
 
 test_that("a version option the script declares answers before the command word is asked", {
-  got <- caught(arg_parse(arg_option("-v|--version", "show the version"), commands = tree,
-                          args = "-v", version = "2.0", prog = "tool"))
+  got <- caught(arg_parse(arg_option("-v|--version", "show the version", flag = TRUE),
+                          commands = tree, args = "-v", version = "2.0", prog = "tool"))
   expect_s3_class(got$condition, "tolvexArg_help")
   expect_identical(list(got$condition$topic, got$out), list("version", "tool 2.0"))
   # Without a version to show, it is the script's flag like any other.
-  got <- caught(arg_parse(arg_option("-v|--version"), commands = tree, args = c("-v", "log")))
+  got <- caught(arg_parse(arg_option("-v|--version", flag = TRUE), commands = tree,
+                          args = c("-v", "log")))
   expect_identical(got$value, list(version = TRUE, command = "log", count = 3L))
 })
 

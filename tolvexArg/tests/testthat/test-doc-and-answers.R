@@ -64,7 +64,7 @@ test_that("complete takes patterns, keywords, words and functions, and refuses t
   # What no shell could take literally, or an entry without values.
   expect_error(arg_parse(arg_option("--x:1", complete = "*.c$(sv)"), args = character()),
                "file pattern of '--x'", class = "tolvexArg_declaration_error")
-  expect_error(arg_parse(arg_option("-q", complete = "dir"), args = character()),
+  expect_error(arg_parse(arg_option("-q", flag = TRUE, complete = "dir"), args = character()),
                "`complete` names '-q', which takes no value",
                class = "tolvexArg_declaration_error")
   # Parsing is not changed by it.

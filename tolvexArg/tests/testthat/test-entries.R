@@ -358,7 +358,7 @@ test_that("a choice mistyped gets a suggestion, printed under the error line", {
 })
 
 test_that("groups name their options as typed, missing options by all their names", {
-  entries <- list(arg_option("-q|--quiet"), arg_option("-v|--verbose"),
+  entries <- list(arg_option("-q|--quiet", flag = TRUE), arg_option("-v|--verbose", flag = TRUE),
                   arg_option("-c|--column:1", required = TRUE))
   cases <- list(
     list(c("-c", "mpg", "-q", "-v"), "options '-q' and '-v' cannot be used together"),

@@ -7,7 +7,10 @@
 entry_kinds <- function(...) {
   error <- NULL
   err <- utils::capture.output(type = "message", out <- utils::capture.output(
-    value <- tryCatch(arg_parse(...), tolvexArg_help = function(h) "help shown",
+    value <- tryCatch(arg_parse(...), tolvexArg_help = function(h) {
+      cat(h$text)
+      "help shown"
+    },
                       error = function(e) {
       error <<- e
       NULL

@@ -39,7 +39,7 @@ test_that("arguments, the program's name, help and mistakes are the same under r
          character()),
     list("--version", 0L, "lit tool.R 1.0", character()),
     list("--bogus", 2L, character(),
-         c("Error: unknown option '--bogus'", "Usage: lit tool.R [FILES...] [-n|--lines VALUE]",
+         c("Error: unknown option '--bogus'", "Usage: lit tool.R [FILES...] [-n|--lines LINES]",
            "Try 'lit tool.R --help' for more information."))
   )
   for (case in cases) {
@@ -50,7 +50,7 @@ test_that("arguments, the program's name, help and mistakes are the same under r
     expect_identical(run_with(rscript, script, case[[1]]), under_r, label = label)
   }
   help <- run_with(r, script, "--help")
-  expect_identical(help$out[[1]], "Usage: lit tool.R [FILES...] [-n|--lines VALUE]")
+  expect_identical(help$out[[1]], "Usage: lit tool.R [FILES...] [-n|--lines LINES]")
   expect_identical(run_with(rscript, script, "--help"), help)
 })
 

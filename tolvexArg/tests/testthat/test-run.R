@@ -6,8 +6,9 @@ tool_lines <- c(
   "library(tolvexArg)",
   "opt <- arg_parse(arg_operand('file', 'CSV file'),",
   "  arg_option('-n|--lines:1', 'how many', default = 10L, range = c(0L, 99L), env = 'T_LINES'),",
-  "  arg_option('--fail', 'stop with an error'), arg_option('--exit:1', 'quit with this status'),",
-  "  arg_option('--noisy', 'warn and tell'),",
+  "  arg_option('--fail', 'stop with an error', flag = TRUE),",
+  "  arg_option('--exit:1', 'quit with this status'),",
+  "  arg_option('--noisy', 'warn and tell', flag = TRUE),",
   "  description = 'Shows lines.', version = '1.0')",
   "if (opt$file == 'none') arg_stop(\"no file 'none'\")",
   "opt$lines",
@@ -28,7 +29,7 @@ write_tool <- function(lines, name = "tool.R") {
 
 tool <- write_tool(tool_lines)
 try_line <- "Try 'tool.R --help' for more information."
-usage <- "Usage: tool.R FILE [-n|--lines VALUE] [--fail] [--exit VALUE] [--noisy]"
+usage <- "Usage: tool.R FILE [-n|--lines LINES] [--fail] [--exit EXIT] [--noisy]"
 
 test_that("arg_run() returns the status and both streams of each way a tool ends", {
   cases <- list(
@@ -158,7 +159,7 @@ test_that("help is signalled before it is printed, whatever declares it", {
     # the parse, what the condition carries
     list(quote(arg_init("--help", optional = "-v", usage = "Usage: t [-v]")), "^Usage: t \\[-v\\]\n$"),
     list(quote(arg_init("--version", optional = "-v", version = "3.1", prog = "t")), "^t 3.1\n$"),
-    list(quote(arg_parse(arg_option("-v", "say more"), args = "-h", prog = "t")),
+    list(quote(arg_parse(arg_option("-v", "say more", flag = TRUE), args = "-h", prog = "t")),
          "^Usage: t \\[-v\\]\n\nOptions:\n"),
     list(quote(arg_command(c(run = "runs"), args = "--help", prog = "t")),
          "^Usage: t COMMAND \\[ARGS...\\]\n"),

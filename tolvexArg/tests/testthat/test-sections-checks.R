@@ -57,11 +57,14 @@ test_that("the usage line keeps what is required and shows a one_of group as one
     # entries, groups, the usage lines at 80 columns
     list(c(many_options, list(column, file)), NULL,
          "Usage: tool -c COLUMN [OPTIONS] FILE"),
-    list(c(many_options, list(arg_option("--json"), arg_option("--csv"), file)),
+    list(c(many_options, list(arg_option("--json", flag = TRUE), arg_option("--csv", flag = TRUE),
+                              file)),
          list(c("--json", "--csv")), "Usage: tool (--json | --csv) [OPTIONS] FILE"),
-    list(list(arg_option("-v"), arg_option("--json"), arg_option("--csv"), file),
+    list(list(arg_option("-v", flag = TRUE), arg_option("--json", flag = TRUE),
+              arg_option("--csv", flag = TRUE), file),
          list(c("--csv", "--json")), "Usage: tool FILE [-v] (--json | --csv)"),
-    list(list(arg_option("-q"), arg_option("--json"), arg_option("--csv"), file),
+    list(list(arg_option("-q", flag = TRUE), arg_option("--json", flag = TRUE),
+              arg_option("--csv", flag = TRUE), file),
          list(c("--json", "--csv")), "Usage: tool FILE [-q] (--json | --csv)")
   )
   for (case in cases) {
@@ -85,37 +88,38 @@ test_that("the usage line keeps what is required and shows a one_of group as one
 
 test_that("the page lists entries in declared order under their sections", {
   got <- parsed_at_width(
-    arg_option("-v|--verbose", "say more"),
+    arg_option("-v|--verbose", "say more", flag = TRUE),
     arg_operand("file", "CSV file", section = "Input"),
     arg_option("-s|--sep:1", "field separator", section = "Input"),
     arg_option("-o|--out:1", "where to write", required = TRUE, section = "Output"),
     arg_option("--output:1", "where to write", deprecated = "use --out instead",
                section = "Output"),
     arg_option("-n:1", "rows", default = 5L),
-    arg_option("--json", "write JSON", section = "Output"),
+    arg_option("--json", "write JSON", section = "Output", flag = TRUE),
     args = "--help", prog = "tool")
   expect_identical(got$out, c(
-    "Usage: tool FILE -o|--out VALUE [-v|--verbose] [-s|--sep VALUE] [--output VALUE]",
-    "            [-n VALUE] [--json]",
+    "Usage: tool FILE -o|--out OUT [-v|--verbose] [-s|--sep SEP] [--output OUTPUT]",
+    "            [-n N] [--json]",
     "",
     "Options:",
     "  -v, --verbose    say more",
-    "  -n VALUE         rows (default: 5)",
+    "  -n N             rows (default: 5)",
     "  -h, --help       show this help and exit",
     "",
     "Input:",
     "  FILE             CSV file",
-    "  -s, --sep VALUE  field separator",
+    "  -s, --sep SEP    field separator",
     "",
     "Output:",
-    "  -o, --out VALUE  where to write (required)",
-    "  --output VALUE   where to write (deprecated: use --out instead)",
+    "  -o, --out OUT    where to write (required)",
+    "  --output OUTPUT  where to write (deprecated: use --out instead)",
     "  --json           write JSON"))
   # Without sections the page keeps declared order too, not required first.
-  got <- parsed_at_width(arg_option("-v", "say more"), arg_option("-c:1", "column", required = TRUE),
+  got <- parsed_at_width(arg_option("-v", "say more", flag = TRUE),
+                         arg_option("-c:1", "column", required = TRUE),
                          arg_operand("file", "input"), args = "--help", prog = "tool")
   expect_identical(got$out[grep("^Options:", got$out) + 1:2],
-                   c("  -v          say more", "  -c VALUE    column (required)"))
+                   c("  -v          say more", "  -c C        column (required)"))
   # The two-text form: sections by name, entries not named in the texts' order.
   got <- shown_two_text("--help", "", "-a -b --c", help = c("-a" = "A", "-b" = "B", "--c" = "C"),
                         section = c("--c" = "Last", "-a" = "Options", "-b" = NA))
@@ -196,7 +200,7 @@ test_that("a check of each value runs after the parser's checks, its message a u
               "cat('rows', opt$n, '\\n')")
   run <- run_rscript(script, c("-n", "0", "x"), env = "COLUMNS=80")
   expect_identical(run[c("status", "out", "err")], list(status = 2L, out = character(0), err = c(
-    "Error: option '-n' must be positive, not '0'", "Usage: tool.R FILE [-n VALUE]",
+    "Error: option '-n' must be positive, not '0'", "Usage: tool.R FILE [-n N]",
     "Try 'tool.R --help' for more information.")))
 })
 
@@ -227,13 +231,13 @@ test_that("a check that fails is the script's own mistake, never its user's", {
   # Refused when declared.
   expect_error(arg_option("-x:1", check = "positive"), "`check` must be NULL or a function",
                class = "tolvexArg_arg_error")
-  expect_error(arg_option("-v", check = isTRUE), "`check` needs an entry that takes values",
+  expect_error(arg_option("-v", flag = TRUE, check = isTRUE), "`check` needs an entry that takes values",
                class = "tolvexArg_declaration_error")
 })
 
 test_that("a named group gives the option chosen", {
-  entries <- list(arg_option("--json"), arg_option("-c|--csv"), arg_option("-q"),
-                  arg_option("--verbose"))
+  entries <- list(arg_option("--json", flag = TRUE), arg_option("-c|--csv", flag = TRUE),
+                  arg_option("-q", flag = TRUE), arg_option("--verbose", flag = TRUE))
   groups <- list(one_of = list(format = c("--json", "-c")),
                  exclusive = list(c("-q", "--verbose"), talk = c("--verbose", "-q")))
   cases <- list(
@@ -263,8 +267,9 @@ test_that("a named group gives the option chosen", {
                  fixed = TRUE, class = "tolvexArg_declaration_error", label = case[[2]])
   }
   # A command's own group.
-  got <- parse_entries(arg_option("-v"),
-                       commands = list(out = list(arg_option("--json"), arg_option("--csv"),
+  got <- parse_entries(arg_option("-v", flag = TRUE),
+                       commands = list(out = list(arg_option("--json", flag = TRUE),
+                                                  arg_option("--csv", flag = TRUE),
                                                   one_of = list(format = c("--json", "--csv")))),
                        args = c("out", "--csv"))
   expect_identical(got$value, list(v = FALSE, command = "out", json = FALSE, csv = TRUE,

@@ -12,8 +12,9 @@ entries <- list(
   arg_operand("file"), arg_operand("extra", required = FALSE),
   arg_option("-l|--level:1", default = 0.95, env = "T_SRC_LEVEL"),
   arg_option("-m|--method:1", env = "T_SRC_METHOD"),
-  arg_option("--tag:*"), arg_option("-v|--verbose"), arg_option("--[no-]grid", default = TRUE),
-  arg_option("--color:?"), arg_option("--dry", env = "T_SRC_DRY"))
+  arg_option("--tag:*"), arg_option("-v|--verbose", flag = TRUE),
+  arg_option("--[no-]grid", default = TRUE),
+  arg_option("--color:?"), arg_option("--dry", env = "T_SRC_DRY", flag = TRUE))
 
 test_that("arg_source() tells the command line, a variable, a default or no value apart", {
   cases <- list(
@@ -64,7 +65,7 @@ debug_tool <- c(
   "opt <- arg_parse(arg_operand('file'), arg_option('-l|--level:1', default = 0.95),",
   "  arg_option('--token:1', env = 'T_DBG_TOKEN'), arg_option('--password:1'),",
   "  arg_option('-m|--method:1', env = 'T_DBG_METHOD'), arg_option('--tag:*'),",
-  "  arg_option('-v|--verbose'))",
+  "  arg_option('-v|--verbose', flag = TRUE))",
   "cat('working\\n')")
 
 test_that("TOLVEXARG_DEBUG=1 lists every value with its source on the error stream", {
@@ -92,7 +93,7 @@ test_that("TOLVEXARG_DEBUG=1 lists every value with its source on the error stre
   # A tool with commands shows its global level, then the command's.
   commands <- tempfile(fileext = ".R")
   writeLines(c("library(tolvexArg)",
-               "opt <- arg_parse(arg_option('-g'), commands = list(run = list(arg_option('-n:1'))))"),
+               "opt <- arg_parse(arg_option('-g', flag = TRUE), commands = list(run = list(arg_option('-n:1'))))"),
              commands)
   shown <- arg_run(commands, c("-g", "run"), env = c(TOLVEXARG_DEBUG = "1"))
   expect_identical(shown$stderr, c(
