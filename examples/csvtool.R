@@ -26,7 +26,8 @@ opt <- arg_parse(
     head = list(
       description = "show the first rows of a CSV file",
       arg_operand("file", "the CSV file"),
-      arg_option("-n|--lines:1", "how many rows", default = 6L, metavar = "N")
+      arg_option("-n|--lines:1", "how many rows", default = 6L, metavar = "N"),
+      arg_option("-s|--skip", "rows to skip first", type = "integer", metavar = "N")
     ),
     select = list(
       description = "write some columns of a CSV file as CSV",
@@ -98,6 +99,10 @@ summary_command <- function() {
 head_command <- function() {
   if (opt$lines < 0L) fail("--lines must be 0 or more, not ", opt$lines)
   data <- read_table(opt$file)
+  if (!is.null(opt$skip)) {
+    if (opt$skip < 0L) fail("--skip must be 0 or more, not ", opt$skip)
+    data <- data[-seq_len(min(opt$skip, nrow(data))), , drop = FALSE]
+  }
   shown <- data[seq_len(min(opt$lines, nrow(data))), , drop = FALSE]
   numeric <- vapply(shown, is.numeric, logical(1))
   shown[numeric] <- lapply(shown[numeric], signif, digits = opt$digits)

@@ -29,6 +29,13 @@ test_that("each command runs, with global options before the command word", {
   expect_identical(run[c("status", "err")], list(status = 0L, err = character()))
   expect_length(run$out, 3L)
   expect_match(run$out[[2]], "^1 +Mazda RX4 +21 ")
+  # An integer option without a default: absent is NULL, a word is refused.
+  run <- csvtool("head", "--skip", "1", "-n", "1", cars)
+  expect_identical(run$status, 0L)
+  expect_match(run$out[[2]], "^2 +Mazda RX4 Wag +21 ")
+  run <- csvtool("head", "-s", "x", cars)
+  expect_identical(run$status, 2L)
+  expect_identical(run$err[[1]], "Error: option '-s' expects an integer, not 'x'")
 
   out <- tempfile(fileext = ".csv")
   on.exit(unlink(out))
@@ -139,7 +146,7 @@ test_that("the completion script it prints completes commands, their options and
     list("csvtool.R ", c("head", "help", "select", "summary")),
     list("csvtool.R -", c("--digits", "--help", "--verbose", "--version", "-V", "-d", "-h", "-v")),
     list("csvtool.R help s", c("select", "summary")),
-    list("csvtool.R head -", c("--help", "--lines", "-h", "-n")),
+    list("csvtool.R head -", c("--help", "--lines", "--skip", "-h", "-n", "-s")),
     list("csvtool.R select -c mpg ", files),
     list("csvtool.R summary m", "mtcars.csv"),
     list("csvtool.R --verbose=", character())
