@@ -41,12 +41,15 @@ test_that("the manual page renders without warnings and shows every text as writ
   page <- tempfile(fileext = ".1")
   on.exit(unlink(page))
   writeLines(document("man"), page, sep = "")
+  # groff and man are not ours: under a sanitized build of the packages they
+  # run without the preloaded runtime, whose reports would be about them.
+  plain <- "LD_PRELOAD="
   # -ww: every warning groff has; -z: no output, only the checks.
   warnings <- suppressWarnings(system2(groff, c("-man", "-Tutf8", "-ww", "-z", page),
-                                       stdout = TRUE, stderr = TRUE))
+                                       stdout = TRUE, stderr = TRUE, env = plain))
   expect_identical(warnings, character())
   text <- suppressWarnings(system2(groff, c("-man", "-Tascii", "-P-cbou", page),
-                                   stdout = TRUE, stderr = TRUE))
+                                   stdout = TRUE, stderr = TRUE, env = plain))
   shown <- flat(text)
   for (line in hostile) expect_true(grepl(line, shown, fixed = TRUE), label = line)
   for (part in c("NAME tool.R - .starts like a request", "SYNOPSIS tool.R [-v|--verbose]",
@@ -57,7 +60,7 @@ test_that("the manual page renders without warnings and shows every text as writ
   man <- Sys.which("man")
   if (nzchar(man)) {
     out <- suppressWarnings(system2(man, c("-l", page), stdout = TRUE, stderr = TRUE,
-                                    env = c("MANPAGER=cat", "PAGER=cat", "MANWIDTH=80")))
+                                    env = c(plain, "MANPAGER=cat", "PAGER=cat", "MANWIDTH=80")))
     expect_null(attr(out, "status"))
     expect_true(grepl(hostile[[1]], flat(out), fixed = TRUE))
   }
