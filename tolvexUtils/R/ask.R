@@ -39,29 +39,29 @@
 #' ask_texts(c("-v", "x"), "in", "-v", NULL)
 #' ask_get("--not-declared")
 ask_texts <- function(args, required, optional, usage) {
-  .Call(C_ask_texts, args, required, optional, usage)
+  .Call(C_call4, "ask_texts", args, required, optional, usage)
 }
 
 #' @rdname ask_texts
 #' @export
-ask_get <- function(name) .Call(C_ask_get, name)
+ask_get <- function(name) .Call(C_call1, "ask_get", name)
 
 #' @rdname ask_texts
 #' @export
-ask_values <- function(name) .Call(C_ask_values, name)
+ask_values <- function(name) .Call(C_call1, "ask_values", name)
 
 #' @rdname ask_texts
 #' @export
-ask_count <- function(name) .Call(C_ask_count, name)
+ask_count <- function(name) .Call(C_call1, "ask_count", name)
 
 #' @rdname ask_texts
 #' @export
-ask_flag <- function(name, absent) .Call(C_ask_flag, name, absent)
+ask_flag <- function(name, absent) .Call(C_call2, "ask_flag", name, absent)
 
 #' @rdname ask_texts
 #' @export
-ask_at <- function(name, position) .Call(C_ask_at, name, position)
+ask_at <- function(name, position) .Call(C_call2, "ask_at", name, position)
 
 #' @rdname ask_texts
 #' @export
-ask_declared <- function(name, as_flag = FALSE) .Call(C_ask_declared, name, as_flag)
+ask_declared <- function(name, as_flag = FALSE) .Call(C_call2, "ask_declared", name, as_flag)

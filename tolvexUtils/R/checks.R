@@ -15,7 +15,7 @@
 #' @return `model_check()`: `NULL` when the parse passes; the parse then
 #'   answers from the model: [parsed_get()], [parsed_values()] and
 #'   [parsed_flag()] give a variable's value for an entry the command line
-#'   did not give, while [parsed_count()] and [parsed_counts()] still tell
+#'   did not give, while [parsed_count()] still tells
 #'   what the command line gave. Otherwise the message of the first
 #'   problem, such as `"option '-n' expects an integer, not 'x'"`, and the
 #'   parse is dropped (as it is when the check cannot finish, out of
@@ -32,11 +32,11 @@
 #' @examples
 #' # Nothing checked yet in a fresh session: nothing to answer.
 #' parsed_declared("-n")
-model_check <- function(model) .Call(C_model_check, model)
+model_check <- function(model) .Call(C_call1, "model_check", model)
 
 #' @rdname model_check
 #' @export
-parsed_declared <- function(name) .Call(C_parsed_declared, name)
+parsed_declared <- function(name) .Call(C_call1, "parsed_declared", name)
 
 #' @rdname model_check
 #' @return `model_deprecations()`: one line per entry declared `deprecated`
@@ -47,4 +47,4 @@ parsed_declared <- function(name) .Call(C_parsed_declared, name)
 #'   or when the latest parse is not one that `model_check()` passed with
 #'   `model`.
 #' @export
-model_deprecations <- function(model) .Call(C_model_deprecations, model)
+model_deprecations <- function(model) .Call(C_call1, "model_deprecations", model)

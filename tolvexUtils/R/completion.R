@@ -51,7 +51,7 @@ completion_script <- function(shell, prog, required = "", optional = "",
     stop("`shell` must be one of \"bash\", \"zsh\" and \"fish\"", call. = FALSE)
   if (!is.character(prog) || length(prog) != 1L || is.na(prog))
     stop("`prog` must be a single non-NA string", call. = FALSE)
-  .Call(C_completion_script, shell, enc2utf8(prog),
+  .Call(C_call4, "completion_script", shell, enc2utf8(prog),
         completion_declarations(required, optional, choices),
         completion_commands(commands))
 }
@@ -137,7 +137,7 @@ model_completion_script <- function(shell, prog, model, commands = list()) {
     stop("`shell` must be one of \"bash\", \"zsh\" and \"fish\"", call. = FALSE)
   if (!is.character(prog) || length(prog) != 1L || is.na(prog))
     stop("`prog` must be a single non-NA string", call. = FALSE)
-  .Call(C_completion_script_model, shell, enc2native(prog), model, model_commands(commands))
+  .Call(C_call4, "completion_script_model", shell, enc2native(prog), model, model_commands(commands))
 }
 
 is_model <- function(x) typeof(x) == "externalptr"

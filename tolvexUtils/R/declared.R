@@ -17,11 +17,6 @@
 #'   (`VALUE...` for `+`, `[VALUE...]` for `*` and `...`, `[=VALUE]` for
 #'   `?`). `NA` when a text is malformed (the parser then reports it).
 #'
-#'   `usage_pieces()`: the same entries one string each, in declared order,
-#'   as `usage_line()` joins them after `"Usage: PROG"` (`"[-v|--verbose]"`,
-#'   `"--out|-o VALUE"`): a layout that wraps or groups the line keeps each
-#'   entry whole. `NA` when a text is malformed.
-#'
 #'   `declared_entries()`: a list of equal-length vectors, one element per
 #'   entry in declared order: `names` (the aliases as written, e.g.
 #'   `"--out|-o"`), `operand`, `required`, `least` (the number of values
@@ -34,23 +29,24 @@
 #' usage_line("input --out|-o:1", "-v|--verbose -n:+ rest:*", prog = "tool")
 #' usage_line("src:+ dest", "--[no-]grid --color:? -o:1", prog = "tool",
 #'            metavar = c(src = "SOURCE", "-o" = "FILE"))
-#' usage_pieces("input --out|-o:1", "-v|--verbose", metavar = c("--out" = "FILE"))
 #' str(declared_entries("input --out|-o:1", "-v"))
 usage_line <- function(required = "", optional = "", prog = "R",
                        metavar = character()) {
-  .Call(C_usage_line, required, optional, prog, metavar)
+  .Call(C_call4, "usage_line", required, optional, prog, metavar)
 }
 
-#' @rdname usage_line
-#' @export
+# The entries of usage_line() one string each, in declared order, as it
+# joins them after "Usage: PROG" ("[-v|--verbose]", "--out|-o VALUE"): a
+# layout that wraps or groups the line keeps each entry whole. NA when a
+# text is malformed.
 usage_pieces <- function(required = "", optional = "", metavar = character()) {
-  .Call(C_usage_pieces, required, optional, metavar)
+  .Call(C_call3, "usage_pieces", required, optional, metavar)
 }
 
 #' @rdname usage_line
 #' @export
 declared_entries <- function(required = "", optional = "") {
-  .Call(C_declared_entries, required, optional)
+  .Call(C_call2, "declared_entries", required, optional)
 }
 
 #' The width of the terminal
@@ -65,5 +61,5 @@ declared_entries <- function(required = "", optional = "") {
 #' @examples
 #' terminal_width()
 terminal_width <- function() {
-  .Call(C_terminal_width)
+  .Call(C_call0, "terminal_width")
 }

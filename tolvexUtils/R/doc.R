@@ -30,5 +30,5 @@
 #'                        defaults = list("--lines" = 10L))
 #' cat(model_documentation("md", model))
 model_documentation <- function(format, model, commands = list()) {
-  .Call(C_model_documentation, format, model, model_commands(commands))
+  .Call(C_call3, "model_documentation", format, model, model_commands(commands))
 }

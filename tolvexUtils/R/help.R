@@ -29,16 +29,16 @@
 #' model_usage_line(model)
 #' model_complaint(model, 30)
 #' writeLines(model_help(model, 60))
-model_help <- function(model, width = 80L) .Call(C_model_help, model, width)
+model_help <- function(model, width = 80L) .Call(C_call2, "model_help", model, width)
 
 #' @rdname model_help
 #' @export
-model_complaint <- function(model, width = 80L) .Call(C_model_complaint, model, width)
+model_complaint <- function(model, width = 80L) .Call(C_call2, "model_complaint", model, width)
 
 #' @rdname model_help
 #' @export
-model_usage_line <- function(model) .Call(C_model_usage_line, model)
+model_usage_line <- function(model) .Call(C_call1, "model_usage_line", model)
 
 # Each text as the page wraps an entry's description: lines of at most
 # `width` columns, none for an empty text.
-wrap_texts <- function(texts, width) .Call(C_wrap_texts, texts, width)
+wrap_texts <- function(texts, width) .Call(C_call2, "wrap_texts", texts, width)

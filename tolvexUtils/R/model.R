@@ -74,7 +74,7 @@ declare_model <- function(required = "", optional = "", help = NULL, defaults = 
   help <- in_session(help)
   defaults <- in_session(defaults)
   choices <- in_session(choices)
-  .Call(C_declare_model, list(
+  .Call(C_call1, "declare_model", list(
     required, optional, help, defaults, shown_defaults(defaults), choice_texts(choices),
     in_session(exclusive), in_session(metavar), in_session(description),
     in_session(version), in_session(prog), in_session(epilog), in_session(range),
@@ -122,7 +122,7 @@ choice_types <- function(choices) {
 #' @param model What `declare_model()` returned.
 #' @param name A single string: a name to look up.
 #' @export
-model_declares <- function(model, name) .Call(C_model_declares, model, name)
+model_declares <- function(model, name) .Call(C_call2, "model_declares", model, name)
 
 # Each default as R prints its elements: 1e-120, TRUE, "a text" (quoted,
 # so that "" and " " show). A number of at most seven significant digits

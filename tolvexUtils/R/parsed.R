@@ -29,20 +29,13 @@
 #'   After a parse that passed [model_check()], an entry the command line
 #'   did not give answers the value its environment variable gave, if any:
 #'   `parsed_get()` and `parsed_values()` that text, `parsed_flag()` the
-#'   text read as true or false; `parsed_count()`, `parsed_counts()` and
-#'   `parsed_at()` still tell what the command line gave.
+#'   text read as true or false; `parsed_count()` and `parsed_at()` still
+#'   tell what the command line gave.
 #'
-#'   `parsed_counts()`: the count of each name, `0` for undeclared ones.
 #'   `convert_values()`: the texts as integers (whole numbers within the
 #'   integer range), doubles (as [as.numeric()] reads them, without its
 #'   warning) or logicals (`TRUE`, `true`, `True`, `T`, `yes`, `1` and the
 #'   like for `FALSE`), `NA` where a text does not convert.
-#'
-#'   `check_parsed()`: `NULL` when every value of `names` converts to its
-#'   type and is among its choices and no group has two names given, else
-#'   the first problem as `c(kind, where, what, other)`: kind 1, a value
-#'   that does not convert (name, value), 2 a value not among the choices
-#'   (name, value), 3 two names of a group given (group, first, second).
 #'
 #'   `parsed_error()`: the error lines of the latest parse (`""` after
 #'   success and help). `parsed_help_topic()`: `"help"` or `"version"` after
@@ -77,93 +70,93 @@
 #' @export
 #' @examples
 #' suggest_name("--colum", "", "-c|--column:1 -v")
-parsed_get <- function(name) .Call(C_parsed_get, name)
+parsed_get <- function(name) .Call(C_call1, "parsed_get", name)
 
 #' @rdname parsed_get
 #' @export
-parsed_values <- function(name) .Call(C_parsed_values, name)
+parsed_values <- function(name) .Call(C_call1, "parsed_values", name)
 
 #' @rdname parsed_get
 #' @export
-parsed_flag <- function(name, absent = FALSE) .Call(C_parsed_flag, name, absent)
+parsed_flag <- function(name, absent = FALSE) .Call(C_call2, "parsed_flag", name, absent)
 
 #' @rdname parsed_get
 #' @export
-parsed_count <- function(name) .Call(C_parsed_count, name)
+parsed_count <- function(name) .Call(C_call1, "parsed_count", name)
 
-#' @rdname parsed_get
-#' @param names A character vector of names, for `parsed_counts()`.
-#' @export
-parsed_counts <- function(names) .Call(C_parsed_counts, names)
+# The count of each name, 0 for undeclared ones.
+parsed_counts <- function(names) .Call(C_call1, "parsed_counts", names)
 
 #' @rdname parsed_get
 #' @param text A character vector, for `convert_values()`.
 #' @param type `"integer"`, `"double"` or `"logical"`, for `convert_values()`.
 #' @export
-convert_values <- function(text, type) .Call(C_convert_values, text, type)
+convert_values <- function(text, type) .Call(C_call2, "convert_values", text, type)
 
-#' @rdname parsed_get
-#' @param types,choices,groups For `check_parsed()`: a type per name
-#'   (`"integer"`, `"double"`, `"logical"` or `"character"`), a list of
-#'   allowed texts (or `NULL`) per name, and a list of character vectors of
-#'   names of which at most one may have been given.
-#' @export
+# NULL when every value of `names` converts to its type (one of "integer",
+# "double", "logical", "character" per name) and is among its `choices` (a
+# list of allowed texts or NULL per name) and no group (a list of character
+# vectors of names) has two names given; else the first problem as
+# c(kind, where, what, other): kind 1, a value that does not convert (name,
+# value), 2 a value not among the choices (name, value), 3 two names of a
+# group given (group, first, second). Its native routine is what other
+# packages' code calls.
 check_parsed <- function(names, types, choices, groups) {
-  .Call(C_check_parsed, names, types, choices, groups)
+  .Call(C_call4, "check_parsed", names, types, choices, groups)
 }
 
 #' @rdname parsed_get
 #' @export
-parsed_at <- function(name, position) .Call(C_parsed_at, name, position)
+parsed_at <- function(name, position) .Call(C_call2, "parsed_at", name, position)
 
 #' @rdname parsed_get
 #' @export
-parsed_typed_name <- function(name, position) .Call(C_parsed_typed_name, name, position)
+parsed_typed_name <- function(name, position) .Call(C_call2, "parsed_typed_name", name, position)
 
 #' @rdname parsed_get
 #' @export
-parsed_error <- function() .Call(C_parsed_error)
+parsed_error <- function() .Call(C_call0, "parsed_error")
 
 #' @rdname parsed_get
 #' @export
-parsed_help_topic <- function() .Call(C_parsed_help_topic)
+parsed_help_topic <- function() .Call(C_call0, "parsed_help_topic")
 
 #' @rdname parsed_get
 #' @export
-parsed_drop <- function() invisible(.Call(C_parsed_drop))
+parsed_drop <- function() invisible(.Call(C_call0, "parsed_drop"))
 
 #' @rdname parsed_get
 #' @export
-parsed_hold <- function() invisible(.Call(C_parsed_hold))
+parsed_hold <- function() invisible(.Call(C_call0, "parsed_hold"))
 
 #' @rdname parsed_get
 #' @export
-parsed_swap <- function() .Call(C_parsed_swap)
+parsed_swap <- function() .Call(C_call0, "parsed_swap")
 
 #' @rdname parsed_get
 #' @export
-parsed_release <- function() invisible(.Call(C_parsed_release))
+parsed_release <- function() invisible(.Call(C_call0, "parsed_release"))
 
 #' @rdname parsed_get
 #' @param answer For `answer_version_once()`: `TRUE` to ask, `FALSE` to take
 #'   the request back.
 #' @export
 answer_version_once <- function(answer = TRUE) {
-  invisible(.Call(C_answer_version_once, answer))
+  invisible(.Call(C_call1, "answer_version_once", answer))
 }
 
 #' @rdname parsed_get
 #' @param quiet For `quiet_mistakes()`: `TRUE` to ask, `FALSE` to take the
 #'   request back.
 #' @export
-quiet_mistakes <- function(quiet = TRUE) invisible(.Call(C_quiet_mistakes, quiet))
+quiet_mistakes <- function(quiet = TRUE) invisible(.Call(C_call1, "quiet_mistakes", quiet))
 
 #' @rdname parsed_get
 #' @export
 suggest_name <- function(name, required = "", optional = "") {
-  .Call(C_suggest_name, name, required, optional)
+  .Call(C_call3, "suggest_name", name, required, optional)
 }
 
 #' @rdname parsed_get
 #' @export
-parsed_suggestion <- function(name) .Call(C_parsed_suggestion, name)
+parsed_suggestion <- function(name) .Call(C_call1, "parsed_suggestion", name)

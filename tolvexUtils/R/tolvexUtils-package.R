@@ -2,7 +2,7 @@
 #'
 #' The parser behind \pkg{tolvexArg}, offered to any package's C or C++ code
 #' through R's registry of C-callable routines. Its R functions
-#' [usage_line()], [usage_pieces()] and [declared_entries()] read
+#' [usage_line()] and [declared_entries()] read
 #' specification texts with the same code, [parsed_get()] and its siblings
 #' answer about the latest parse, [declare_model()] reads and checks a
 #' script's whole declarations into one model, which [model_check()] holds
@@ -101,8 +101,12 @@
 #' For native code that answers an R caller about the latest parse, the
 #' header `tolvexUtilsR.h` declares the routines behind [parsed_get()],
 #' [parsed_values()], [parsed_count()], [parsed_at()], [parsed_flag()] and
-#' [check_parsed()], registered under those names. Each takes and returns R
+#' `check_parsed`, registered under those names. Each takes and returns R
 #' objects as its R function does, so a package's own `.Call` routine can
-#' answer in one native call.
+#' answer in one native call; `check_parsed(names, types, choices, groups)`
+#' holds the parsed values to a type per name, a vector of allowed texts
+#' (or `NULL`) per name and groups of names of which at most one may be
+#' given, and returns `NULL` or the first problem, as described in the
+#' header.
 #' @useDynLib tolvexUtils, .registration = TRUE, .fixes = "C_"
 "_PACKAGE"

@@ -22,7 +22,7 @@ latest parse.}
 \code{model_check()}: \code{NULL} when the parse passes; the parse then
 answers from the model: \code{\link[=parsed_get]{parsed_get()}}, \code{\link[=parsed_values]{parsed_values()}} and
 \code{\link[=parsed_flag]{parsed_flag()}} give a variable's value for an entry the command line
-did not give, while \code{\link[=parsed_count]{parsed_count()}} and \code{\link[=parsed_counts]{parsed_counts()}} still tell
+did not give, while \code{\link[=parsed_count]{parsed_count()}} still tells
 what the command line gave. Otherwise the message of the first
 problem, such as \code{"option '-n' expects an integer, not 'x'"}, and the
 parse is dropped (as it is when the check cannot finish, out of

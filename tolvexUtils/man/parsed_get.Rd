@@ -5,9 +5,7 @@
 \alias{parsed_values}
 \alias{parsed_flag}
 \alias{parsed_count}
-\alias{parsed_counts}
 \alias{convert_values}
-\alias{check_parsed}
 \alias{parsed_at}
 \alias{parsed_typed_name}
 \alias{parsed_error}
@@ -30,11 +28,7 @@ parsed_flag(name, absent = FALSE)
 
 parsed_count(name)
 
-parsed_counts(names)
-
 convert_values(text, type)
-
-check_parsed(names, types, choices, groups)
 
 parsed_at(name, position)
 
@@ -67,16 +61,9 @@ declared name (any alias, either form of a \verb{--[no-]word} pair).}
 \item{absent}{A logical: what \code{parsed_flag()} answers for an entry that
 was not given (its opposite for the \verb{--no-} name of a pair).}
 
-\item{names}{A character vector of names, for \code{parsed_counts()}.}
-
 \item{text}{A character vector, for \code{convert_values()}.}
 
 \item{type}{\code{"integer"}, \code{"double"} or \code{"logical"}, for \code{convert_values()}.}
-
-\item{types, choices, groups}{For \code{check_parsed()}: a type per name
-(\code{"integer"}, \code{"double"}, \code{"logical"} or \code{"character"}), a list of
-allowed texts (or \code{NULL}) per name, and a list of character vectors of
-names of which at most one may have been given.}
 
 \item{position}{A whole number: a 1-based position among the values.}
 
@@ -105,20 +92,13 @@ for an operand's value or when there is none.
 After a parse that passed \code{\link[=model_check]{model_check()}}, an entry the command line
 did not give answers the value its environment variable gave, if any:
 \code{parsed_get()} and \code{parsed_values()} that text, \code{parsed_flag()} the
-text read as true or false; \code{parsed_count()}, \code{parsed_counts()} and
-\code{parsed_at()} still tell what the command line gave.
+text read as true or false; \code{parsed_count()} and \code{parsed_at()} still
+tell what the command line gave.
 
-\code{parsed_counts()}: the count of each name, \code{0} for undeclared ones.
 \code{convert_values()}: the texts as integers (whole numbers within the
 integer range), doubles (as \code{\link[=as.numeric]{as.numeric()}} reads them, without its
 warning) or logicals (\code{TRUE}, \code{true}, \code{True}, \code{T}, \code{yes}, \code{1} and the
 like for \code{FALSE}), \code{NA} where a text does not convert.
-
-\code{check_parsed()}: \code{NULL} when every value of \code{names} converts to its
-type and is among its choices and no group has two names given, else
-the first problem as \code{c(kind, where, what, other)}: kind 1, a value
-that does not convert (name, value), 2 a value not among the choices
-(name, value), 3 two names of a group given (group, first, second).
 
 \code{parsed_error()}: the error lines of the latest parse (\code{""} after
 success and help). \code{parsed_help_topic()}: \code{"help"} or \code{"version"} after

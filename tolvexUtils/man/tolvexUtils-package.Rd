@@ -8,7 +8,7 @@
 \description{
 The parser behind \pkg{tolvexArg}, offered to any package's C or C++ code
 through R's registry of C-callable routines. Its R functions
-\code{\link[=usage_line]{usage_line()}}, \code{\link[=usage_pieces]{usage_pieces()}} and \code{\link[=declared_entries]{declared_entries()}} read
+\code{\link[=usage_line]{usage_line()}} and \code{\link[=declared_entries]{declared_entries()}} read
 specification texts with the same code, \code{\link[=parsed_get]{parsed_get()}} and its siblings
 answer about the latest parse, \code{\link[=declare_model]{declare_model()}} reads and checks a
 script's whole declarations into one model, which \code{\link[=model_check]{model_check()}} holds
@@ -114,9 +114,13 @@ messages on the error stream. No other R error escapes.
 For native code that answers an R caller about the latest parse, the
 header \code{tolvexUtilsR.h} declares the routines behind \code{\link[=parsed_get]{parsed_get()}},
 \code{\link[=parsed_values]{parsed_values()}}, \code{\link[=parsed_count]{parsed_count()}}, \code{\link[=parsed_at]{parsed_at()}}, \code{\link[=parsed_flag]{parsed_flag()}} and
-\code{\link[=check_parsed]{check_parsed()}}, registered under those names. Each takes and returns R
+\code{check_parsed}, registered under those names. Each takes and returns R
 objects as its R function does, so a package's own \code{.Call} routine can
-answer in one native call.
+answer in one native call; \code{check_parsed(names, types, choices, groups)}
+holds the parsed values to a type per name, a vector of allowed texts
+(or \code{NULL}) per name and groups of names of which at most one may be
+given, and returns \code{NULL} or the first problem, as described in the
+header.
 }
 
 \author{

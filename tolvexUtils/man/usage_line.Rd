@@ -2,13 +2,10 @@
 % Please edit documentation in R/declared.R
 \name{usage_line}
 \alias{usage_line}
-\alias{usage_pieces}
 \alias{declared_entries}
 \title{Read specification texts from R}
 \usage{
 usage_line(required = "", optional = "", prog = "R", metavar = character())
-
-usage_pieces(required = "", optional = "", metavar = character())
 
 declared_entries(required = "", optional = "")
 }
@@ -30,11 +27,6 @@ aliases joined with \code{|}, operands in upper case, values as \code{VALUE}
 (\code{VALUE...} for \code{+}, \verb{[VALUE...]} for \code{*} and \code{...}, \verb{[=VALUE]} for
 \verb{?}). \code{NA} when a text is malformed (the parser then reports it).
 
-\code{usage_pieces()}: the same entries one string each, in declared order,
-as \code{usage_line()} joins them after \code{"Usage: PROG"} (\code{"[-v|--verbose]"},
-\code{"--out|-o VALUE"}): a layout that wraps or groups the line keeps each
-entry whole. \code{NA} when a text is malformed.
-
 \code{declared_entries()}: a list of equal-length vectors, one element per
 entry in declared order: \code{names} (the aliases as written, e.g.
 \code{"--out|-o"}), \code{operand}, \code{required}, \code{least} (the number of values
@@ -51,6 +43,5 @@ inspect what a script declares.
 usage_line("input --out|-o:1", "-v|--verbose -n:+ rest:*", prog = "tool")
 usage_line("src:+ dest", "--[no-]grid --color:? -o:1", prog = "tool",
            metavar = c(src = "SOURCE", "-o" = "FILE"))
-usage_pieces("input --out|-o:1", "-v|--verbose", metavar = c("--out" = "FILE"))
 str(declared_entries("input --out|-o:1", "-v"))
 }

@@ -3,6 +3,8 @@
 #include <R_ext/Rdynload.h>
 #include <R_ext/Visibility.h>
 
+#include <cstring>
+
 #include "tolvexUtils.h"
 #include "tolvexUtilsR.h"
 
@@ -14,59 +16,132 @@
 #include "model_call.h"
 #include "rcalls.h"
 
+// Every routine behind the package's own R functions, with its number of
+// arguments: the one table they are registered from. The R functions name a
+// routine by its text, so nothing else repeats this list. The queries come
+// first because the lookup runs on every answer.
+#define TOLVEXUTILS_CALLS(X) \
+  X(ask_get, 1) \
+  X(ask_count, 1) \
+  X(ask_values, 1) \
+  X(ask_at, 2) \
+  X(ask_flag, 2) \
+  X(ask_declared, 2) \
+  X(ask_texts, 4) \
+  X(usage_line, 4) \
+  X(usage_pieces, 3) \
+  X(declared_entries, 2) \
+  X(terminal_width, 0) \
+  X(completion_script, 4) \
+  X(completion_script_model, 4) \
+  X(declare_model, 1) \
+  X(model_declares, 2) \
+  X(model_check, 1) \
+  X(parsed_declared, 1) \
+  X(model_deprecations, 1) \
+  X(model_usage_line, 1) \
+  X(model_complaint, 2) \
+  X(model_help, 2) \
+  X(wrap_texts, 2) \
+  X(model_documentation, 3) \
+  X(parsed_get, 1) \
+  X(parsed_values, 1) \
+  X(parsed_flag, 2) \
+  X(parsed_count, 1) \
+  X(parsed_counts, 1) \
+  X(convert_values, 2) \
+  X(check_parsed, 4) \
+  X(parsed_error, 0) \
+  X(parsed_help_topic, 0) \
+  X(parsed_drop, 0) \
+  X(parsed_hold, 0) \
+  X(parsed_swap, 0) \
+  X(parsed_release, 0) \
+  X(parsed_at, 2) \
+  X(parsed_typed_name, 2) \
+  X(suggest_name, 3) \
+  X(parsed_suggestion, 1) \
+  X(answer_version_once, 1) \
+  X(quiet_mistakes, 1)
+
 namespace {
-
-// Routines behind the package's own R functions.
-const R_CallMethodDef callMethods[] = {
-    {"usage_line", (DL_FUNC)&usage_line, 4},
-    {"usage_pieces", (DL_FUNC)&usage_pieces, 3},
-    {"declared_entries", (DL_FUNC)&declared_entries, 2},
-    {"terminal_width", (DL_FUNC)&terminal_width, 0},
-    {"completion_script", (DL_FUNC)&completion_script, 4},
-    {"completion_script_model", (DL_FUNC)&completion_script_model, 4},
-    {"declare_model", (DL_FUNC)&declare_model, 1},
-    {"model_declares", (DL_FUNC)&model_declares, 2},
-    {"model_check", (DL_FUNC)&model_check, 1},
-    {"parsed_declared", (DL_FUNC)&parsed_declared, 1},
-    {"model_deprecations", (DL_FUNC)&model_deprecations, 1},
-    {"model_usage_line", (DL_FUNC)&model_usage_line, 1},
-    {"model_complaint", (DL_FUNC)&model_complaint, 2},
-    {"model_help", (DL_FUNC)&model_help, 2},
-    {"wrap_texts", (DL_FUNC)&wrap_texts, 2},
-    {"model_documentation", (DL_FUNC)&model_documentation, 3},
-    {"parsed_get", (DL_FUNC)&parsed_get, 1},
-    {"parsed_values", (DL_FUNC)&parsed_values, 1},
-    {"parsed_flag", (DL_FUNC)&parsed_flag, 2},
-    {"parsed_count", (DL_FUNC)&parsed_count, 1},
-    {"parsed_counts", (DL_FUNC)&parsed_counts, 1},
-    {"convert_values", (DL_FUNC)&convert_values, 2},
-    {"check_parsed", (DL_FUNC)&check_parsed, 4},
-    {"parsed_error", (DL_FUNC)&parsed_error, 0},
-    {"parsed_help_topic", (DL_FUNC)&parsed_help_topic, 0},
-    {"parsed_drop", (DL_FUNC)&parsed_drop, 0},
-    {"parsed_hold", (DL_FUNC)&parsed_hold, 0},
-    {"parsed_swap", (DL_FUNC)&parsed_swap, 0},
-    {"parsed_release", (DL_FUNC)&parsed_release, 0},
-    {"parsed_at", (DL_FUNC)&parsed_at, 2},
-    {"parsed_typed_name", (DL_FUNC)&parsed_typed_name, 2},
-    {"suggest_name", (DL_FUNC)&suggest_name, 3},
-    {"parsed_suggestion", (DL_FUNC)&parsed_suggestion, 1},
-    {"answer_version_once", (DL_FUNC)&answer_version_once, 1},
-    {"quiet_mistakes", (DL_FUNC)&quiet_mistakes, 1},
-    {"ask_texts", (DL_FUNC)&ask_texts, 4},
-    {"ask_get", (DL_FUNC)&ask_get, 1},
-    {"ask_values", (DL_FUNC)&ask_values, 1},
-    {"ask_count", (DL_FUNC)&ask_count, 1},
-    {"ask_flag", (DL_FUNC)&ask_flag, 2},
-    {"ask_at", (DL_FUNC)&ask_at, 2},
-    {"ask_declared", (DL_FUNC)&ask_declared, 2},
-    {NULL, NULL, 0}};
-
-}  // namespace
 
 // Any function pointer converts to and from this type without a warning
 // about incompatible function types; R's DL_FUNC is no such type in C++.
 typedef void (*AnyFunction)(void);
+
+struct Routine {
+  const char *name;
+  int arity;
+  AnyFunction fn;
+};
+
+#define ROUTINE(f, n) {#f, n, reinterpret_cast<AnyFunction>(&f)},
+const Routine routines[] = {TOLVEXUTILS_CALLS(ROUTINE)};
+#undef ROUTINE
+constexpr int routineCount = sizeof(routines) / sizeof(routines[0]);
+
+// The names as R's cached strings, made on the first call rather than at
+// load; R keeps one string per text, so a lookup compares pointers.
+SEXP routineNames = NULL;
+
+const Routine &routineFor(SEXP which, int arity) {
+  if (TYPEOF(which) != STRSXP || XLENGTH(which) != 1 || STRING_ELT(which, 0) == NA_STRING)
+    Rf_error("a tolvexUtils routine is named by one string");
+  if (routineNames == NULL) {
+    SEXP names = PROTECT(Rf_allocVector(STRSXP, routineCount));
+    for (int i = 0; i < routineCount; i++) SET_STRING_ELT(names, i, Rf_mkChar(routines[i].name));
+    R_PreserveObject(names);
+    routineNames = names;
+    UNPROTECT(1);
+  }
+  SEXP name = STRING_ELT(which, 0);
+  int found = -1;
+  for (int i = 0; i < routineCount && found < 0; i++)
+    if (STRING_ELT(routineNames, i) == name) found = i;
+  // A string in another encoding is a different cached string.
+  for (int i = 0; i < routineCount && found < 0; i++)
+    if (strcmp(routines[i].name, Rf_translateCharUTF8(name)) == 0) found = i;
+  if (found < 0) Rf_error("tolvexUtils has no routine '%s'", Rf_translateChar(name));
+  if (routines[found].arity != arity)
+    Rf_error("tolvexUtils routine '%s' takes %d arguments, not %d", routines[found].name,
+             routines[found].arity, arity);
+  return routines[found];
+}
+
+typedef SEXP (*Call0)(void);
+typedef SEXP (*Call1)(SEXP);
+typedef SEXP (*Call2)(SEXP, SEXP);
+typedef SEXP (*Call3)(SEXP, SEXP, SEXP);
+typedef SEXP (*Call4)(SEXP, SEXP, SEXP, SEXP);
+
+// One dispatcher per number of arguments, so that each routine is called
+// with exactly the arguments it declares.
+SEXP call0(SEXP which) {
+  return reinterpret_cast<Call0>(routineFor(which, 0).fn)();
+}
+SEXP call1(SEXP which, SEXP a) {
+  return reinterpret_cast<Call1>(routineFor(which, 1).fn)(a);
+}
+SEXP call2(SEXP which, SEXP a, SEXP b) {
+  return reinterpret_cast<Call2>(routineFor(which, 2).fn)(a, b);
+}
+SEXP call3(SEXP which, SEXP a, SEXP b, SEXP c) {
+  return reinterpret_cast<Call3>(routineFor(which, 3).fn)(a, b, c);
+}
+SEXP call4(SEXP which, SEXP a, SEXP b, SEXP c, SEXP d) {
+  return reinterpret_cast<Call4>(routineFor(which, 4).fn)(a, b, c, d);
+}
+
+const R_CallMethodDef callMethods[] = {
+    {"call0", (DL_FUNC)(AnyFunction)&call0, 1},
+    {"call1", (DL_FUNC)(AnyFunction)&call1, 2},
+    {"call2", (DL_FUNC)(AnyFunction)&call2, 3},
+    {"call3", (DL_FUNC)(AnyFunction)&call3, 4},
+    {"call4", (DL_FUNC)(AnyFunction)&call4, 5},
+    {NULL, NULL, 0}};
+
+}  // namespace
 
 // Registers each routine under its own name, so the two cannot drift apart.
 #define EXPORT(f) R_RegisterCCallable("tolvexUtils", #f, (DL_FUNC)(AnyFunction)f);
