@@ -396,14 +396,11 @@ failure_message <- function() {
   sub("^Error: ", "", sub("\n.*", "", line, useBytes = TRUE), useBytes = TRUE)
 }
 
-# A namespace loaded again starts with an empty record while the parser,
-# which outlives it, may still hold the previous instance's parse: that
-# parse is dropped, so that every query agrees nothing is parsed.
-.onLoad <- function(libname, pkgname) {
-  # A stand-in for the parser package may offer its C routines alone.
-  utils <- parent.env(topenv())
-  for (name in c("parsed_drop", "parsed_release")) {
-    forget <- get0(name, envir = utils, inherits = FALSE)
-    if (is.function(forget)) forget()
-  }
+# The parser outlives this namespace: a namespace unloaded takes its parse
+# with it, so that one loaded again, whose record starts empty, agrees with
+# every query that nothing is parsed. Doing it here rather than at load
+# keeps loading free of work.
+.onUnload <- function(libpath) {
+  parsed_drop()
+  parsed_release()
 }

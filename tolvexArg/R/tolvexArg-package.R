@@ -218,6 +218,14 @@
 #' arg_flag("--verbose")
 #' str(arg_list())
 #' @useDynLib tolvexArg, .registration = TRUE, .fixes = "C_"
-#' @import tolvexUtils
+#' @rawNamespace importFrom(tolvexUtils,
+#'   answer_version_once, ask_at, ask_count, ask_declared, ask_flag, ask_get,
+#'   ask_texts, ask_values, convert_values, declare_model, declared_entries,
+#'   model_check, model_complaint, model_completion_script, model_declares,
+#'   model_deprecations, model_documentation, model_help, model_usage_line,
+#'   parsed_at, parsed_count, parsed_declared, parsed_drop, parsed_error,
+#'   parsed_flag, parsed_get, parsed_help_topic, parsed_hold, parsed_release,
+#'   parsed_suggestion, parsed_swap, parsed_typed_name, parsed_values,
+#'   quiet_mistakes, suggest_name, terminal_width, usage_line)
 "_PACKAGE"
 

@@ -45,10 +45,13 @@ hostile_child <- function(rows, progress, reference) {
   env$bytes <- function(text) if (is.null(text)) NULL else lapply(text, charToRaw)
   env$C <- list(parse = ns$C_rarg_parse, isInit = ns$C_rarg_isInit, get = ns$C_rarg_get,
                 getPos = ns$C_rarg_getPos, present = ns$C_rarg_present)
-  # The R functions' native shortcuts, which tolvexUtils holds.
+  # The R functions' native shortcuts, which tolvexUtils holds: each called
+  # straight through its dispatcher, past any check in R.
+  utils_ns <- asNamespace("tolvexUtils")
   shortcuts <- c("texts", "get", "values", "count", "flag", "at")
-  env$A <- stats::setNames(mget(paste0("C_ask_", shortcuts), envir = asNamespace("tolvexUtils")),
-                           shortcuts)
+  env$A <- lapply(stats::setNames(paste0("ask_", shortcuts), shortcuts), function(routine) {
+    function(...) .Call(utils_ns[[paste0("C_call", ...length())]], routine, ...)
+  })
   # The lines an expression writes on the error stream.
   env$stderr_of <- function(expr) utils::capture.output(invisible(expr), type = "message")
   # Every value of a name, asked through the routine itself.

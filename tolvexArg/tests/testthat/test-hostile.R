@@ -256,28 +256,28 @@ position_rows <- lapply(positions, function(case) {
 # The R functions' shortcuts answer NULL (FALSE for the texts check) for
 # what they do not take, and the R function then takes its general path.
 declined <- list(
-  quote(.Call(A$get, NULL)), quote(.Call(A$get, 1L)), quote(.Call(A$get, character())),
-  quote(.Call(A$get, latin1("2d e9"))), quote(.Call(A$values, list("-n"))),
-  quote(.Call(A$count, factor("-n"))), quote(.Call(A$flag, "-v", "no")),
-  quote(.Call(A$flag, "-v", c(TRUE, FALSE))), quote(.Call(A$at, "-n", NULL)),
-  quote(.Call(A$at, "-n", 1.5)), quote(.Call(A$at, "-n", NA)), quote(.Call(A$at, "-n", c(1, 2))),
-  quote(.Call(A$at, "-n", 2^31)), quote(.Call(A$at, "-n", -Inf)),
-  quote(.Call(A$at, "-n", "1")), quote(.Call(A$at, latin1("2d e9"), 1L))
+  quote(A$get(NULL)), quote(A$get(1L)), quote(A$get(character())),
+  quote(A$get(latin1("2d e9"))), quote(A$values(list("-n"))),
+  quote(A$count(factor("-n"))), quote(A$flag("-v", "no")),
+  quote(A$flag("-v", c(TRUE, FALSE))), quote(A$at("-n", NULL)),
+  quote(A$at("-n", 1.5)), quote(A$at("-n", NA)), quote(A$at("-n", c(1, 2))),
+  quote(A$at("-n", 2^31)), quote(A$at("-n", -Inf)),
+  quote(A$at("-n", "1")), quote(A$at(latin1("2d e9"), 1L))
 )
 shortcut_rows <- c(
   lapply(declined, function(call) {
     row(paste(deparse(call), collapse = ""), call, check = quote(is.null(result)), checked = TRUE)
   }),
-  lapply(list(quote(.Call(A$texts, 1, "", "", NULL)), quote(.Call(A$texts, "x", "", "", NA)),
-              quote(.Call(A$texts, "x", c("", ""), "", NULL)),
-              quote(.Call(A$texts, latin1("2d e9"), "", "", NULL))), function(call) {
+  lapply(list(quote(A$texts(1, "", "", NULL)), quote(A$texts("x", "", "", NA)),
+              quote(A$texts("x", c("", ""), "", NULL)),
+              quote(A$texts(latin1("2d e9"), "", "", NULL))), function(call) {
     row(paste(deparse(call), collapse = ""), call, check = quote(result), checked = FALSE)
   }),
   list(
     row("the shortcuts answer as the routines they stand for",
-        quote(list(.Call(A$get, "-n"), .Call(A$values, "-n"), .Call(A$count, "-n"),
-                   .Call(A$flag, "-v", FALSE), .Call(A$at, "files", 2),
-                   .Call(A$texts, "x", "", "", NULL))),
+        quote(list(A$get("-n"), A$values("-n"), A$count("-n"),
+                   A$flag("-v", FALSE), A$at("files", 2),
+                   A$texts("x", "", "", NULL))),
         check = quote(result),
         checked = list("2", c("1", "2"), 2L, TRUE, "more.csv", TRUE))
   )
