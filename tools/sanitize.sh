@@ -30,6 +30,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$work/reports/
 # Test fixtures that compile code get the sanitizers too.
 export R_MAKEVARS_USER="$root/tools/sanitize.mk"
 export R_LIBS="$work/lib"
+# File and line in the reports.
+export TOLVEXUTILS_DEBUG_INFO=keep
 export NOT_CRAN=true
 
 # Built from copies, so that no sanitized object lands in the source tree

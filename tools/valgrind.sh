@@ -12,6 +12,8 @@ bash "$root/tools/install-system.sh" valgrind=valgrind
 rm -rf "$work"
 mkdir -p "$work/lib" "$work/src" "$work/logs"
 export R_LIBS="$work/lib"
+# File and line in the reports.
+export TOLVEXUTILS_DEBUG_INFO=keep
 export R_MAKEVARS_USER="$root/tools/empty.mk"
 
 # Built from copies, so that a build elsewhere in the tree cannot race it.

@@ -20,20 +20,22 @@ callback_word_variable <- "TOLVEXARG_COMPLETE_WORD"
 # `key`: the declarations as the parse reads them (the arguments of
 # read_declaration() in a list), so that the completion offers exactly what
 # the parse accepts and the script's mistakes get the same error as when it
-# parses. `commands`: the tool's commands as arg_command() reads them.
+# parses; or `decl`, the declarations already read, with `complete`, the
+# functions that complete values, keyed. `commands`: the tool's commands as
+# arg_command() reads them.
 # Interactively the variables are left alone: a console that inherited
 # one would otherwise end at the first parse.
-complete_if_asked <- function(key, commands = list()) {
+complete_if_asked <- function(key, commands = list(), decl = NULL, complete = key$complete) {
   if (interactive_session()) return(invisible())
-  answer_completion_if_asked(key, commands)
-  document_if_asked(key, commands)
+  read <- function() if (is.null(decl)) declaration(native_key(key)) else decl
+  answer_completion_if_asked(complete, commands)
+  document_if_asked(read, commands)
   shell <- Sys.getenv(completion_variable)
   if (!nzchar(shell)) return(invisible())
   if (!shell %in% completion_shells)
     arg_error(sprintf("%s must be one of %s, not '%s'", completion_variable,
                       paste0("'", completion_shells, "'", collapse = ", "), shell))
-  decl <- declaration(native_key(key))
-  cat(model_completion_script(shell, script_prog(), decl$model,
+  cat(model_completion_script(shell, script_prog(), read()$model,
                               completion_commands(commands)))
   end_script(0L)
 }
@@ -73,11 +75,11 @@ completion_model <- function(entry) {
 # one a line; nothing when it fails, takes no such entry, or answers
 # anything but text. Words holding a line break or another control
 # character could not be told apart by the shell and are left out.
-answer_completion_if_asked <- function(key, commands) {
+answer_completion_if_asked <- function(complete, commands) {
   entry <- Sys.getenv(callback_entry_variable, NA_character_)
   if (is.na(entry)) return(invisible())
   command <- Sys.getenv(callback_command_variable)
-  table <- if (nzchar(command)) commands[[command]]$complete else key$complete
+  table <- if (nzchar(command)) commands[[command]]$complete else complete
   answer <- table[[entry]]
   words <- character()
   if (is.function(answer)) {
@@ -93,13 +95,13 @@ answer_completion_if_asked <- function(key, commands) {
 doc_variable <- "TOLVEXARG_DOC"
 doc_formats <- c("man", "md", "rd")
 
-document_if_asked <- function(key, commands) {
+document_if_asked <- function(read, commands) {
   format <- Sys.getenv(doc_variable)
   if (!nzchar(format)) return(invisible())
   if (!format %in% doc_formats)
     arg_error(sprintf("%s must be one of %s, not '%s'", doc_variable,
                       paste0("'", doc_formats, "'", collapse = ", "), format))
-  decl <- declaration(native_key(key))
+  decl <- read()
   listed <- lapply(commands, function(entry) {
     list(description = entry$description %||% "", model = attr(entry, "model"))
   })

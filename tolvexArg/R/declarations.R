@@ -48,10 +48,10 @@ read_declaration <- function(required, optional, help, defaults, choices, exclus
   # What R needs of the model besides the model itself: how a parse is
   # shown, and what a version request answers.
   list(
-    model = model, version = version, prog = prog,
+    model = model, required = required, optional = optional, version = version, prog = prog,
     page = !is.null(help) || !is.null(description) || !is.null(version) || !is.null(epilog) ||
       !is.null(commands) || any(!is.na(section)) || any(!is.na(deprecated)),
-    deprecated = any(!is.na(deprecated)),
+    deprecated = any(!is.na(deprecated)), env = env,
     usage_line = model_usage_line(model)
   )
 }

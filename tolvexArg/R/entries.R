@@ -191,8 +191,45 @@ arg_option <- function(text, help = NULL, default = NULL, choices = NULL, metava
                        required = FALSE, flag = FALSE, count = FALSE, type = NULL,
                        multiple = FALSE, section = NULL, check = NULL, deprecated = NULL,
                        complete = NULL) {
-  new_entry(text, FALSE, help, default, choices, metavar, range, closed, env, dest, required,
-            flag, count, type, multiple, section, check, deprecated, complete)
+  entry <- list(text = text, operand = FALSE, help = help, default = default,
+                choices = choices, metavar = metavar, range = range, closed = closed,
+                env = env, dest = dest, required = required, flag = flag, count = count,
+                type = type, multiple = multiple, section = section, check = check,
+                deprecated = deprecated, complete = complete)
+  # Every argument of the kind it must be, in one expression without a
+  # call per argument: scripts declare their entries at every run.
+  if (!(is.character(text) && length(text) == 1L && !is.na(text) &&
+        (is.null(help) || (is.character(help) && length(help) == 1L && !is.na(help))) &&
+        (is.null(metavar) || (is.character(metavar) && length(metavar) == 1L &&
+                                !is.na(metavar))) &&
+        (is.null(env) || (is.character(env) && length(env) == 1L && !is.na(env) &&
+                            nzchar(env))) &&
+        (is.null(dest) || (is.character(dest) && length(dest) == 1L && !is.na(dest) &&
+                             nzchar(dest))) &&
+        (is.null(type) || (is.character(type) && length(type) == 1L && !is.na(type) &&
+                             nzchar(type))) &&
+        (is.null(section) || (is.character(section) && length(section) == 1L &&
+                                !is.na(section) && nzchar(section))) &&
+        (is.null(deprecated) || (is.character(deprecated) && length(deprecated) == 1L &&
+                                   !is.na(deprecated))) &&
+        (is.null(default) || (is.atomic(default) && !is.object(default) &&
+                                length(default) > 0L)) &&
+        (is.null(choices) || (is.atomic(choices) && !is.object(choices))) &&
+        (is.null(range) || (is.numeric(range) && !is.object(range) && length(range) == 2L &&
+                              !anyNA(range) && range[[1L]] <= range[[2L]])) &&
+        is.logical(closed) && !is.object(closed) && length(closed) >= 1L &&
+        length(closed) <= 2L && !anyNA(closed) && (!is.null(range) || all(closed)) &&
+        is.logical(required) && length(required) == 1L && !is.na(required) &&
+        is.logical(flag) && length(flag) == 1L && !is.na(flag) &&
+        is.logical(count) && length(count) == 1L && !is.na(count) &&
+        is.logical(multiple) && length(multiple) == 1L && !is.na(multiple) &&
+        (is.null(check) || is.function(check)) &&
+        (is.null(complete) || is.function(complete) ||
+           (is.character(complete) && !is.object(complete) && length(complete) > 0L &&
+              !anyNA(complete)))))
+    stop_entry_kind(entry)
+  class(entry) <- "tolvexArg_entry"
+  entry
 }
 
 #' @rdname arg_option
@@ -201,99 +238,61 @@ arg_operand <- function(text, help = NULL, default = NULL, choices = NULL, metav
                         range = NULL, closed = TRUE, env = NULL, dest = NULL,
                         required = TRUE, type = NULL, section = NULL, check = NULL,
                         deprecated = NULL, complete = NULL) {
-  new_entry(text, TRUE, help, default, choices, metavar, range, closed, env, dest, required,
-            type = type, section = section, check = check, deprecated = deprecated,
-            complete = complete)
+  entry <- arg_option(text, help, default, choices, metavar, range, closed, env, dest,
+                      required, type = type, section = section, check = check,
+                      deprecated = deprecated, complete = complete)
+  entry$operand <- TRUE
+  entry
 }
 
-new_entry <- function(text, operand, help, default, choices, metavar, range, closed, env,
-                      dest, required, flag = FALSE, count = FALSE, type = NULL,
-                      multiple = FALSE, section = NULL, check = NULL, deprecated = NULL,
-                      complete = NULL) {
-  check_string(text)
-  maybe_string(help, "help")
-  if (!is.null(default) && !(is.atomic(default) && !is.object(default) && length(default)))
-    stop_arg("default", "NULL or a vector of values", default)
-  if (!is.null(choices) && !(is.atomic(choices) && !is.object(choices)))
-    stop_arg("choices", "NULL or a vector of values", choices)
-  maybe_string(metavar, "metavar")
-  if (!is.null(range) && !(is.numeric(range) && !is.object(range) && length(range) == 2L &&
-                           !anyNA(range) && range[[1L]] <= range[[2L]]))
-    stop_arg("range", "NULL or two numbers, the lower one first", range)
-  if (!(is.logical(closed) && !is.object(closed) && length(closed) %in% 1:2 && !anyNA(closed)))
-    stop_arg("closed", "TRUE or FALSE, or one of them for each bound", closed)
-  if (is.null(range) && !all(closed))
+# An entry is a plain record of what was declared: scripts declare the
+# same entries at every run and in loops, so making one costs no more than
+# the checks of its arguments' kinds. What its text says (one entry, of its
+# kind, a flag or not) is judged with the others when the tool is declared,
+# where texts are also converted to the session's encoding.
+entry_fields <- c("text", "operand", "help", "default", "choices", "metavar", "range",
+                  "closed", "env", "dest", "required", "flag", "count", "type", "multiple",
+                  "section", "check", "deprecated", "complete")
+
+is_string_or_null <- function(x, nonempty = FALSE) {
+  is.null(x) || (is.character(x) && length(x) == 1L && !is.na(x) && (!nonempty || nzchar(x)))
+}
+
+is_switch <- function(x) is.logical(x) && length(x) == 1L && !is.na(x)
+
+# The first field of the wrong kind, named as the argument it came from.
+stop_entry_kind <- function(x) {
+  check_string(x$text, "text")
+  maybe_string(x$help, "help")
+  if (!is.null(x$default) && !(is.atomic(x$default) && !is.object(x$default) &&
+                               length(x$default)))
+    stop_arg("default", "NULL or a vector of values", x$default)
+  if (!is.null(x$choices) && !(is.atomic(x$choices) && !is.object(x$choices)))
+    stop_arg("choices", "NULL or a vector of values", x$choices)
+  maybe_string(x$metavar, "metavar")
+  if (!is.null(x$range) && !(is.numeric(x$range) && !is.object(x$range) &&
+                             length(x$range) == 2L && !anyNA(x$range) &&
+                             x$range[[1L]] <= x$range[[2L]]))
+    stop_arg("range", "NULL or two numbers, the lower one first", x$range)
+  if (!(is.logical(x$closed) && !is.object(x$closed) && length(x$closed) %in% 1:2 &&
+        !anyNA(x$closed)))
+    stop_arg("closed", "TRUE or FALSE, or one of them for each bound", x$closed)
+  if (is.null(x$range) && !all(x$closed))
     stop_declaration("`closed` says which bounds of `range` are allowed: give a `range`")
-  maybe_string(env, "env", nonempty = TRUE)
-  maybe_string(dest, "dest", nonempty = TRUE)
-  if (!(is.logical(required) && length(required) == 1L && !is.na(required)))
-    stop_arg("required", "TRUE or FALSE", required)
-  check_switch(flag, "flag")
-  check_switch(count, "count")
-  check_switch(multiple, "multiple")
-  maybe_string(type, "type", nonempty = TRUE)
-  maybe_string(section, "section", nonempty = TRUE)
-  if (!is.null(check) && !is.function(check)) stop_arg("check", "NULL or a function", check)
-  maybe_string(deprecated, "deprecated")
-  if (!is.null(complete) && !is.function(complete) &&
-      !(is.character(complete) && !is.object(complete) && length(complete) && !anyNA(complete)))
-    stop_arg("complete", "NULL, a file pattern, \"dir\", \"none\", words or a function",
-             complete)
-  text <- native_texts(text)
-  entries <- tryCatch(declared_entries("", text), error = function(e) NULL)
-  if (is.null(entries) || length(entries$names) != 1L)
-    stop_declaration(sprintf(
-      "`text` must be one entry, such as '-c|--column:1' or 'files:+', not '%s'", text))
-  if (entries$operand[[1L]] != operand)
-    stop_declaration(sprintf(if (operand)
-      "arg_operand() declares an operand, a name without dashes, not '%s': use arg_option()"
-      else "arg_option() declares an option, names starting with '-', not '%s': use arg_operand()",
-      text))
-  if (!operand) {
-    if (flag && !is_flag(entries))
-      stop_declaration(sprintf(
-        "'%s' takes a value, so it cannot be `flag = TRUE`: drop its ':' arity", text))
-    valued <- option_text(text, entries, flag || count || is_switch_default(default))
-    if (!identical(valued, text)) {
-      text <- valued
-      entries <- declared_entries("", text)
-    }
-  }
-  if (!is.null(check) && takes_no_value(entries))
-    stop_declaration(sprintf("`check` needs an entry that takes values, and '%s' is a flag", text))
-  structure(class = "tolvexArg_entry", list(
-    text = text, operand = operand, entries = entries, help = help, default = default,
-    choices = choices, metavar = metavar, range = range, closed = closed, env = env,
-    dest = dest, required = required, flag = flag, count = count, type = type,
-    multiple = multiple, section = section, check = check, deprecated = deprecated,
-    complete = complete
-  ))
-}
-
-entry_fields <- c("text", "operand", "entries", "help", "default", "choices", "metavar",
-                  "range", "closed", "env", "dest", "required", "flag", "count", "type",
-                  "multiple", "section", "check", "deprecated", "complete")
-
-# An option written by its names alone takes one value unless it is a
-# switch (`flag`, `count`, a default of TRUE or FALSE): what users of other
-# parsers expect of "-c|--column". An arity written out (":1", ":+", ":?")
-# and a "--[no-]word" pair keep their meaning.
-option_text <- function(text, entries, switch) {
-  if (switch || grepl(":", text, fixed = TRUE) || entries$negatable[[1L]]) return(text)
-  paste0(text, ":1")
+  maybe_string(x$env, "env", nonempty = TRUE)
+  maybe_string(x$dest, "dest", nonempty = TRUE)
+  if (!is_switch(x$required)) stop_arg("required", "TRUE or FALSE", x$required)
+  for (arg in c("flag", "count", "multiple")) check_switch(x[[arg]], arg)
+  maybe_string(x$type, "type", nonempty = TRUE)
+  maybe_string(x$section, "section", nonempty = TRUE)
+  if (!is.null(x$check) && !is.function(x$check)) stop_arg("check", "NULL or a function", x$check)
+  maybe_string(x$deprecated, "deprecated")
+  stop_arg("complete", "NULL, a file pattern, \"dir\", \"none\", words or a function",
+           x$complete)
 }
 
 check_switch <- function(x, arg) {
-  if (!(is.logical(x) && length(x) == 1L && !is.na(x))) stop_arg(arg, "TRUE or FALSE", x)
-}
-
-is_switch_default <- function(default) {
-  is.logical(default) && length(default) == 1L && !is.na(default)
-}
-
-is_flag <- function(entries) {
-  !entries$operand[[1L]] && entries$least[[1L]] == 0L && !entries$unbounded[[1L]] &&
-    !entries$optional_value[[1L]]
+  if (!is_switch(x)) stop_arg(arg, "TRUE or FALSE", x)
 }
 
 # An entry is made again from its fields, so that one altered after it was
@@ -303,20 +302,18 @@ checked_entry <- function(x, label, where = "arg_parse()") {
     stop_declaration(sprintf(paste(
       "argument %s of %s must be an entry made by arg_option() or arg_operand(),",
       "not %s"), label, where, describe_value(x)))
-  if (!is.list(x) || !identical(names(x), entry_fields) ||
-      !(is.logical(x$operand) && length(x$operand) == 1L && !is.na(x$operand)))
+  if (!is.list(x) || !identical(names(x), entry_fields) || !is_switch(x$operand))
     stop_declaration(sprintf("argument %s of %s is a malformed entry", label, where))
-  tryCatch(
-    new_entry(x$text, x$operand, x$help, x$default, x$choices, x$metavar, x$range, x$closed,
-              x$env, x$dest, x$required, x$flag, x$count, x$type, x$multiple, x$section,
-              x$check, x$deprecated, x$complete),
-    error = function(e) stop_declaration(sprintf(
-      "argument %s of %s is a malformed entry: %s", label, where, conditionMessage(e))))
+  fields <- unclass(x)
+  fields$operand <- NULL
+  remade <- tryCatch(do.call(arg_option, fields), error = function(e) stop_declaration(sprintf(
+    "argument %s of %s is a malformed entry: %s", label, where, conditionMessage(e))))
+  remade$operand <- x$operand
+  remade
 }
 
 maybe_string <- function(x, arg, nonempty = FALSE) {
-  if (!is.null(x) && !(is.character(x) && length(x) == 1L && !is.na(x) &&
-                       (!nonempty || nzchar(x))))
+  if (!is_string_or_null(x, nonempty))
     stop_arg(arg, sprintf("NULL or a single %sstring", if (nonempty) "non-empty " else "non-NA "),
              x)
 }
@@ -333,31 +330,61 @@ print.tolvexArg_entry <- function(x, ...) {
 arg_parse <- function(..., args = arg_args(), exclusive = NULL,
                       one_of = NULL, description = NULL, version = NULL, usage = NULL,
                       prog = NULL, epilog = NULL, commands = NULL) {
-  entries <- checked_entries(list(...), "arg_parse()")
-  form <- two_text_form(entries)
-  groups <- named_groups(exclusive, one_of, c(form$names, if (!is.null(commands)) "command"))
-  form$section <- page_order(form, description, version, epilog)
-  if (!is.null(commands))
+  if (!is.null(commands)) {
+    entries <- checked_entries(list(...), "arg_parse()")
+    form <- two_text_form(entries)
+    groups <- named_groups(exclusive, one_of, c(form$names, "command"))
+    form$section <- page_order(form, description, version, epilog)
     return(parse_commands(entries, form, commands, args, exclusive, one_of, description,
                           version, prog, epilog, usage, groups))
-  if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
-  parsed_ok <- arg_init(args, form$required, form$optional, usage, form$help, form$defaults,
-                        form$choices, exclusive, form$metavar, description, version,
-                        prog = prog, epilog = epilog, range = form$range, env = form$env,
-                        one_of = one_of, section = form$section, deprecated = form$deprecated,
-                        complete = form$complete, type = form$type, count = form$count,
-                        multiple = form$multiple)
-  if (!isTRUE(parsed_ok)) return(invisible(NULL))
-  entry_checks_passed(entries, form)
-  c(entry_values(entries, form), group_values(groups))
+  }
+  entries <- list(...)
+  dispatched <- !is.null(commanded$stage)
+  awaited <- dispatched && awaiting_command_parse()
+  if (awaited && missing(args)) args <- commanded$rest
+  if (dispatched && is.null(prog)) prog <- level_prog(awaited)
+  decl <- entries_declaration(entries, exclusive, one_of, description, version, prog, epilog)
+  complete_if_asked(NULL, decl = decl, complete = entry_completions(entries, decl$keys))
+  check_args(args)
+  if (!is.null(usage)) check_string(usage)
+  status <- parse_declared(native_texts(args), native_texts(usage), decl, TRUE, dispatched,
+                           awaited)
+  if (!isTRUE(init_answer(status))) return(invisible(NULL))
+  # The checks of this call's entries: a cached declaration may hold
+  # functions of an earlier one.
+  if (decl$checked) entry_checks_passed(entries, decl)
+  model_values(decl$model)
 }
 
-# Each entry's value as the latest parse answers it, by its name in the
-# result.
-entry_values <- function(entries, form) {
-  values <- lapply(seq_along(entries), function(k) entry_value(entries[[k]], form$keys[[k]]))
-  names(values) <- form$names
-  values
+# The model of entries declared one call each, read in one native call and
+# kept while the same entries are declared again (scripts and tests parse
+# in loops): functions among them are compared without their environments,
+# so a check written inline does not make every call read them anew.
+entries_declaration <- function(entries, exclusive, one_of, description, version, prog,
+                                epilog) {
+  key <- list(entries, exclusive, one_of, description, version, prog, epilog)
+  if (identical(parsed$decl_key, key, ignore.environment = TRUE)) return(parsed$decl_read)
+  entries <- checked_entries(entries, "arg_parse()")
+  check_groups(exclusive, "exclusive")
+  check_groups(one_of, "one_of")
+  if (!is.null(description)) check_string(description)
+  if (!is.null(version)) check_string(version)
+  if (!is.null(epilog)) check_string(epilog)
+  if (is.null(prog)) prog <- script_prog() else check_prog(prog)
+  declared <- declare_entries(entries, exclusive, one_of, description, version, prog, epilog)
+  if (is.character(declared)) stop_declaration(declared)
+  given <- function(field) any(!vapply(entries, function(entry) is.null(entry[[field]]), NA))
+  deprecated <- given("deprecated")
+  decl <- list(
+    model = declared$model, required = declared$required, optional = declared$optional,
+    keys = declared$keys, version = version, prog = prog,
+    page = given("help") || given("section") || deprecated || !is.null(description) ||
+      !is.null(version) || !is.null(epilog),
+    deprecated = deprecated, usage_line = model_usage_line(declared$model),
+    checked = given("check"), env = entry_variables(entries, declared$keys))
+  parsed$decl_key <- key
+  parsed$decl_read <- decl
+  decl
 }
 
 checked_entries <- function(entries, where) {
@@ -367,6 +394,20 @@ checked_entries <- function(entries, where) {
                                   if (!is.null(labels) && nzchar(labels[[k]]))
                                     sprintf("'%s'", labels[[k]]) else k, where)
   entries
+}
+
+entry_variables <- function(entries, keys) {
+  env <- vapply(entries, function(entry) entry$env %||% NA_character_, "")
+  given <- !is.na(env)
+  if (any(given)) named(env[given], keys[given])
+}
+
+# The functions that complete entries' values, keyed as the completion
+# script names them.
+entry_completions <- function(entries, keys) {
+  complete <- lapply(entries, `[[`, "complete")
+  given <- !vapply(complete, is.null, NA)
+  if (any(given)) named(complete[given], keys[given])
 }
 
 # A tool with commands: the global options before the command word, then
@@ -381,11 +422,11 @@ parse_commands <- function(entries, form, commands, args, exclusive, one_of, des
   collect <- function(own) {
     levels[[length(levels) + 1L]] <<- if (is.null(own)) {
       entry_checks_passed(entries, form)
-      c(entry_values(entries, form), group_values(groups))
+      c(model_values(NULL, form$results), group_values(groups))
     } else {
       own <- attr(own, "entries")
       entry_checks_passed(own$entries, own)
-      c(entry_values(own$entries, own), group_values(own$groups))
+      c(model_values(NULL, own$results), group_values(own$groups))
     }
   }
   path <- dispatch_tool(table, args, form$required, form$optional, form$help, form$defaults,
@@ -483,22 +524,17 @@ command_of_entries <- function(command, path, taken) {
   fields <- fields[!vapply(fields, is.null, NA)]
   entry <- command_entry(fields, path, sub, brief = command$help)
   attr(entry, "entries") <- list(entries = checked, keys = own$keys, names = own$names,
-                                 groups = groups)
+                                 results = own$results, groups = groups)
   entry
 }
 
 # The entries as arg_init() takes them: the two texts, and each declaration
-# keyed by the entry's first name (a pair's positive one).
+# keyed by the entry's first name (a pair's positive one), as the model
+# derives them.
 two_text_form <- function(entries) {
-  keys <- vapply(entries, function(entry) {
-    expand_pair(entry_names(entry$entries$names)[[1L]])[[1L]]
-  }, "")
-  names <- vapply(entries, result_name, "")
-  twice <- anyDuplicated(names)
-  if (twice)
-    stop_declaration(sprintf(
-      "entries '%s' and '%s' both give the name '%s' in the result: give one a `dest`",
-      entries[[match(names[[twice]], names)]]$text, entries[[twice]]$text, names[[twice]]))
+  declared <- declare_entries(entries)
+  if (is.character(declared)) stop_declaration(declared)
+  keys <- declared$keys
   field <- function(name, list = FALSE) {
     values <- lapply(entries, `[[`, name)
     given <- !vapply(values, is.null, NA)
@@ -506,62 +542,21 @@ two_text_form <- function(entries) {
     values <- named(values[given], keys[given])
     if (list) values else unlist(values)
   }
-  required <- vapply(entries, `[[`, NA, "required")
-  texts <- vapply(entries, `[[`, "", "text")
-  # Operands fill in declared order: an optional one of one value before a
-  # required one is written among the required ones as "name:?", which
-  # takes a word only when enough remain for the required ones after it.
-  operand <- vapply(entries, `[[`, NA, "operand")
-  single <- vapply(entries, function(entry) {
-    shape <- entry$entries
-    !shape$unbounded && !shape$optional_value && shape$least == 1L
-  }, NA)
-  later_required <- rev(cumsum(rev(operand & required))) - (operand & required) > 0L
-  placed <- operand & !required & single & later_required
-  texts[placed] <- paste0(vapply(entries[placed], function(entry) entry$entries$names, ""), ":?")
-  required <- required | placed
   switched <- function(name) {
     on <- vapply(entries, function(entry) isTRUE(entry[[name]]), NA)
     if (any(on)) keys[on]
   }
-  form <- list(required = paste(texts[required], collapse = " "),
-       optional = paste(texts[!required], collapse = " "),
+  list(required = declared$required, optional = declared$optional,
        help = field("help"), defaults = field("default", TRUE),
-       choices = field("choices", TRUE), metavar = placeholders(entries, keys),
-       range = entry_ranges(entries, keys), env = field("env"), keys = keys, names = names,
-       type = field("type"), count = switched("count"), multiple = switched("multiple"),
-       deprecated = field("deprecated"), complete = field("complete", TRUE),
+       choices = field("choices", TRUE),
+       metavar = if (length(declared$metavar)) declared$metavar,
+       range = entry_ranges(entries, keys), env = field("env"), keys = keys,
+       names = declared$names, type = field("type"), count = switched("count"),
+       multiple = switched("multiple"), deprecated = field("deprecated"),
+       complete = field("complete", TRUE),
        sections = named(vapply(entries, function(entry) entry$section %||% NA_character_, ""),
                         keys),
-       # The texts list the required entries first; the page keeps
-       # declared order.
-       reordered = !identical(c(which(required), which(!required)), seq_along(entries)))
-  if (sum(operand) > 1L) operands_told_apart(entries, form, texts, placed)
-  form
-}
-
-# Operands that the parser could not tell apart on a command line (two of
-# any number, anything after a remainder, a remainder after an operand
-# that is there or not) are the script's mistake, named as the script
-# wrote them.
-operands_told_apart <- function(entries, form, texts, placed) {
-  problem <- tryCatch({
-    declared_entries(form$required, form$optional)
-    NULL
-  }, error = function(e) conditionMessage(e))
-  if (is.null(problem)) return(invisible())
-  at <- match(sub("^.*: ", "", problem), texts)
-  if (is.na(at)) stop_declaration(problem)
-  later <- vapply(entries, function(entry) entry$operand && entry$entries$remainder, NA)
-  later[[at]] <- FALSE
-  if (placed[[at]] && any(later))
-    stop_declaration(sprintf(paste(
-      "operand '%s' is optional before a required one, so where the remainder '%s' starts",
-      "would depend on how many words follow: make one of them an option"),
-      entries[[at]]$text, entries[[which(later)[[1L]]]]$text))
-  stop_declaration(sprintf(
-    "operand '%s' leaves no way to tell which words belong to the operands after it",
-    entries[[at]]$text))
+       reordered = declared$reordered, results = named(declared$names, keys))
 }
 
 # Each range keyed as `range` of arg_init() takes it: `c(low, high)`, or
@@ -573,55 +568,6 @@ entry_ranges <- function(entries, keys) {
     if (all(entry$closed)) entry$range else list(entry$range, closed = entry$closed)
   })
   named(ranges, keys[ranged])
-}
-
-# Each option's placeholder: its `metavar`, else made from its first long
-# name (else its first name) as peers make it: "--count-file" gives
-# "COUNT_FILE". Operands show their names in upper case already.
-placeholders <- function(entries, keys) {
-  words <- vapply(entries, function(entry) {
-    if (!is.null(entry$metavar)) return(entry$metavar)
-    shape <- entry$entries
-    if (entry$operand || is_flag(shape)) return(NA_character_)
-    names <- entry_names(shape$names)[[1L]]
-    long <- names[startsWith(names, "--")]
-    name <- sub("^-+", "", if (length(long)) long[[1L]] else names[[1L]], useBytes = TRUE)
-    gsub("-", "_", toupper(name), fixed = TRUE)
-  }, "")
-  given <- !is.na(words)
-  if (any(given)) named(words[given], keys[given])
-}
-
-# The first long name, else the first name, without dashes and with `-`
-# turned into `_`; a pair by its word.
-result_name <- function(entry) {
-  if (!is.null(entry$dest)) return(entry$dest)
-  names <- entry_names(entry$entries$names)[[1L]]
-  long <- names[startsWith(names, "--")]
-  name <- if (length(long)) long[[1L]] else names[[1L]]
-  name <- sub("^\\[no-\\]", "", sub("^-+", "", name, useBytes = TRUE), useBytes = TRUE)
-  gsub("-", "_", name, fixed = TRUE, useBytes = TRUE)
-}
-
-entry_value <- function(entry, key) {
-  shape <- entry$entries
-  declared <- parsed_declared(key)
-  # A counted flag answers how often it was given.
-  if (isTRUE(declared$count)) return(arg_get(key))
-  if (is_flag(shape)) return(arg_flag(key))
-  # Absent from the command line, the value is that of its variable, if
-  # any, else its default (NaN among them).
-  if (!arg_present(key) && identical(parsed_get(key), NA_character_) &&
-      is.null(declared$default))
-    return(NULL)
-  if (isTRUE(declared$multiple)) return(arg_values(key))
-  if (shape$optional_value || (!shape$unbounded && shape$least == 1L)) return(arg_get(key))
-  values <- arg_values(key)
-  # As arg_get() takes a repeated option: its last occurrence.
-  keep <- shape$least
-  if (!shape$operand && !shape$unbounded && !shape$remainder && length(values) > keep)
-    values <- values[seq.int(length(values) - keep + 1L, length(values))]
-  values
 }
 
 # The names of each entry ("-o|--out" gives "-o", "--out"). Names are

@@ -222,16 +222,12 @@ arg_try <- function(args = arg_args(), required = "",
   if (!plain) {
     # Named as the parse will name it: the command's program while it is
     # awaited, else the script's own.
-    if (dispatched && is.null(prog)) prog <- if (awaited) commanded$prog else script_name()
+    if (dispatched && is.null(prog)) prog <- level_prog(awaited)
     decl <- declaration(list(required, optional, help, defaults, choices, exclusive, metavar,
                              description, version, prog, epilog, range, env, one_of,
                              section = section, deprecated = deprecated, complete = complete,
                              type = type, count = count, multiple = multiple))
-    if (dispatched) command_level_args(awaited)
-    quiet <- parse_quietly(deferred)
-    status <- declared_parse(args, required, optional, usage, decl, quiet, !is.null(deferred))
-    if (quiet && status == ARG_USAGE && is.null(deferred)) cat(parsed$report, file = stderr())
-    return(status)
+    return(parse_declared(args, usage, decl, deferred, dispatched, awaited))
   }
   if (dispatched) command_level_args(awaited)
   quiet <- parse_quietly(deferred)
@@ -253,6 +249,22 @@ arg_try <- function(args = arg_args(), required = "",
     keep_mistake(parsed_error())
     if (is.null(deferred)) cat(parsed$report, file = stderr())
   }
+  status
+}
+
+# The program's name in a parse made during a dispatch: the command's while
+# its parse is awaited, else the script's own.
+level_prog <- function(awaited) if (awaited) commanded$prog else script_name()
+
+# A parse against declarations already read (`decl`); the arguments are
+# checked. `deferred`: arg_init() prints help and mistakes only once no
+# handler took them.
+parse_declared <- function(args, usage, decl, deferred, dispatched, awaited) {
+  if (dispatched) command_level_args(awaited)
+  quiet <- parse_quietly(deferred)
+  status <- declared_parse(args, decl$required, decl$optional, usage, decl, quiet,
+                           !is.null(deferred))
+  if (quiet && status == ARG_USAGE && is.null(deferred)) cat(parsed$report, file = stderr())
   status
 }
 
@@ -373,9 +385,14 @@ arg_init <- function(args = arg_args(), required = "",
   if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
   # A mistake is printed once no handler takes it: the parse keeps it.
   parsed$deferred <- TRUE
-  status <- arg_try(args, required, optional, usage, help, defaults, choices,
-                    exclusive, metavar, description, version, prog, epilog, range, env, one_of,
-                    section, deprecated, complete, type, count, multiple)
+  init_answer(arg_try(args, required, optional, usage, help, defaults, choices,
+                      exclusive, metavar, description, version, prog, epilog, range, env,
+                      one_of, section, deprecated, complete, type, count, multiple))
+}
+
+# What arg_init() makes of a parse's status: TRUE when it matched; help
+# shown or a mistake reported (unless a handler takes them) otherwise.
+init_answer <- function(status) {
   if (status == ARG_OK) {
     show_sources_if_asked()
     return(invisible(TRUE))

@@ -147,9 +147,7 @@ shown_value <- function(value) {
 # ": VAR" for the variable declared for any of the aliases, when the
 # declarations at hand name it.
 variable_of <- function(aliases) {
-  key <- parsed$decl_key
-  if (is.null(key) || !identical(parsed$decl_read, parsed$decl)) return("")
-  env <- key[[13L]]
+  env <- parsed$decl$env
   variable <- env[intersect(names(env), aliases)]
   if (length(variable)) paste0(": ", variable[[1L]]) else ""
 }

@@ -190,3 +190,88 @@ complete_kind <- function(x) {
   }
   c("words", x)
 }
+
+#' Entries declared one record each
+#'
+#' `declare_entries()` builds the model of a tool from its entries, each
+#' declared by a record of its own (what `arg_option()` of tolvexArg makes),
+#' in one native call: the texts the parser reads, each entry's name for
+#' queries and in the list of values, and its placeholder are all derived
+#' from the records. `model_values()` reads every value of the latest parse
+#' into one named list.
+#'
+#' @param entries A list of records, each a list with the fields `text` (one
+#'   entry in the grammar of the specification texts), `operand`, `help`,
+#'   `default`, `choices`, `metavar`, `range`, `closed`, `env`, `dest`,
+#'   `required`, `flag`, `count`, `type`, `multiple`, `section`, `check`
+#'   (only whether it is `NULL` matters), `deprecated` and `complete`, each as
+#'   [declare_model()] takes it for one entry. An option written by its names
+#'   alone takes one value unless `flag`, `count` or a default of `TRUE` or
+#'   `FALSE` makes it a switch.
+#' @param exclusive,one_of,description,version,prog,epilog As for
+#'   [declare_model()]; a group given a name (`list(format = c("--json",
+#'   "--csv"))`) has an element of that name in the list of values.
+#' @param reserved A character vector: names the list of values keeps for
+#'   itself, which no entry may give.
+#' @param where A single string put before every message, such as
+#'   `"command 'add': "`.
+#'
+#' @return `declare_entries()`: a list of `model` (as [declare_model()]
+#'   returns it), `required` and `optional` (the texts), `keys` and `names`
+#'   (per entry, its name for queries and in the list of values),
+#'   `metavar` (the placeholders, keyed) and `reordered` (whether the texts
+#'   list the entries in another order than declared); or, when the
+#'   declarations are refused, a single string saying why.
+#'
+#'   `model_values()`: a named list, each entry's value under its name (a
+#'   flag `TRUE` or `FALSE`, a counted one an integer, an entry of one value
+#'   at a time that value, any other every value, typed; `NULL` when absent
+#'   with no variable and no default), then each named group's member given
+#'   without its dashes (`NULL` when none was).
+#' @export
+#' @examples
+#' records <- list(
+#'   list(text = "-n|--count", operand = FALSE, help = "how many", default = 3L,
+#'        choices = NULL, metavar = NULL, range = NULL, closed = TRUE, env = NULL,
+#'        dest = NULL, required = FALSE, flag = FALSE, count = FALSE, type = NULL,
+#'        multiple = FALSE, section = NULL, check = NULL, deprecated = NULL,
+#'        complete = NULL))
+#' declared <- declare_entries(records)
+#' declared$optional
+declare_entries <- function(entries, exclusive = NULL, one_of = NULL, description = NULL,
+                            version = NULL, prog = "R", epilog = NULL, reserved = NULL,
+                            where = "") {
+  field <- function(name) lapply(entries, `[[`, name)
+  defaults <- in_session(field("default"))
+  choices <- in_session(field("choices"))
+  given <- !vapply(choices, is.null, NA)
+  types <- character(length(choices))
+  types[given] <- choice_types(choices[given])
+  shown <- shown_defaults(defaults)
+  texts <- choice_texts(choices)
+  records <- vector("list", length(entries))
+  for (k in seq_along(entries)) {
+    entry <- in_session(unclass(entries[[k]]))
+    range <- entry$range
+    if (!is.null(range) && !all(entry$closed)) range <- list(range, closed = entry$closed)
+    records[[k]] <- list(
+      entry$text, entry$operand, entry$help, defaults[[k]], shown[[k]], texts[[k]],
+      if (given[[k]]) types[[k]], entry$metavar, range, entry$env, entry$dest, entry$required,
+      entry$flag, entry$count, entry$type, entry$multiple, entry$section, !is.null(entry$check),
+      entry$deprecated, if (!is.null(entry$complete)) complete_kind(entry$complete))
+  }
+  .Call(C_call2, "declare_entries", records, list(
+    in_session(exclusive), in_session(one_of), in_session(description), in_session(version),
+    in_session(prog), in_session(epilog), reserved, where))
+}
+
+#' @rdname declare_entries
+#' @param model The `model` of `declare_entries()` or what [declare_model()]
+#'   returned, against which the latest parse was checked ([model_check()]);
+#'   `NULL` for the model of the latest checked parse, whichever it is.
+#' @param results `NULL`, or a character vector of the entries' names in the
+#'   list, keyed by any name of each, in place of those the model holds.
+#' @export
+model_values <- function(model, results = NULL) {
+  .Call(C_call2, "model_values", model, results)
+}

@@ -27,6 +27,7 @@
   X(ask_at, 2) \
   X(ask_flag, 2) \
   X(ask_declared, 2) \
+  X(model_values, 2) \
   X(ask_texts, 4) \
   X(usage_line, 4) \
   X(usage_pieces, 3) \
@@ -35,6 +36,7 @@
   X(completion_script, 4) \
   X(completion_script_model, 4) \
   X(declare_model, 1) \
+  X(declare_entries, 2) \
   X(model_declares, 2) \
   X(model_check, 1) \
   X(parsed_declared, 1) \

@@ -4,6 +4,8 @@
 // destructor is left on the stack.
 #include "model_call.h"
 
+#include "core/entry_form.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -296,6 +298,99 @@ DeclarationInput inputOf(SEXP declaration) {
   return input;
 }
 
+
+// Where the R side puts each field of an entry's record.
+enum RecordField {
+  rText, rOperand, rHelp, rDefault, rShown, rChoices, rChoiceType, rMetavar, rRange, rEnv,
+  rDest, rRequired, rFlag, rCount, rType, rMultiple, rSection, rChecked, rDeprecated,
+  rComplete, rRecordFieldCount
+};
+
+// Where the R side puts each part of what a tool declares besides its
+// entries.
+enum ToolField {
+  tExclusive, tOneOf, tDescription, tVersion, tProg, tEpilog, tReserved, tWhere,
+  tToolFieldCount
+};
+
+bool isTrue(SEXP x) {
+  return TYPEOF(x) == LGLSXP && XLENGTH(x) == 1 && LOGICAL(x)[0] == TRUE;
+}
+
+// The labels of a list of groups ("" where a group has none).
+std::vector<std::string> labelsOf(SEXP groups) {
+  std::vector<std::string> labels;
+  if (TYPEOF(groups) != VECSXP) return labels;
+  SEXP names = Rf_getAttrib(groups, R_NamesSymbol);
+  for (R_xlen_t i = 0; i < XLENGTH(groups); ++i) labels.push_back(keyOf(names, i));
+  return labels;
+}
+
+// Fields of the wrong kind read as not given: the R side has checked them.
+tolvex::EntryRecord recordOf(SEXP x) {
+  tolvex::EntryRecord record;
+  auto part = [&](RecordField field) { return VECTOR_ELT(x, field); };
+  record.text = optionalText(part(rText)).value_or("");
+  record.operand = isTrue(part(rOperand));
+  record.help = optionalText(part(rHelp));
+  if (part(rDefault) != R_NilValue) record.defaultValue = defaultOf(part(rDefault), part(rShown));
+  if (part(rChoices) != R_NilValue || part(rChoiceType) != R_NilValue)
+    record.choices = choicesOf(part(rChoices), optionalText(part(rChoiceType)).value_or(""));
+  record.metavar = optionalText(part(rMetavar));
+  if (part(rRange) != R_NilValue) record.range = rangeOf(part(rRange));
+  record.env = optionalText(part(rEnv));
+  record.dest = optionalText(part(rDest));
+  record.required = isTrue(part(rRequired));
+  record.flag = isTrue(part(rFlag));
+  record.count = isTrue(part(rCount));
+  record.type = optionalText(part(rType));
+  record.multiple = isTrue(part(rMultiple));
+  record.section = optionalText(part(rSection));
+  record.checked = isTrue(part(rChecked));
+  record.deprecated = optionalText(part(rDeprecated));
+  if (part(rComplete) != R_NilValue) record.complete = completeOf(part(rComplete));
+  return record;
+}
+
+tolvex::ToolRecord toolOf(SEXP x) {
+  tolvex::ToolRecord tool;
+  auto part = [&](ToolField field) { return VECTOR_ELT(x, field); };
+  tool.exclusive = groupsOf(part(tExclusive));
+  tool.oneOf = groupsOf(part(tOneOf));
+  tool.exclusiveLabels = labelsOf(part(tExclusive));
+  tool.oneOfLabels = labelsOf(part(tOneOf));
+  tool.description = optionalText(part(tDescription));
+  tool.version = optionalText(part(tVersion));
+  tool.prog = optionalText(part(tProg)).value_or("R");
+  tool.epilog = optionalText(part(tEpilog));
+  tool.reserved = texts(part(tReserved));
+  tool.where = optionalText(part(tWhere)).value_or("");
+  return tool;
+}
+
+struct DeclaredEntries {
+  Handle model;
+  tolvex::EntryForm form;
+};
+
+DeclaredEntries *buildFromEntries(SEXP records, SEXP tool, std::string *&error) noexcept {
+  try {
+    std::vector<tolvex::EntryRecord> read;
+    read.reserve(static_cast<std::size_t>(XLENGTH(records)));
+    for (R_xlen_t i = 0; i < XLENGTH(records); ++i)
+      read.push_back(recordOf(VECTOR_ELT(records, i)));
+    auto declared = std::make_unique<DeclaredEntries>();
+    declared->form = tolvex::formEntries(read, toolOf(tool));
+    declared->model = Model::build(declared->form.input);
+    return declared.release();
+  } catch (const tolvex::DeclarationError &refused) {
+    error = new (std::nothrow) std::string(refused.what());
+  } catch (...) {
+    error = nullptr;
+  }
+  return nullptr;
+}
+
 // Heap-held so that nothing with a destructor outlives this function on
 // the stack; `error` is set instead when the declarations are refused.
 Handle *build(SEXP declaration, std::string *&error) noexcept {
@@ -329,6 +424,43 @@ std::shared_ptr<const tolvex::Model> sharedModelOf(SEXP x) noexcept {
   return *static_cast<Handle *>(R_ExternalPtrAddr(x));
 }
 
+namespace {
+
+// The message of a refused declaration as an R string; no message means
+// memory ran out.
+SEXP refusal(std::string *error) {
+  if (!error) Rf_error("out of memory while reading the declarations");
+  SEXP message = PROTECT(Rf_allocVector(STRSXP, 1));
+  // Leaks the message only if R cannot allocate it.
+  SET_STRING_ELT(message, 0, Rf_mkCharLenCE(error->data(), static_cast<int>(error->size()),
+                                            CE_NATIVE));
+  delete error;
+  UNPROTECT(1);
+  return message;
+}
+
+void dropDeclared(SEXP keeper) {
+  delete static_cast<DeclaredEntries *>(R_ExternalPtrAddr(keeper));
+  R_ClearExternalPtr(keeper);
+}
+
+SEXP textVector(const std::vector<std::string> &from) {
+  SEXP vector = PROTECT(Rf_allocVector(STRSXP, static_cast<R_xlen_t>(from.size())));
+  for (std::size_t i = 0; i < from.size(); ++i)
+    SET_STRING_ELT(vector, static_cast<R_xlen_t>(i), mkText(from[i]));
+  UNPROTECT(1);
+  return vector;
+}
+
+SEXP pointerTo(Handle *handle) {
+  SEXP pointer = PROTECT(R_MakeExternalPtr(handle, tag(), R_NilValue));
+  R_RegisterCFinalizerEx(pointer, finalize, TRUE);
+  UNPROTECT(1);
+  return pointer;
+}
+
+}  // namespace
+
 // `declaration`: the parts in the order of Field. Returns the model, or the
 // message of the first mistake found in the declarations as a string.
 SEXP declare_model(SEXP declaration) {
@@ -336,20 +468,57 @@ SEXP declare_model(SEXP declaration) {
     Rf_error("`declaration` must be a list of %d parts", static_cast<int>(kFieldCount));
   std::string *error = nullptr;
   Handle *handle = build(declaration, error);
-  if (!handle) {
-    if (!error) Rf_error("out of memory while reading the declarations");
-    SEXP message = PROTECT(Rf_allocVector(STRSXP, 1));
-    // Leaks the message only if R cannot allocate it.
-    SET_STRING_ELT(message, 0, Rf_mkCharLenCE(error->data(), static_cast<int>(error->size()),
-                                              CE_NATIVE));
-    delete error;
-    UNPROTECT(1);
-    return message;
+  if (!handle) return refusal(error);
+  return pointerTo(handle);
+}
+
+// The records of arg_option() and arg_operand() (fields in the order of
+// RecordField) and the tool's other declarations (ToolField), built into a
+// model in one call. Returns list(model, required, optional, keys, names,
+// metavar, reordered): the texts the parser reads, each entry's query
+// name and name in the list of values, the placeholders by key, and
+// whether the page lists the entries in another order than the texts; or
+// the message of the first mistake found as a string.
+SEXP declare_entries(SEXP records, SEXP tool) {
+  if (TYPEOF(records) != VECSXP) Rf_error("`records` must be a list");
+  for (R_xlen_t i = 0; i < XLENGTH(records); ++i) {
+    SEXP record = VECTOR_ELT(records, i);
+    if (TYPEOF(record) != VECSXP || XLENGTH(record) != rRecordFieldCount)
+      Rf_error("each record must be a list of %d fields", static_cast<int>(rRecordFieldCount));
   }
-  SEXP pointer = PROTECT(R_MakeExternalPtr(handle, tag(), R_NilValue));
-  R_RegisterCFinalizerEx(pointer, finalize, TRUE);
-  UNPROTECT(1);
-  return pointer;
+  if (TYPEOF(tool) != VECSXP || XLENGTH(tool) != tToolFieldCount)
+    Rf_error("`tool` must be a list of %d parts", static_cast<int>(tToolFieldCount));
+  std::string *error = nullptr;
+  DeclaredEntries *declared = buildFromEntries(records, tool, error);
+  if (!declared) return refusal(error);
+  // Held by R from here on, so that an R error cannot leak it; nothing
+  // with a destructor is on this function's stack.
+  SEXP keeper = PROTECT(R_MakeExternalPtr(declared, R_NilValue, R_NilValue));
+  R_RegisterCFinalizerEx(keeper, dropDeclared, TRUE);
+  const tolvex::EntryForm &form = declared->form;
+  Handle *handle = new (std::nothrow) Handle(declared->model);
+  if (!handle) Rf_error("out of memory while reading the declarations");
+  const char *fields[] = {"model", "required", "optional", "keys", "names", "metavar",
+                          "reordered", ""};
+  SEXP result = PROTECT(Rf_mkNamed(VECSXP, fields));
+  SET_VECTOR_ELT(result, 0, pointerTo(handle));
+  SET_VECTOR_ELT(result, 1, Rf_ScalarString(mkText(form.input.required)));
+  SET_VECTOR_ELT(result, 2, Rf_ScalarString(mkText(form.input.optional)));
+  SET_VECTOR_ELT(result, 3, textVector(form.keys));
+  SET_VECTOR_ELT(result, 4, textVector(form.names));
+  R_xlen_t placeholders = static_cast<R_xlen_t>(form.input.metavar.size());
+  SEXP metavar = SET_VECTOR_ELT(result, 5, Rf_allocVector(STRSXP, placeholders));
+  SEXP keys = PROTECT(Rf_allocVector(STRSXP, placeholders));
+  for (R_xlen_t i = 0; i < placeholders; ++i) {
+    const auto &item = form.input.metavar[static_cast<std::size_t>(i)];
+    SET_STRING_ELT(keys, i, mkText(item.first));
+    SET_STRING_ELT(metavar, i, item.second ? mkText(*item.second) : NA_STRING);
+  }
+  Rf_setAttrib(metavar, R_NamesSymbol, keys);
+  SET_VECTOR_ELT(result, 6, Rf_ScalarLogical(form.reordered ? TRUE : FALSE));
+  dropDeclared(keeper);
+  UNPROTECT(3);
+  return result;
 }
 
 const tolvex::Model &requireModel(SEXP x) {

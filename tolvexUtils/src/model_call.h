@@ -28,6 +28,8 @@ SEXP typedDefault(const tolvex::DeclaredEntry &entry);
 extern "C" {
 SEXP declare_model(SEXP declaration);
 SEXP model_declares(SEXP model, SEXP name);
+SEXP declare_entries(SEXP records, SEXP tool);
+SEXP model_values(SEXP model, SEXP results);
 }
 
 #endif

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "checks_call.h"
+#include "model_call.h"
 #include "core/spec.h"
 #include "core/suggest.h"
 #include "core/usage_line.h"
@@ -673,4 +674,127 @@ SEXP ask_declared(SEXP name, SEXP as_flag) {
     answer = typedValue(entry.type, entry.defaultValue->texts[0].c_str());
   UNPROTECT(1);
   return answer;
+}
+
+namespace {
+
+// Every value of an entry, of its declared type: its default when the
+// command line and its variable gave none.
+SEXP typedValues(const tolvex::DeclaredEntry &entry, SEXP name) {
+  SEXP texts = PROTECT(parsed_values(name));
+  SEXP answer = texts;
+  tolvex::EntryId id = lookUp(name).entry;
+  if (!entry.typed || entry.type == tolvex::ValueType::Text) {
+    if (XLENGTH(texts) == 0 && entry.typed && entry.defaultValue &&
+        !parsed().store().present(id))
+      answer = typedDefault(entry);
+  } else if (XLENGTH(texts) == 0 && entry.defaultValue && !parsed().store().present(id)) {
+    answer = typedDefault(entry);
+  } else {
+    answer = convert_values(texts, Rf_mkString(tolvex::typeName(entry.type)));
+  }
+  UNPROTECT(1);
+  return answer;
+}
+
+// The last `keep` values, as a repeated option of fixed arity answers.
+SEXP lastValues(SEXP values, R_xlen_t keep) {
+  R_xlen_t count = XLENGTH(values);
+  if (count <= keep) return values;
+  SEXP kept = PROTECT(Rf_allocVector(TYPEOF(values), keep));
+  for (R_xlen_t i = 0; i < keep; ++i) {
+    R_xlen_t from = count - keep + i;
+    switch (TYPEOF(values)) {
+      case STRSXP: SET_STRING_ELT(kept, i, STRING_ELT(values, from)); break;
+      case INTSXP: INTEGER(kept)[i] = INTEGER(values)[from]; break;
+      case REALSXP: REAL(kept)[i] = REAL(values)[from]; break;
+      default: LOGICAL(kept)[i] = LOGICAL(values)[from]; break;
+    }
+  }
+  UNPROTECT(1);
+  return kept;
+}
+
+// One entry's element of the list of values: a flag TRUE or FALSE, a
+// counted one how often, an option kept `multiple` every value, an entry of
+// one value at a time that value, any other every value (those of the last
+// occurrence of a repeated option of fixed arity); NULL when absent with no
+// variable and no default.
+SEXP entryValue(const tolvex::DeclaredEntry &entry, const tolvex::Entry &shape, SEXP name) {
+  if (entry.counted) return ask_declared(name, Rf_ScalarLogical(FALSE));
+  if (entry.flag) return ask_declared(name, Rf_ScalarLogical(TRUE));
+  tolvex::EntryId id = lookUp(name).entry;
+  if (parsed().store().occurrences(id) == 0 && !environmentValue(id) && !entry.defaultValue)
+    return R_NilValue;
+  if (entry.multiple) return typedValues(entry, name);
+  const tolvex::Arity &arity = shape.arity;
+  if (arity.attachedOnly || (!arity.unbounded && arity.least == 1))
+    return ask_declared(name, Rf_ScalarLogical(FALSE));
+  SEXP values = typedValues(entry, name);
+  if (shape.operand || arity.unbounded || arity.remainder) return values;
+  PROTECT(values);
+  values = lastValues(values, arity.least);
+  UNPROTECT(1);
+  return values;
+}
+
+}  // namespace
+
+// The values of the latest parse, checked against `model`, as one named
+// list: each entry under its name in the list (in declared order), then
+// each named group under its name, the member given without its dashes or
+// NULL. `results`, a character vector of names keyed by any name of an
+// entry, replaces the model's own list of entries.
+SEXP model_values(SEXP pointer, SEXP results) {
+  const ParseLevel &level = currentLevel();
+  const tolvex::Model *checked = Rf_isNull(pointer) ? level.model.get() : &requireModel(pointer);
+  if (!checked || !level.parser.ready() || level.model.get() != checked)
+    Rf_error("the latest parse was not checked against this model");
+  const tolvex::Model &model = *checked;
+  bool keyed = TYPEOF(results) == STRSXP;
+  SEXP keys = keyed ? Rf_getAttrib(results, R_NamesSymbol) : R_NilValue;
+  if (keyed && TYPEOF(keys) != STRSXP) Rf_error("`results` must be a named character vector");
+  R_xlen_t entries = keyed ? XLENGTH(results) : static_cast<R_xlen_t>(model.results().size());
+  R_xlen_t groups = 0;
+  if (!keyed)
+    for (const auto *list : {&model.exclusive(), &model.oneOf()})
+      for (const tolvex::Group &group : *list) groups += !group.label.empty();
+  SEXP values = PROTECT(Rf_allocVector(VECSXP, entries + groups));
+  SEXP names = PROTECT(Rf_allocVector(STRSXP, entries + groups));
+  for (R_xlen_t i = 0; i < entries; ++i) {
+    tolvex::EntryId id;
+    if (keyed) {
+      id = model.find(R_CHAR(STRING_ELT(keys, i)));
+      if (id == tolvex::kNoEntry)
+        Rf_error("`results` names '%s', which is not declared", R_CHAR(STRING_ELT(keys, i)));
+      SET_STRING_ELT(names, i, STRING_ELT(results, i));
+    } else {
+      const tolvex::ResultSlot &slot = model.results()[static_cast<std::size_t>(i)];
+      id = slot.id;
+      SET_STRING_ELT(names, i, mkText(slot.name));
+    }
+    SEXP name = PROTECT(Rf_ScalarString(mkText(model.entry(id).queryName())));
+    SET_VECTOR_ELT(values, i, entryValue(model.entry(id), parsed().specification().entry(id), name));
+    UNPROTECT(1);
+  }
+  R_xlen_t at = entries;
+  for (const auto *list : {&model.exclusive(), &model.oneOf()}) {
+    if (keyed) break;
+    for (const tolvex::Group &group : *list) {
+      if (group.label.empty()) continue;
+      SET_STRING_ELT(names, at, mkText(group.label));
+      for (std::size_t k = 0; k < group.ids.size(); ++k) {
+        if (parsed().store().occurrences(group.ids[k]) == 0) continue;
+        std::string_view member = group.names[k];
+        std::size_t dashes = member.find_first_not_of('-');
+        SET_VECTOR_ELT(values, at, Rf_ScalarString(text(member.substr(
+                                       dashes == std::string_view::npos ? 0 : dashes))));
+        break;
+      }
+      ++at;
+    }
+  }
+  Rf_setAttrib(values, R_NamesSymbol, names);
+  UNPROTECT(2);
+  return values;
 }

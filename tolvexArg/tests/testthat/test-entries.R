@@ -116,7 +116,7 @@ test_that("mistakes in the entries are refused before anything is parsed", {
   tampered <- arg_option("--x:1")
   tampered$text <- "--x:1 --y"
   stripped <- arg_option("--x:1")
-  stripped$entries <- NULL
+  stripped$operand <- NULL
   cases <- list(
     # the call, the message, the class
     list(quote(arg_parse(arg_option("--dry-run", flag = TRUE),
@@ -132,17 +132,16 @@ test_that("mistakes in the entries are refused before anything is parsed", {
     list(quote(arg_parse(arg_option("-v", flag = TRUE), exlusive = list(c("-v", "-q")))),
          "argument 'exlusive' of arg_parse() must be an entry",
          "tolvexArg_declaration_error"),
-    list(quote(arg_parse(tampered)),
-         "argument 1 of arg_parse() is a malformed entry: `text` must be one entry",
+    list(quote(arg_parse(tampered)), "`text` must be one entry, such as '-c|--column:1'",
          "tolvexArg_declaration_error"),
     list(quote(arg_parse(stripped)), "argument 1 of arg_parse() is a malformed entry",
          "tolvexArg_declaration_error"),
-    list(quote(arg_option("files:+")), "arg_option() declares an option",
+    list(quote(arg_parse(arg_option("files:+"))), "arg_option() declares an option",
          "tolvexArg_declaration_error"),
-    list(quote(arg_operand("--out:1")), "arg_operand() declares an operand",
+    list(quote(arg_parse(arg_operand("--out:1"))), "arg_operand() declares an operand",
          "tolvexArg_declaration_error"),
-    list(quote(arg_option("-a -b")), "`text` must be one entry", "tolvexArg_declaration_error"),
-    list(quote(arg_option("-a=b")), "`text` must be one entry", "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("-a -b"))), "`text` must be one entry", "tolvexArg_declaration_error"),
+    list(quote(arg_parse(arg_option("-a=b"))), "`text` must be one entry", "tolvexArg_declaration_error"),
     list(quote(arg_option(c("-a", "-b"))), "`text` must be a single non-NA string, not a character vector of length 2",
          "tolvexArg_arg_error"),
     list(quote(arg_option("-a:1", help = 3)), "`help` must be NULL or a single non-NA string, not a double vector",

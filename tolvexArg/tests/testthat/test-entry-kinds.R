@@ -67,7 +67,9 @@ test_that("an option takes one value unless it is declared a flag", {
   # The value is taken as the next word: the operand is no longer refused.
   got <- entry_kinds(arg_option("-c|--column"), arg_operand("file"), args = c("-c", "data.csv"))
   expect_identical(got$message, "missing argument 'file'")
-  expect_identical(arg_option("-c|--column")$text, "-c|--column:1")
+  expect_match(tryCatch(arg_parse(arg_option("-c|--column"), args = "-c", usage = NULL),
+                        tolvexArg_usage_error = conditionMessage),
+               "option '-c' needs 1 value", fixed = TRUE)
   # In the two texts a name alone stays a flag.
   arg_try(c("-q", "f"), "file", "-q")
   expect_identical(list(arg_flag("-q"), arg_get("file")), list(TRUE, "f"))

@@ -231,7 +231,8 @@ test_that("a check that fails is the script's own mistake, never its user's", {
   # Refused when declared.
   expect_error(arg_option("-x:1", check = "positive"), "`check` must be NULL or a function",
                class = "tolvexArg_arg_error")
-  expect_error(arg_option("-v", flag = TRUE, check = isTRUE), "`check` needs an entry that takes values",
+  expect_error(arg_parse(arg_option("-v", flag = TRUE, check = isTRUE), args = character()),
+               "`check` needs an entry that takes values",
                class = "tolvexArg_declaration_error")
 })
 

@@ -123,10 +123,17 @@ void Model::read(const DeclarationInput &input) {
   readRanges(input.ranges);
   readChoices(input.choices);
   readEnv(input.env);
-  exclusive_ = readGroups(input.exclusive, "exclusive");
-  oneOf_ = readGroups(input.oneOf, "one_of");
+  exclusive_ = readGroups(input.exclusive, input.exclusiveLabels, "exclusive");
+  oneOf_ = readGroups(input.oneOf, input.oneOfLabels, "one_of");
   readPageNotes(input);
   readComplete(input.complete);
+  readResults(input.results);
+}
+
+void Model::readResults(const Keyed<std::string> &results) {
+  std::vector<EntryId> ids = declaredIds(results, "results");
+  results_.reserve(ids.size());
+  for (std::size_t k = 0; k < ids.size(); ++k) results_.push_back({ids[k], results[k].second});
 }
 
 EntryId Model::entryOf(const std::string &key, const char *what) const {
@@ -397,12 +404,14 @@ void Model::readMultiple(const Keyed<bool> &multiple) {
 }
 
 std::vector<Group> Model::readGroups(const std::vector<std::vector<std::string>> &groups,
+                                     const std::vector<std::string> &labels,
                                      const char *what) const {
   std::vector<Group> read;
-  for (const std::vector<std::string> &names : groups) {
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const std::vector<std::string> &names = groups[k];
     Keyed<bool> keys;
     for (const std::string &name : names) keys.emplace_back(name, true);
-    read.push_back(Group{names, declaredIds(keys, what)});
+    read.push_back(Group{names, declaredIds(keys, what), k < labels.size() ? labels[k] : ""});
   }
   return read;
 }

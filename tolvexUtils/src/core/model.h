@@ -107,6 +107,12 @@ struct DeclarationInput {
   // Flags that answer how often they were given, and options of one value
   // whose every occurrence is kept.
   Keyed<bool> counted, multiple;
+  // The name each entry's value has in the list of all values, in the
+  // order that list holds them; entries named nowhere are not in it.
+  Keyed<std::string> results;
+  // The name of each group (parallel to `exclusive` and `oneOf`; empty for
+  // none): the list of values says which of its members was given.
+  std::vector<std::string> exclusiveLabels, oneOfLabels;
 };
 
 // ---- What the model holds -----------------------------------------------------------
@@ -166,6 +172,13 @@ struct DeclaredEntry {
 struct Group {
   std::vector<std::string> names;  // as the script wrote them
   std::vector<EntryId> ids;
+  std::string label;  // empty when the group has no name
+};
+
+// An entry's place in the list of all values.
+struct ResultSlot {
+  EntryId id;
+  std::string name;
 };
 
 class Model {
@@ -206,6 +219,8 @@ class Model {
   // Every entry in the order the help page lists them: those `section`
   // names in its order, then the others in the order of the texts.
   const std::vector<EntryId> &listed() const noexcept { return listed_; }
+  // The list of all values: its entries in order, then the named groups.
+  const std::vector<ResultSlot> &results() const noexcept { return results_; }
 
  private:
   Model() = default;
@@ -226,7 +241,9 @@ class Model {
   // among the required ones takes a word only when one is left for it.
   bool alwaysGiven(EntryId id) const noexcept;
   std::vector<Group> readGroups(const std::vector<std::vector<std::string>> &groups,
+                                const std::vector<std::string> &labels,
                                 const char *what) const;
+  void readResults(const Keyed<std::string> &results);
 
   Specification specification_;
   std::string required_, optional_;
@@ -239,6 +256,7 @@ class Model {
   bool page_ = false;
   std::vector<EntryId> fromEnv_;
   std::vector<EntryId> listed_;
+  std::vector<ResultSlot> results_;
   // Per entry: its type was declared by `type` (or `count`), not by a
   // default, which must then fit it.
   std::vector<bool> typeDeclared_;

@@ -5,5 +5,5 @@ CORE_SOURCES = core/name_index.cpp core/spec.cpp core/tokenizer.cpp \
   core/completion.cpp \
   core/suggest.cpp core/values.cpp core/model.cpp core/checks.cpp \
   core/text_width.cpp core/help_page.cpp core/deprecation.cpp \
-  core/doc_page.cpp
+  core/doc_page.cpp core/entry_form.cpp
 
