@@ -283,17 +283,8 @@ option_text <- function(text, entries, switch) {
   paste0(text, ":1")
 }
 
-check_switch <- function(x, arg) {
-  if (!(is.logical(x) && length(x) == 1L && !is.na(x))) stop_arg(arg, "TRUE or FALSE", x)
-}
-
 is_switch_default <- function(default) {
   is.logical(default) && length(default) == 1L && !is.na(default)
-}
-
-is_flag <- function(entries) {
-  !entries$operand[[1L]] && entries$least[[1L]] == 0L && !entries$unbounded[[1L]] &&
-    !entries$optional_value[[1L]]
 }
 
 # An entry is made again from its fields, so that one altered after it was
@@ -312,13 +303,6 @@ checked_entry <- function(x, label, where = "arg_parse()") {
               x$check, x$deprecated, x$complete),
     error = function(e) stop_declaration(sprintf(
       "argument %s of %s is a malformed entry: %s", label, where, conditionMessage(e))))
-}
-
-maybe_string <- function(x, arg, nonempty = FALSE) {
-  if (!is.null(x) && !(is.character(x) && length(x) == 1L && !is.na(x) &&
-                       (!nonempty || nzchar(x))))
-    stop_arg(arg, sprintf("NULL or a single %sstring", if (nonempty) "non-empty " else "non-NA "),
-             x)
 }
 
 #' @export
@@ -622,17 +606,4 @@ entry_value <- function(entry, key) {
   if (!shape$operand && !shape$unbounded && !shape$remainder && length(values) > keep)
     values <- values[seq.int(length(values) - keep + 1L, length(values))]
   values
-}
-
-# The names of each entry ("-o|--out" gives "-o", "--out"). Names are
-# split and measured as bytes: the parser takes any bytes, text in the
-# session's encoding or not.
-entry_names <- function(names) strsplit(names, "|", fixed = TRUE, useBytes = TRUE)
-
-# "--[no-]grid" answers to "--grid" and "--no-grid".
-expand_pair <- function(aliases) {
-  pair <- startsWith(aliases, "--[no-]")
-  if (!any(pair)) return(aliases)
-  word <- sub("^--\\[no-\\]", "", aliases[pair], useBytes = TRUE)
-  c(aliases[!pair], paste0("--", word), paste0("--no-", word))
 }
