@@ -17,16 +17,6 @@ describe_value <- function(x) {
   if (is.atomic(x) && length(x) != 1L) paste(type, "of length", length(x)) else type
 }
 
-# Bad arguments raise errors of one class, which the native routines use
-# too, so that callers can tell them from other errors without reading the
-# wording.
-arg_error <- function(message) {
-  stop(structure(
-    class = c("tolvexArg_arg_error", "error", "condition"),
-    list(message = message, call = NULL)
-  ))
-}
-
 stop_arg <- function(arg, expected, x) {
   arg_error(sprintf("`%s` must be %s, not %s", arg, expected, describe_value(x)))
 }
@@ -75,4 +65,15 @@ native_texts <- function(x) {
   convert <- marks %in% foreign
   if (any(convert)) x[convert] <- enc2native(x[convert])
   x
+}
+
+check_switch <- function(x, arg) {
+  if (!(is.logical(x) && length(x) == 1L && !is.na(x))) stop_arg(arg, "TRUE or FALSE", x)
+}
+
+maybe_string <- function(x, arg, nonempty = FALSE) {
+  if (!is.null(x) && !(is.character(x) && length(x) == 1L && !is.na(x) &&
+                       (!nonempty || nzchar(x))))
+    stop_arg(arg, sprintf("NULL or a single %sstring", if (nonempty) "non-empty " else "non-NA "),
+             x)
 }

@@ -245,18 +245,15 @@ arg_operand <- function(text, help = NULL, default = NULL, choices = NULL, metav
   entry
 }
 
-# An entry is a plain record of what was declared: scripts declare the
-# same entries at every run and in loops, so making one costs no more than
-# the checks of its arguments' kinds. What its text says (one entry, of its
-# kind, a flag or not) is judged with the others when the tool is declared,
-# where texts are also converted to the session's encoding.
+# The fields of an entry, a plain record of what was declared: scripts
+# declare the same entries at every run and in loops, so making one costs
+# no more than the checks of its arguments' kinds. What its text says (one
+# entry, of its kind, a flag or not) is judged with the others when the
+# tool is declared, where texts are also converted to the session's
+# encoding.
 entry_fields <- c("text", "operand", "help", "default", "choices", "metavar", "range",
                   "closed", "env", "dest", "required", "flag", "count", "type", "multiple",
                   "section", "check", "deprecated", "complete")
-
-is_string_or_null <- function(x, nonempty = FALSE) {
-  is.null(x) || (is.character(x) && length(x) == 1L && !is.na(x) && (!nonempty || nzchar(x)))
-}
 
 is_switch <- function(x) is.logical(x) && length(x) == 1L && !is.na(x)
 
@@ -291,10 +288,6 @@ stop_entry_kind <- function(x) {
            x$complete)
 }
 
-check_switch <- function(x, arg) {
-  if (!is_switch(x)) stop_arg(arg, "TRUE or FALSE", x)
-}
-
 # An entry is made again from its fields, so that one altered after it was
 # made is judged as arg_option() would judge it.
 checked_entry <- function(x, label, where = "arg_parse()") {
@@ -310,12 +303,6 @@ checked_entry <- function(x, label, where = "arg_parse()") {
     "argument %s of %s is a malformed entry: %s", label, where, conditionMessage(e))))
   remade$operand <- x$operand
   remade
-}
-
-maybe_string <- function(x, arg, nonempty = FALSE) {
-  if (!is_string_or_null(x, nonempty))
-    stop_arg(arg, sprintf("NULL or a single %sstring", if (nonempty) "non-empty " else "non-NA "),
-             x)
 }
 
 #' @export
@@ -568,17 +555,4 @@ entry_ranges <- function(entries, keys) {
     if (all(entry$closed)) entry$range else list(entry$range, closed = entry$closed)
   })
   named(ranges, keys[ranged])
-}
-
-# The names of each entry ("-o|--out" gives "-o", "--out"). Names are
-# split and measured as bytes: the parser takes any bytes, text in the
-# session's encoding or not.
-entry_names <- function(names) strsplit(names, "|", fixed = TRUE, useBytes = TRUE)
-
-# "--[no-]grid" answers to "--grid" and "--no-grid".
-expand_pair <- function(aliases) {
-  pair <- startsWith(aliases, "--[no-]")
-  if (!any(pair)) return(aliases)
-  word <- sub("^--\\[no-\\]", "", aliases[pair], useBytes = TRUE)
-  c(aliases[!pair], paste0("--", word), paste0("--no-", word))
 }

@@ -1,11 +1,6 @@
 # What arg_option() and arg_operand() declare beyond the parser's own
 # declarations: the script's checks of values, groups read back as one
-# value, the order and sections of the help page, and the warnings owed for
-# deprecated entries.
-
-takes_no_value <- function(entries) {
-  !entries$operand && entries$least == 0L && !entries$unbounded && !entries$optional_value
-}
+# value, and the order and sections of the help page.
 
 # The headings of the page, keyed by each entry's first name. They go to
 # the model when some entry has one, or when the page would otherwise list
@@ -111,24 +106,4 @@ check_verdict <- function(check, value, subject) {
     return(verdict)
   stop_check(sprintf("the check of %s must return TRUE or a single string, not %s", subject,
                      describe_value(verdict)))
-}
-
-stop_check <- function(message, parent = NULL) {
-  stop(structure(
-    class = c("tolvexArg_check_error", "tolvexArg_declaration_error", "error", "condition"),
-    list(message = message, call = NULL, parent = parent)
-  ))
-}
-
-# One line on the error stream per deprecated entry given, unless a handler
-# muffles the warning (suppressWarnings()).
-warn_deprecated <- function(model) {
-  for (line in model_deprecations(model)) {
-    condition <- structure(class = c("tolvexArg_deprecated", "warning", "condition"),
-                           list(message = line, call = NULL))
-    withRestarts({
-      signalCondition(condition)
-      cat("Warning: ", line, "\n", sep = "", file = stderr())
-    }, muffleWarning = function() NULL)
-  }
 }

@@ -1,5 +1,6 @@
-# The help page generated from the declarations, and the short complaint
-# shown with a command-line error instead of the whole page.
+# What a parse shows: the help page generated from the declarations, the
+# usage message, and the short complaint shown with a command-line error
+# instead of the whole page.
 
 #' Show the help page
 #'
@@ -37,12 +38,6 @@ script_prog <- function() {
   parsed$script
 }
 
-# setNames() without loading stats.
-named <- function(x, names) {
-  names(x) <- names
-  x
-}
-
 # The terminal's own width when standard output is one (and not diverted
 # by sink() or capture.output()), else COLUMNS as shells export it, else
 # 80; no page is wider than a thousand columns, so that the arithmetic of
@@ -62,3 +57,37 @@ terminal_columns <- function() {
 complaint <- function(decl) model_complaint(decl$model, help_width())
 
 help_page <- function(decl, width = help_width()) model_help(decl$model, width)
+
+# A usage message as the parser prints it for help: with a line feed added,
+# nothing when empty.
+usage_text <- function(usage) {
+  if (is.null(usage) || !nzchar(usage)) return("")
+  paste0(usage, if (!endsWith(usage, "\n")) "\n")
+}
+
+# As the parser words it: "Did you mean 'a', 'b' or 'c'?".
+suggestion_text <- function(names) {
+  quoted <- paste0("'", names, "'")
+  last <- length(quoted)
+  listed <- if (last == 1L) quoted else
+    paste(paste(quoted[-last], collapse = ", "), "or", quoted[[last]])
+  paste0("Did you mean ", listed, "?")
+}
+
+# What the parser shows after an error line: the script's usage message,
+# or the generated usage line and the Try line.
+complaint_text <- function() {
+  decl <- parsed$decl
+  if (!is.null(decl) && isTRUE(parsed$page))
+    return(paste0(complaint(decl), "\n", collapse = ""))
+  usage <- parsed$usage
+  if (is.null(usage) || !nzchar(usage)) return("")
+  paste0(usage, if (!endsWith(usage, "\n")) "\n")
+}
+
+# As the parser shows it: with a line feed added, on the error stream
+# unless help was asked for.
+show_usage <- function(usage, file = stderr()) {
+  if (is.null(usage) || !nzchar(usage)) return(invisible())
+  cat(usage, if (!endsWith(usage, "\n")) "\n", sep = "", file = file)
+}

@@ -1,11 +1,5 @@
-# The largest count or position the native routines take.
-INT_MAX <- .Machine$integer.max
-
-# The parser's statuses.
-ARG_OK <- 0L
-ARG_HELP <- 1L
-ARG_USAGE <- 2L
-ARG_BAD_SPEC <- 3L
+# Parsing a command line: arg_try() and arg_init(), with the declarations
+# beyond the two texts, and what a parse prints or keeps for its caller.
 
 #' Parse the command line
 #'
@@ -420,4 +414,17 @@ failure_message <- function() {
 .onUnload <- function(libpath) {
   parsed_drop()
   parsed_release()
+}
+
+# One line on the error stream per deprecated entry given, unless a handler
+# muffles the warning (suppressWarnings()).
+warn_deprecated <- function(model) {
+  for (line in model_deprecations(model)) {
+    condition <- structure(class = c("tolvexArg_deprecated", "warning", "condition"),
+                           list(message = line, call = NULL))
+    withRestarts({
+      signalCondition(condition)
+      cat("Warning: ", line, "\n", sep = "", file = stderr())
+    }, muffleWarning = function() NULL)
+  }
 }

@@ -1,5 +1,5 @@
 # Queries of the latest successful parse: one value, a position, presence,
-# every value.
+# every value, a flag; and what a query answers when the parse cannot.
 
 #' Ask about the parsed command line
 #'
@@ -155,6 +155,20 @@ arg_count <- function(name) {
   count
 }
 
+# A query that the parser could not answer: nothing parsed, or a name that
+# the declarations do not have (the query functions' `name` is only checked
+# here, after the fast path failed).
+query_failed <- function(name) {
+  # After a command's own parse, the global options still answer.
+  if (global_level_declares(name)) answer_from_global_level(sys.function(-1L), parent.frame())
+  if (!.Call(C_rarg_isInit)) stop_not_parsed()
+  if (!is.character(name) || length(name) < 1L)
+    stop_arg("name", "a single string", name)
+  nearest <- parsed_suggestion(name)
+  stop_declaration(paste0("'", name[[1L]], "' is not declared",
+                          if (!anyNA(nearest)) paste0(". ", suggestion_text(nearest))))
+}
+
 # ---- With declared types and defaults -------------------------------------------
 
 # What a typed entry answers when absent: its declared default's first
@@ -166,4 +180,31 @@ absent_value <- function(declared) {
 as_type <- function(x, type) {
   switch(type, integer = as.integer(x), double = as.double(x),
          logical = as.logical(x), as.character(x))
+}
+
+#' @rdname arg_int
+#' @order 3
+#' @export
+arg_flag <- function(name) {
+  decl <- parsed$decl
+  value <- if (is.null(decl)) ask_flag(name, FALSE) else ask_declared(name, TRUE)
+  if (!is.null(value)) return(value)
+  name <- native_texts(name)
+  # A variable's value, where one stands in for the command line, is the
+  # parser's own answer.
+  absent <- if (is.null(decl)) FALSE else declared_flag_default(name)
+  value <- parsed_flag(name, absent)
+  if (is.null(value)) query_failed(name)
+  value
+}
+
+declared_flag_default <- function(name) {
+  default <- parsed_declared(name)$default
+  if (is.logical(default) && length(default) == 1L) default else FALSE
+}
+
+# Text to a value of a declared type, NA where it does not convert (NaN
+# stays a number).
+convert_text <- function(text, type) {
+  if (type == "character") text else convert_values(text, type)
 }

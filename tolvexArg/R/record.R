@@ -30,3 +30,14 @@ level_record <- function() {
 restore_record <- function(level) {
   record_parse(level$required, level$optional, level$usage, level$decl, level$page)
 }
+
+# What help would print, kept for help_shown().
+hold_help <- function(text) parsed$held_help <- text
+
+# The usage line and help page are cached per declaration, not per program
+# name, so the caches go with the name.
+name_program <- function(prog) {
+  parsed$script <- prog
+  parsed$decl_key <- NULL
+  parsed$usage_required <- NULL
+}

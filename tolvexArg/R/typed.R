@@ -1,3 +1,5 @@
+# Values converted to numbers, and every declared entry at once.
+
 #' Typed values and the whole result
 #'
 #' Values converted to numbers, presence as a logical, and every declared
@@ -39,6 +41,7 @@
 #'   Before any successful parse, each is an error of class
 #'   `tolvexArg_not_parsed`; a name that is not declared, an error of class
 #'   `tolvexArg_declaration_error`.
+#' @order 1
 #' @export
 #' @examples
 #' arg_try(c("--digits", "3", "-v", "data.csv"),
@@ -60,6 +63,7 @@ arg_int <- function(name, default = NA_integer_) {
 }
 
 #' @rdname arg_int
+#' @order 2
 #' @export
 arg_num <- function(name, default = NA_real_) {
   check_default(default)
@@ -67,26 +71,7 @@ arg_num <- function(name, default = NA_real_) {
 }
 
 #' @rdname arg_int
-#' @export
-arg_flag <- function(name) {
-  decl <- parsed$decl
-  value <- if (is.null(decl)) ask_flag(name, FALSE) else ask_declared(name, TRUE)
-  if (!is.null(value)) return(value)
-  name <- native_texts(name)
-  # A variable's value, where one stands in for the command line, is the
-  # parser's own answer.
-  absent <- if (is.null(decl)) FALSE else declared_flag_default(name)
-  value <- parsed_flag(name, absent)
-  if (is.null(value)) query_failed(name)
-  value
-}
-
-declared_flag_default <- function(name) {
-  default <- parsed_declared(name)$default
-  if (is.logical(default) && length(default) == 1L) default else FALSE
-}
-
-#' @rdname arg_int
+#' @order 4
 #' @export
 arg_list <- function() {
   if (!.Call(C_rarg_isInit)) stop_not_parsed()
@@ -113,13 +98,6 @@ arg_list <- function() {
   with_global_entries(values)
 }
 
-# The longest alias without its dashes (and without a pair's "[no-]"); the
-# first declared among equals.
-list_name <- function(aliases) {
-  bare <- sub("^\\[no-\\]", "", sub("^-+", "", aliases, useBytes = TRUE), useBytes = TRUE)
-  bare[[which.max(nchar(bare, type = "bytes"))]]
-}
-
 typed_value <- function(name, default, implicit, type) {
   text <- ask_get(name)
   if (is.null(text)) {
@@ -143,24 +121,6 @@ typed_value <- function(name, default, implicit, type) {
   value
 }
 
-# What the parser shows after an error line: the script's usage message,
-# or the generated usage line and the Try line.
-complaint_text <- function() {
-  decl <- parsed$decl
-  if (!is.null(decl) && isTRUE(parsed$page))
-    return(paste0(complaint(decl), "\n", collapse = ""))
-  usage <- parsed$usage
-  if (is.null(usage) || !nzchar(usage)) return("")
-  paste0(usage, if (!endsWith(usage, "\n")) "\n")
-}
-
-# As the parser shows it: with a line feed added, on the error stream
-# unless help was asked for.
-show_usage <- function(usage, file = stderr()) {
-  if (is.null(usage) || !nzchar(usage)) return(invisible())
-  cat(usage, if (!endsWith(usage, "\n")) "\n", sep = "", file = file)
-}
-
 check_default <- function(x) {
   if (!is.atomic(x) || length(x) != 1L)
     stop_arg("default", "a single value", x)
@@ -169,10 +129,13 @@ check_default <- function(x) {
 # What a value of each type must look like, as messages say it.
 expects <- c(integer = "an integer", double = "a number", logical = "true or false")
 
-# Text to a value of a declared type, NA where it does not convert (NaN
-# stays a number).
-convert_text <- function(text, type) {
-  if (type == "character") text else convert_values(text, type)
-}
-
 unconverted <- function(x) is.na(x) & !is.nan(x)
+
+# arg_list() of the command's parse, with the global entries before its
+# own; the command word and its arguments are not entries of the script.
+with_global_entries <- function(values) {
+  if (!identical(commanded$stage, "parsed") || !.Call(C_rarg_isInit)) return(values)
+  global <- in_global_level(arg_list())
+  global <- global[setdiff(names(global), c("command", "rest", names(values)))]
+  c(global, values)
+}

@@ -1,0 +1,158 @@
+# The commands of arg_command() and arg_parse(), read and checked: each
+# command's fields, its declarations and what its own level parses.
+
+command_fields <- c("description", "required", "optional", "help", "defaults", "choices",
+                    "exclusive", "metavar", "range", "env", "one_of", "epilog", "commands",
+                    "section", "deprecated", "complete", "type", "count", "multiple")
+
+# `path`: the words of the command these commands belong to, for messages.
+command_table <- function(commands, path = character()) {
+  if (is.character(commands) && !is.object(commands)) commands <- as.list(commands)
+  names <- names(commands)
+  if (!is.list(commands) || is.object(commands) || !length(commands) || is.null(names) ||
+      anyNA(names)) {
+    if (!length(path)) stop_arg("commands", "a named character vector or a named list", commands)
+    stop_declaration(sprintf("the commands of command '%s' must be a named list",
+                             paste(path, collapse = " ")))
+  }
+  check_command_names(names, path)
+  # By position: looking each name up would cost the square of their number.
+  table <- vector("list", length(commands))
+  for (k in seq_along(commands)) {
+    entry <- commands[[k]]
+    at <- c(path, names[[k]])
+    sub <- if (is.list(entry) && !is.object(entry) && !is.null(entry[["commands"]]))
+      command_table(entry[["commands"]], at)
+    table[[k]] <- command_entry(entry, at, sub)
+  }
+  names(table) <- names
+  table
+}
+
+check_command_names <- function(names, path) {
+  bad <- !grepl("^[[:alnum:]_.][[:alnum:]_.-]*$", names)
+  if (any(bad))
+    stop_declaration(sprintf("command '%s' must be one word of letters, digits, '_', '.' and '-'",
+                             paste(c(path, names[bad][[1L]]), collapse = " ")))
+  if (anyDuplicated(names))
+    stop_declaration(sprintf("`commands` names '%s' twice",
+                             paste(c(path, names[anyDuplicated(names)]), collapse = " ")))
+}
+
+# A command's fields, checked, with its commands already read (`sub`). A
+# `help` that is one unnamed string (or `brief`) is the command's line in
+# the list of commands; `description` is shown on its own page; either
+# stands for the other when it is not given.
+command_entry <- function(entry, path, sub = NULL, brief = NULL) {
+  name <- paste(path, collapse = " ")
+  if (is.character(entry) && length(entry) == 1L && !is.na(entry))
+    return(list(description = entry, brief = entry))
+  if (!is.list(entry) || is.object(entry) || (length(entry) && is.null(names(entry))))
+    stop_declaration(sprintf(
+      "command '%s' must be a description or a list of %s", name,
+      paste(command_fields, collapse = ", ")))
+  fields <- names(entry)
+  unknown <- setdiff(fields, command_fields)
+  if (length(unknown))
+    stop_declaration(sprintf("command '%s' has an unknown field '%s'", name, unknown[[1L]]))
+  if (anyDuplicated(fields))
+    stop_declaration(sprintf("command '%s' gives the field '%s' twice", name,
+                             fields[anyDuplicated(fields)]))
+  line <- entry$help
+  if (is.character(line) && length(line) == 1L && is.null(names(line)) && !is.na(line)) {
+    entry$help <- NULL
+    brief <- line
+  }
+  for (field in c("description", "required", "optional")) {
+    value <- entry[[field]]
+    if (!is.null(value) && !(is.character(value) && length(value) == 1L && !is.na(value)))
+      stop_declaration(sprintf("the %s of command '%s' must be a single string", field, name))
+  }
+  entry$commands <- sub
+  if (!is.null(sub)) {
+    options_only(native_texts(entry$required %||% ""), native_texts(entry$optional %||% ""),
+                 name)
+    # Parsed for its options and its command word, as the tool's level is.
+    entry$optional <- entry$optional %||% ""
+  }
+  if (declares_entries(entry)) attr(entry, "model") <- command_declaration(entry, name)
+  else if (length(setdiff(names(entry), "description")))
+    stop_declaration(sprintf(
+      "command '%s' gives %s without its entries: declare them in `required` or `optional`",
+      name, paste0("`", setdiff(names(entry), "description")[[1L]], "`")))
+  entry$brief <- brief %||% entry$description
+  if (is.null(entry$description)) entry$description <- brief
+  entry
+}
+
+# A command's declarations are checked when the tool starts, whichever
+# command its user chose: a mistake in one is the script's, named by its
+# command, as arg_init() would name it. Returns the model, which the
+# command's completion reads.
+command_declaration <- function(entry, name) {
+  key <- level_key(entry)
+  # Malformed texts, an argument of the wrong kind or a key not declared.
+  tryCatch({
+    declared_entries(key[[1L]], key[[2L]])
+    do.call(read_declaration, key)$model
+  }, error = function(e) {
+    stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e)))
+  })
+}
+
+# What read_declaration() takes for a command's own parse: a command with
+# commands of its own takes its command word and the rest as the tool's
+# level does, and lists its commands on its page.
+level_key <- function(entry) {
+  optional <- native_texts(entry$optional %||% "")
+  metavar <- entry$metavar
+  rows <- NULL
+  if (!is.null(entry$commands)) {
+    optional <- paste(optional, "command rest:...")
+    metavar <- c(metavar, command = "COMMAND", rest = "ARGS")
+    rows <- command_rows(entry$commands)
+  }
+  list(native_texts(entry$required %||% ""), optional, entry$help, entry$defaults,
+       entry$choices, entry$exclusive, metavar, entry$description, NULL, NULL, entry$epilog,
+       entry$range, entry$env, entry$one_of, rows, section = entry$section,
+       deprecated = entry$deprecated, complete = entry$complete, type = entry$type,
+       count = entry$count, multiple = entry$multiple)
+}
+
+command_rows <- function(commands) {
+  rows <- vector("list", length(commands))
+  for (k in seq_along(commands)) rows[[k]] <- c(names(commands)[[k]], commands[[k]]$brief %||% "")
+  if (is.null(commands[["help"]])) rows <- c(rows, list(c("help COMMAND", help_command_text)))
+  rows
+}
+
+help_command_text <- "show the help of a command"
+
+# A level that takes a command word declares options only, and no option
+# listed under a name that the word and its arguments are listed under.
+# `name`: the command the level belongs to, NULL for the tool's.
+options_only <- function(required, optional, name) {
+  entries <- tryCatch(declared_entries(required, optional), error = function(e) NULL)
+  if (is.null(entries)) return(invisible())
+  if (any(entries$operand)) {
+    operand <- entries$names[entries$operand][[1L]]
+    stop_declaration(if (is.null(name)) sprintf(paste(
+      "arg_command() declares options only: the first operand is the command word,",
+      "so '%s' belongs to a command"), operand) else sprintf(paste(
+      "command '%s' has commands of its own: its first operand is their command word,",
+      "so '%s' belongs to one of them"), name, operand))
+  }
+  listed <- vapply(entry_names(entries$names), list_name, "")
+  taken <- listed %in% reserved_names
+  if (any(taken))
+    stop_declaration(sprintf(paste0(
+      if (is.null(name)) "" else sprintf("command '%s': ", name),
+      "option '%s' would be listed as '%s', the name of the command word and its ",
+      "arguments: give it another long name"), entries$names[taken][[1L]], listed[taken][[1L]]))
+}
+
+# The names a level that takes a command word gives the word and the
+# arguments after it.
+reserved_names <- c("command", "rest")
+
+declares_entries <- function(entry) !is.null(entry$required) || !is.null(entry$optional)
