@@ -43,28 +43,6 @@ ValueKind valueKindOf(const Entry &entry) noexcept {
   return entry.arity.least > 0 ? ValueKind::Fixed : ValueKind::None;
 }
 
-struct ChoicesFor {
-  const std::vector<std::string> *values = nullptr;
-};
-
-// The choices of each entry, indexed by entry.
-std::vector<ChoicesFor> choicesByEntry(const Specification &specification,
-                                       const ChoiceList &choices) {
-  std::vector<ChoicesFor> byEntry(specification.entryCount());
-  for (const auto &[key, values] : choices) {
-    EntryId id = specification.find(key);
-    if (id == kNoEntry)
-      throw CompletionError("choices given for '" + key + "', which is not declared");
-    const Entry &entry = specification.entry(id);
-    if (!entry.operand && valueKindOf(entry) == ValueKind::None)
-      throw CompletionError("choices given for '" + key + "', which takes no value");
-    if (byEntry[id].values)
-      throw CompletionError("choices given twice for '" + std::string(entry.firstName) + "'");
-    byEntry[id].values = &values;
-  }
-  return byEntry;
-}
-
 CompletionOperand operandOf(const Entry &entry) {
   CompletionOperand operand;
   operand.remainder = aritySuffix(entry) == ":...";
@@ -1275,18 +1253,6 @@ bool shellNamed(std::string_view name, Shell &shell) noexcept {
     return false;
   }
   return true;
-}
-
-CompletionScope scopeOf(const Specification &specification, const ChoiceList &choices,
-                        std::string name, std::string description) {
-  CompletionScope scope;
-  scope.name = std::move(name);
-  scope.description = std::move(description);
-  std::vector<ChoicesFor> byEntry = choicesByEntry(specification, choices);
-  addEntries(specification, scope, [&](EntryId id) { return byEntry[id].values; });
-  addHelpOptions(specification, scope);
-  scope.negativeNumbersAreOptions = specification.negativeNumbersAreOptions();
-  return scope;
 }
 
 CompletionScope scopeOf(const Model &model, std::string name, std::string description) {

@@ -69,27 +69,18 @@ struct CompletionModel {
   std::vector<CompletionScope> commands;
 };
 
-// Allowed values, keyed by any alias of the option or operand they belong to.
-using ChoiceList = std::vector<std::pair<std::string, std::vector<std::string>>>;
-
 // A declaration that cannot become a completion script; the message says why.
 class CompletionError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// The scope that a read specification declares, with the help options that
-// the parser answers when the script does not declare them. Throws
-// CompletionError for choices keyed by an undeclared name or by a flag, or
-// given twice for one entry.
-CompletionScope scopeOf(const Specification &specification, const ChoiceList &choices,
-                        std::string name = {}, std::string description = {});
-
 // The scope that a declaration model holds. Its choices were checked when
-// the model was built; beside the help options, -V and --version are
-// offered when the model declares a version and not the names themselves,
-// as the parser then answers them. Throws CompletionError for a model
-// whose specification texts are malformed, with the parser's message.
+// the model was built. -h and --help are offered unless the model declares
+// them, as the parser answers them; -V and --version when the model
+// declares a version and not the names themselves, as the parser then
+// answers them. Throws CompletionError for a model whose specification
+// texts are malformed, with the parser's message.
 CompletionScope scopeOf(const Model &model, std::string name = {},
                         std::string description = {});
 
