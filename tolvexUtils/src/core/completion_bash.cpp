@@ -293,12 +293,7 @@ std::string bashScript(const CompletionModel &model) {
                        ", generated from its declarations.\n"
                        "# Source it, or save it in "
                        "~/.local/share/bash-completion/completions/ under the program's name.\n";
-  std::string engine = kBashEngine;
-  // The name first: the data holds the script's own texts, which may
-  // spell a placeholder themselves.
-  replaceAll(engine, "@FN@", fn);
-  replaceAll(engine, "@DATA@", posixArrays(model, 0, true));
-  script += engine;
+  script += filledEngine(kBashEngine, fn, posixArrays(model, 0, true));
   // The replies come quoted and spaced by the function itself, the same in
   // every bash: readline's file-name handling would quote them again, and
   // switching it per reply is what bash 3.2, still the one macOS ships,

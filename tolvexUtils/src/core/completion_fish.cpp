@@ -261,12 +261,7 @@ std::string fishScript(const CompletionModel &model) {
   std::string script = "# fish completion for " + program +
                        ", generated from its declarations.\n"
                        "# Source it, or save it as ~/.config/fish/completions/NAME.fish.\n";
-  std::string engine = kFishEngine;
-  // The name first: the data holds the script's own texts, which may
-  // spell a placeholder themselves.
-  replaceAll(engine, "@FN@", fn);
-  replaceAll(engine, "@DATA@", fishLists(model, 1, true));
-  script += engine;
+  script += filledEngine(kFishEngine, fn, fishLists(model, 1, true));
   // The function name is letters, digits and underscores: safe inside the
   // argument that fish evaluates.
   script += "\ncomplete -c " + program + " -e\n";

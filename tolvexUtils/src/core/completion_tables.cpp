@@ -49,6 +49,12 @@ std::string displayable(std::string_view text) {
   return shown;
 }
 
+void replaceAll(std::string &text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
 // ---- The model as parallel arrays ------------------------------------------------
 
 // Scope 0 is the top level, scope k the k-th command. The choices of every
@@ -260,10 +266,13 @@ bool plainProgramName(std::string_view program) noexcept {
   return true;
 }
 
-void replaceAll(std::string &text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
+std::string filledEngine(const char *engine, const std::string &fn, const std::string &data) {
+  std::string filled = engine;
+  // The name first: the data holds the script's own texts, which may
+  // spell a placeholder themselves.
+  replaceAll(filled, "@FN@", fn);
+  replaceAll(filled, "@DATA@", data);
+  return filled;
 }
 
 std::string posixArrays(const CompletionModel &model, long long firstIndex, bool regex) {

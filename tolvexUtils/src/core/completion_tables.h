@@ -88,7 +88,9 @@ std::string functionName(std::string_view program);
 // white space: only plain names go there.
 bool plainProgramName(std::string_view program) noexcept;
 
-void replaceAll(std::string &text, std::string_view from, std::string_view to);
+// An engine with "@FN@" replaced by the function name `fn` and "@DATA@"
+// by the tables.
+std::string filledEngine(const char *engine, const std::string &fn, const std::string &data);
 
 // The model's tables, in the one order every engine expects: local arrays
 // for bash and zsh, declared afresh on each completion, or local lists for

@@ -210,12 +210,7 @@ std::string zshScript(const CompletionModel &model) {
   script += "# zsh completion for " + posixQuoted(model.program) +
             ", generated from its declarations.\n"
             "# Source it after compinit, or save it as _NAME in a folder of $fpath.\n";
-  std::string engine = kZshEngine;
-  // The name first: the data holds the script's own texts, which may
-  // spell a placeholder themselves.
-  replaceAll(engine, "@FN@", fn);
-  replaceAll(engine, "@DATA@", posixArrays(model, 1, false));
-  script += engine;
+  script += filledEngine(kZshEngine, fn, posixArrays(model, 1, false));
   script += kZshRscript;
   // compdef reads "x=y.R" as the command "x" completed like "y.R": such a
   // name goes into the table of bindings directly.
