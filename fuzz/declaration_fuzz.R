@@ -321,10 +321,10 @@ check_help_and_completion <- function(entries, declaration) {
         violated("the help page lists every choice", c(value, page$out))
     }
   for (shell in c("bash", "zsh", "fish")) {
-    script <- tryCatch(tolvexUtils::completion_script(shell, "tool.R", declaration$required,
-                                                      declaration$optional,
-                                                      if (is.null(declaration$choices)) list()
-                                                      else declaration$choices),
+    model <- tolvexUtils::declare_model(declaration$required, declaration$optional,
+                                        choices = declaration$choices)
+    if (is.character(model)) violated("the declarations make a model", model)
+    script <- tryCatch(tolvexUtils::model_completion_script(shell, "tool.R", model),
                        error = function(e) e)
     # A control character cannot be typed at a prompt: such a choice is
     # refused, and nothing else is.

@@ -182,7 +182,7 @@
 #' pattern, directories, nothing, fixed words, or the words the tool's own
 #' function gives; a number entry gets no file names, any other entry
 #' files. Then the commands, and after a command the options declared for
-#' it in `commands` (see \code{\link[tolvexUtils]{completion_script}}).
+#' it in `commands` (see \code{\link[tolvexUtils]{model_completion_script}}).
 #' It is generated once and needs no R while the user types, except for an
 #' entry completed by a function: the script then runs the tool with
 #' `TOLVEXARG_COMPLETE_ENTRY`, `TOLVEXARG_COMPLETE_COMMAND` and
@@ -199,7 +199,7 @@
 #' bash and fish, sourced or in `$fpath` in zsh. An interactive session
 #' leaves the variables alone and parses
 #' as usual, so that a console which inherited it does not end at its first
-#' parse; there, call \code{tolvexUtils::completion_script()} directly.
+#' parse; there, call \code{tolvexUtils::model_completion_script()} directly.
 #'
 #' @section Documentation:
 #' Run with `TOLVEXARG_DOC` set to `man`, `md` or `rd`, such a script

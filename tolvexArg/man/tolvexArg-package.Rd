@@ -204,7 +204,7 @@ what its \code{complete} declares (see \code{\link[=arg_option]{arg_option()}}):
 pattern, directories, nothing, fixed words, or the words the tool's own
 function gives; a number entry gets no file names, any other entry
 files. Then the commands, and after a command the options declared for
-it in \code{commands} (see \code{\link[tolvexUtils]{completion_script}}).
+it in \code{commands} (see \code{\link[tolvexUtils]{model_completion_script}}).
 It is generated once and needs no R while the user types, except for an
 entry completed by a function: the script then runs the tool with
 \code{TOLVEXARG_COMPLETE_ENTRY}, \code{TOLVEXARG_COMPLETE_COMMAND} and
@@ -221,7 +221,7 @@ by its name, \code{tool.R} (on the \code{PATH}, or as \code{./tool.R}), and afte
 bash and fish, sourced or in \verb{$fpath} in zsh. An interactive session
 leaves the variables alone and parses
 as usual, so that a console which inherited it does not end at its first
-parse; there, call \code{tolvexUtils::completion_script()} directly.
+parse; there, call \code{tolvexUtils::model_completion_script()} directly.
 }
 
 \section{Documentation}{

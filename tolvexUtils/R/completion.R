@@ -1,127 +1,39 @@
-#' Shell completion script from declarations
+#' Shell completion script from declaration models
 #'
-#' Generates a completion script for bash, zsh or fish from the same
-#' specification texts that the parser reads. The script is static: once
-#' sourced by the shell it completes without starting R.
+#' Generates a completion script for bash, zsh or fish from the models that
+#' [declare_model()] made, the same ones the parser's checks and help page
+#' read. The script is static: once sourced by the shell it completes
+#' without starting R, except for an entry whose `complete` is a function,
+#' for which it asks the tool itself.
 #'
-#' The completion offers every option by each of its aliases (and `-h`,
-#' `--help` when not declared, since the parser answers them), the commands
-#' at the command position and each command's own options after it, the
-#' choices of an option or operand as its values (also after `--name=`),
-#' file names for operands and for option values without choices, and no
-#' value for an option that takes none. What the user typed is matched as a
-#' prefix. Program names, command names and choices are quoted in the
-#' generated code, so that quotes, spaces or `$` in them are taken
-#' literally; control characters in them are an error.
+#' The completion offers every option by each of its aliases (either form
+#' of a `--[no-]word` pair), `-h` and `--help` unless declared, and `-V`
+#' and `--version` when the model declares a version, as the parser answers
+#' them; the commands at the command position and each command's own
+#' options after it; the choices of an option or operand as its values
+#' (also after `--name=`), else what its `complete` declares, else nothing
+#' for a number and file names for anything else; no value for an option
+#' that takes none. What the user typed is matched as a prefix. Program
+#' names, command names and choices are quoted in the generated code, so
+#' that quotes, spaces or `$` in them are taken literally; control
+#' characters in them are an error.
 #'
 #' @param shell `"bash"`, `"zsh"` or `"fish"`.
 #' @param prog A single string: the program name that the shell completes
 #'   for, as the user types it (e.g. `"tool.R"`).
-#' @param required,optional Single strings: the top-level entries a command
-#'   line must carry and may carry, as for the parser.
-#' @param choices A named list of character vectors: the allowed values of
-#'   an option (named by any alias) or operand. Naming an undeclared entry or
-#'   a flag is an error.
-#' @param commands The program's commands, by name: either a named character
-#'   vector of one-line descriptions, or a named list whose elements are a
-#'   description string or a list with any of `description`, `required`,
-#'   `optional` and `choices` (as above, for the command's own arguments).
-#'   When there are commands, the first operand is the command word and the
-#'   top-level operands are not completed.
-#'
-#' @return A single string: the script, ending in a line feed. Save it where
-#'   the shell looks for completions (for bash
-#'   `~/.local/share/bash-completion/completions/PROG`, for zsh a file `_PROG`
-#'   in a folder of `$fpath`, for fish `~/.config/fish/completions/PROG.fish`)
-#'   or source it.
-#' @seealso [model_completion_script()] for the script of declaration models.
-#' @export
-#' @examples
-#' script <- completion_script("bash", "tool.R",
-#'   optional = "-v|--verbose -m|--method:1",
-#'   choices = list("--method" = c("fast", "exact")),
-#'   commands = list(
-#'     summary = list(description = "summarise numeric columns",
-#'                    required = "files:+", optional = "-c|--column:1"),
-#'     head = "show the first rows"))
-#' cat(substr(script, 1, 200))
-completion_script <- function(shell, prog, required = "", optional = "",
-                              choices = list(), commands = list()) {
-  if (!is.character(shell) || length(shell) != 1L || is.na(shell))
-    stop("`shell` must be one of \"bash\", \"zsh\" and \"fish\"", call. = FALSE)
-  if (!is.character(prog) || length(prog) != 1L || is.na(prog))
-    stop("`prog` must be a single non-NA string", call. = FALSE)
-  .Call(C_call4, "completion_script", shell, enc2utf8(prog),
-        completion_declarations(required, optional, choices),
-        completion_commands(commands))
-}
-
-completion_declarations <- function(required = "", optional = "", choices = list()) {
-  for (text in list(required, optional))
-    if (!is.character(text) || length(text) != 1L || is.na(text))
-      stop("`required` and `optional` must be single non-NA strings", call. = FALSE)
-  if (is.null(choices)) choices <- list()
-  if (!is.list(choices) || (length(choices) > 0L &&
-      (is.null(names(choices)) || anyNA(names(choices)) || any(names(choices) == ""))))
-    stop("`choices` must be a list named by options or operands", call. = FALSE)
-  keys <- enc2utf8(as.character(names(choices)))
-  choices <- lapply(choices, function(values) {
-    if (!is.atomic(values) || anyNA(values))
-      stop("each element of `choices` must be a vector of allowed values without NA",
-           call. = FALSE)
-    enc2utf8(as.character(values))
-  })
-  names(choices) <- keys
-  list(enc2utf8(required), enc2utf8(optional), choices)
-}
-
-completion_commands <- function(commands) {
-  if (is.null(commands) || length(commands) == 0L) return(list())
-  if (is.character(commands)) commands <- as.list(commands)
-  if (!is.list(commands) || is.null(names(commands)) || anyNA(names(commands)) ||
-      any(names(commands) == ""))
-    stop("`commands` must be named by the command words", call. = FALSE)
-  # By position: looking each name up would cost the square of their number.
-  lapply(seq_along(commands), function(k) {
-    name <- names(commands)[[k]]
-    command <- commands[[k]]
-    if (is.character(command)) command <- list(description = command)
-    if (!is.list(command))
-      stop(sprintf("command '%s' must be a description or a list", name), call. = FALSE)
-    unknown <- setdiff(names(command), c("description", "required", "optional", "choices"))
-    if (length(unknown) > 0L)
-      stop(sprintf("command '%s' has unknown field '%s'", name, unknown[[1L]]), call. = FALSE)
-    description <- if (is.null(command$description)) "" else command$description
-    if (!is.character(description) || length(description) != 1L || is.na(description))
-      stop(sprintf("the description of command '%s' must be a single string", name),
-           call. = FALSE)
-    list(enc2utf8(name), enc2utf8(description),
-         completion_declarations(
-           if (is.null(command$required)) "" else command$required,
-           if (is.null(command$optional)) "" else command$optional,
-           command$choices))
-  })
-}
-
-#' Shell completion script from declaration models
-#'
-#' Generates the completion script of [completion_script()] from the
-#' models that [declare_model()] made: the choices are those the model
-#' checked, keyed by whatever name of their entry the script used (an
-#' alias, a `--no-` name of a pair, an operand). `-h` and `--help` are
-#' offered unless declared, and `-V` and `--version` when the model
-#' declares a version, as the parser answers them.
-#'
-#' @inheritParams completion_script
 #' @param model What [declare_model()] returned for the top level.
 #' @param commands The program's commands, by name: each a one-line
 #'   description, a model, or a list with `description` and `model` (either
 #'   may be missing). A command without a model declares nothing of its
-#'   own.
+#'   own. When there are commands, the first operand is the command word
+#'   and the top-level operands are not completed.
 #'
-#' @return As for [completion_script()]: the script, a single string ending
-#'   in a line feed, in the session's encoding as the models hold their
-#'   texts.
+#' @return A single string: the script, ending in a line feed, in the
+#'   session's encoding as the models hold their texts. Save it where the
+#'   shell looks for completions (for bash
+#'   `~/.local/share/bash-completion/completions/PROG`, for zsh a file `_PROG`
+#'   in a folder of `$fpath`, for fish `~/.config/fish/completions/PROG.fish`)
+#'   or source it.
 #' @export
 #' @examples
 #' top <- declare_model(optional = "-m|--method:1",

@@ -35,14 +35,6 @@ usage_line <- function(required = "", optional = "", prog = "R",
   .Call(C_call4, "usage_line", required, optional, prog, metavar)
 }
 
-# The entries of usage_line() one string each, in declared order, as it
-# joins them after "Usage: PROG" ("[-v|--verbose]", "--out|-o VALUE"): a
-# layout that wraps or groups the line keeps each entry whole. NA when a
-# text is malformed.
-usage_pieces <- function(required = "", optional = "", metavar = character()) {
-  .Call(C_call3, "usage_pieces", required, optional, metavar)
-}
-
 #' @rdname usage_line
 #' @export
 declared_entries <- function(required = "", optional = "") {

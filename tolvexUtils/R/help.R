@@ -38,7 +38,3 @@ model_complaint <- function(model, width = 80L) .Call(C_call2, "model_complaint"
 #' @rdname model_help
 #' @export
 model_usage_line <- function(model) .Call(C_call1, "model_usage_line", model)
-
-# Each text as the page wraps an entry's description: lines of at most
-# `width` columns, none for an empty text.
-wrap_texts <- function(texts, width) .Call(C_call2, "wrap_texts", texts, width)

@@ -84,26 +84,11 @@ parsed_flag <- function(name, absent = FALSE) .Call(C_call2, "parsed_flag", name
 #' @export
 parsed_count <- function(name) .Call(C_call1, "parsed_count", name)
 
-# The count of each name, 0 for undeclared ones.
-parsed_counts <- function(names) .Call(C_call1, "parsed_counts", names)
-
 #' @rdname parsed_get
 #' @param text A character vector, for `convert_values()`.
 #' @param type `"integer"`, `"double"` or `"logical"`, for `convert_values()`.
 #' @export
 convert_values <- function(text, type) .Call(C_call2, "convert_values", text, type)
-
-# NULL when every value of `names` converts to its type (one of "integer",
-# "double", "logical", "character" per name) and is among its `choices` (a
-# list of allowed texts or NULL per name) and no group (a list of character
-# vectors of names) has two names given; else the first problem as
-# c(kind, where, what, other): kind 1, a value that does not convert (name,
-# value), 2 a value not among the choices (name, value), 3 two names of a
-# group given (group, first, second). Its native routine is what other
-# packages' code calls.
-check_parsed <- function(names, types, choices, groups) {
-  .Call(C_call4, "check_parsed", names, types, choices, groups)
-}
 
 #' @rdname parsed_get
 #' @export

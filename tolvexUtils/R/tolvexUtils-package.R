@@ -97,16 +97,5 @@
 #' call, and leaves the parser as after a failed parse, with later usage
 #' messages on the error stream. No other R error escapes.
 #'
-#' @section Questions in R objects:
-#' For native code that answers an R caller about the latest parse, the
-#' header `tolvexUtilsR.h` declares the routines behind [parsed_get()],
-#' [parsed_values()], [parsed_count()], [parsed_at()], [parsed_flag()] and
-#' `check_parsed`, registered under those names. Each takes and returns R
-#' objects as its R function does, so a package's own `.Call` routine can
-#' answer in one native call; `check_parsed(names, types, choices, groups)`
-#' holds the parsed values to a type per name, a vector of allowed texts
-#' (or `NULL`) per name and groups of names of which at most one may be
-#' given, and returns `NULL` or the first problem, as described in the
-#' header.
 #' @useDynLib tolvexUtils, .registration = TRUE, .fixes = "C_"
 "_PACKAGE"

@@ -17,20 +17,36 @@ for, as the user types it (e.g. \code{"tool.R"}).}
 \item{commands}{The program's commands, by name: each a one-line
 description, a model, or a list with \code{description} and \code{model} (either
 may be missing). A command without a model declares nothing of its
-own.}
+own. When there are commands, the first operand is the command word
+and the top-level operands are not completed.}
 }
 \value{
-As for \code{\link[=completion_script]{completion_script()}}: the script, a single string ending
-in a line feed, in the session's encoding as the models hold their
-texts.
+A single string: the script, ending in a line feed, in the
+session's encoding as the models hold their texts. Save it where the
+shell looks for completions (for bash
+\verb{~/.local/share/bash-completion/completions/PROG}, for zsh a file \verb{_PROG}
+in a folder of \verb{$fpath}, for fish \verb{~/.config/fish/completions/PROG.fish})
+or source it.
 }
 \description{
-Generates the completion script of \code{\link[=completion_script]{completion_script()}} from the
-models that \code{\link[=declare_model]{declare_model()}} made: the choices are those the model
-checked, keyed by whatever name of their entry the script used (an
-alias, a \verb{--no-} name of a pair, an operand). \code{-h} and \code{--help} are
-offered unless declared, and \code{-V} and \code{--version} when the model
-declares a version, as the parser answers them.
+Generates a completion script for bash, zsh or fish from the models that
+\code{\link[=declare_model]{declare_model()}} made, the same ones the parser's checks and help page
+read. The script is static: once sourced by the shell it completes
+without starting R, except for an entry whose \code{complete} is a function,
+for which it asks the tool itself.
+}
+\details{
+The completion offers every option by each of its aliases (either form
+of a \verb{--[no-]word} pair), \code{-h} and \code{--help} unless declared, and \code{-V}
+and \code{--version} when the model declares a version, as the parser answers
+them; the commands at the command position and each command's own
+options after it; the choices of an option or operand as its values
+(also after \verb{--name=}), else what its \code{complete} declares, else nothing
+for a number and file names for anything else; no value for an option
+that takes none. What the user typed is matched as a prefix. Program
+names, command names and choices are quoted in the generated code, so
+that quotes, spaces or \code{$} in them are taken literally; control
+characters in them are an error.
 }
 \examples{
 top <- declare_model(optional = "-m|--method:1",

@@ -109,20 +109,6 @@ call, and leaves the parser as after a failed parse, with later usage
 messages on the error stream. No other R error escapes.
 }
 
-\section{Questions in R objects}{
-
-For native code that answers an R caller about the latest parse, the
-header \code{tolvexUtilsR.h} declares the routines behind \code{\link[=parsed_get]{parsed_get()}},
-\code{\link[=parsed_values]{parsed_values()}}, \code{\link[=parsed_count]{parsed_count()}}, \code{\link[=parsed_at]{parsed_at()}}, \code{\link[=parsed_flag]{parsed_flag()}} and
-\code{check_parsed}, registered under those names. Each takes and returns R
-objects as its R function does, so a package's own \code{.Call} routine can
-answer in one native call; \code{check_parsed(names, types, choices, groups)}
-holds the parsed values to a type per name, a vector of allowed texts
-(or \code{NULL}) per name and groups of names of which at most one may be
-given, and returns \code{NULL} or the first problem, as described in the
-header.
-}
-
 \author{
 \strong{Maintainer}: tolvexArg authors \email{maintainers@tolvexarg.invalid}
 

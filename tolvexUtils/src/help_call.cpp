@@ -78,26 +78,3 @@ SEXP model_help(SEXP model, SEXP width) {
   long long columns = requireWidth(width);
   return linesVector(layOut([&] { return helpPage(read, columns); }));
 }
-
-// Each text as lines of at most `width` columns, none for an empty one: a
-// list of character vectors.
-SEXP wrap_texts(SEXP texts, SEXP width) {
-  if (TYPEOF(texts) != STRSXP) Rf_error("`texts` must be a character vector");
-  long long columns = requireWidth(width);
-  R_xlen_t count = XLENGTH(texts);
-  SEXP out = PROTECT(Rf_allocVector(VECSXP, count));
-  for (R_xlen_t i = 0; i < count; ++i) {
-    SEXP text = STRING_ELT(texts, i);
-    if (text == NA_STRING) Rf_error("`texts` must not hold NA");
-    const char *bytes = R_CHAR(text);
-    std::size_t size = static_cast<std::size_t>(LENGTH(text));
-    bool made = size == 0 ? layOut([] { return std::vector<std::string>(); })
-                          : layOut([&] {
-                              return tolvex::wrapParagraphs(std::string_view(bytes, size),
-                                                            static_cast<std::size_t>(columns));
-                            });
-    SET_VECTOR_ELT(out, i, linesVector(made));
-  }
-  UNPROTECT(1);
-  return out;
-}

@@ -9,7 +9,6 @@ extern "C" {
 SEXP model_usage_line(SEXP model);
 SEXP model_complaint(SEXP model, SEXP width);
 SEXP model_help(SEXP model, SEXP width);
-SEXP wrap_texts(SEXP texts, SEXP width);
 }
 
 #endif

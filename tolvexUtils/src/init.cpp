@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "tolvexUtils.h"
-#include "tolvexUtilsR.h"
 
 #include "capi.h"
 #include "core/values.h"
@@ -30,10 +29,8 @@
   X(model_values, 2) \
   X(ask_texts, 4) \
   X(usage_line, 4) \
-  X(usage_pieces, 3) \
   X(declared_entries, 2) \
   X(terminal_width, 0) \
-  X(completion_script, 4) \
   X(completion_script_model, 4) \
   X(declare_model, 1) \
   X(declare_entries, 2) \
@@ -44,15 +41,12 @@
   X(model_usage_line, 1) \
   X(model_complaint, 2) \
   X(model_help, 2) \
-  X(wrap_texts, 2) \
   X(model_documentation, 3) \
   X(parsed_get, 1) \
   X(parsed_values, 1) \
   X(parsed_flag, 2) \
   X(parsed_count, 1) \
-  X(parsed_counts, 1) \
   X(convert_values, 2) \
-  X(check_parsed, 4) \
   X(parsed_error, 0) \
   X(parsed_help_topic, 0) \
   X(parsed_drop, 0) \
@@ -152,7 +146,6 @@ const R_CallMethodDef callMethods[] = {
 // R's registries, never by its name in the dynamic symbol table.
 extern "C" attribute_visible void R_init_tolvexUtils(DllInfo *dll) {
   TOLVEXUTILS_ROUTINES(EXPORT)
-  TOLVEXUTILS_R_ROUTINES(EXPORT)
 
   tolvex::useNumberReader(readNumberAsR);
   R_registerRoutines(dll, NULL, callMethods, NULL, NULL);

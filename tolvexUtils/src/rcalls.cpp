@@ -33,7 +33,6 @@ enum class Reading { Ok, Malformed, NoMemory };
 tolvex::Specification declared;
 std::string_view malformedEntry;
 std::string generatedLine;
-std::vector<std::string> generatedPieces;
 std::vector<std::string> placeholders;
 std::vector<std::string> suggestions;
 
@@ -82,15 +81,6 @@ bool generateLine(const char *prog) noexcept {
   }
 }
 
-bool generatePieces() noexcept {
-  try {
-    generatedPieces = tolvex::usagePieces(declared, placeholders);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 SEXP text(std::string_view view) {
   return Rf_mkCharLenCE(view.data(), static_cast<int>(view.size()), CE_NATIVE);
 }
@@ -99,8 +89,8 @@ SEXP text(std::string_view view) {
 
 namespace {
 
-// Reads the texts and the placeholders for usage_line() and
-// usage_pieces(); false for malformed texts, which the parser reports.
+// Reads the texts and the placeholders for usage_line(); false for
+// malformed texts, which the parser reports.
 bool readForUsage(SEXP required, SEXP optional, SEXP metavar) {
   requireString(required, "required");
   requireString(optional, "optional");
@@ -128,19 +118,6 @@ SEXP usage_line(SEXP required, SEXP optional, SEXP prog, SEXP metavar) {
   if (!readForUsage(required, optional, metavar)) return Rf_ScalarString(NA_STRING);
   if (!generateLine(R_CHAR(STRING_ELT(prog, 0)))) Rf_error("out of memory");
   return Rf_ScalarString(text(generatedLine));
-}
-
-// One call for a whole declaration: asking usage_line() once per entry
-// made the first parse of a long declaration cost as many calls.
-SEXP usage_pieces(SEXP required, SEXP optional, SEXP metavar) {
-  if (!readForUsage(required, optional, metavar)) return Rf_ScalarString(NA_STRING);
-  if (!generatePieces()) Rf_error("out of memory");
-  R_xlen_t count = static_cast<R_xlen_t>(generatedPieces.size());
-  SEXP pieces = PROTECT(Rf_allocVector(STRSXP, count));
-  for (R_xlen_t i = 0; i < count; ++i)
-    SET_STRING_ELT(pieces, i, text(generatedPieces[static_cast<std::size_t>(i)]));
-  UNPROTECT(1);
-  return pieces;
 }
 
 SEXP declared_entries(SEXP required, SEXP optional) {
@@ -265,21 +242,6 @@ SEXP parsed_count(SEXP name) {
   return Rf_ScalarInteger(count > INT_MAX ? INT_MAX : static_cast<int>(count));
 }
 
-// Every name's count at once (0 for undeclared names); NULL while no parse
-// is in effect.
-SEXP parsed_counts(SEXP names) {
-  if (!parsed().ready() || TYPEOF(names) != STRSXP) return R_NilValue;
-  R_xlen_t count = XLENGTH(names);
-  SEXP counts = PROTECT(Rf_allocVector(INTSXP, count));
-  for (R_xlen_t i = 0; i < count; ++i) {
-    tolvex::EntryId entry = parsed().specification().find(R_CHAR(STRING_ELT(names, i)));
-    std::size_t n = entry == tolvex::kNoEntry ? 0 : parsed().store().occurrences(entry);
-    INTEGER(counts)[i] = n > INT_MAX ? INT_MAX : static_cast<int>(n);
-  }
-  UNPROTECT(1);
-  return counts;
-}
-
 namespace {
 
 // What R's as.numeric() counts as blank: C's white space.
@@ -346,76 +308,6 @@ SEXP convert_values(SEXP text, SEXP type) {
   }
   UNPROTECT(1);
   return values;
-}
-
-namespace {
-
-tolvex::ValueType valueTypeOf(const char *name) {
-  if (std::strcmp(name, "integer") == 0) return tolvex::ValueType::Integer;
-  if (std::strcmp(name, "double") == 0) return tolvex::ValueType::Double;
-  if (std::strcmp(name, "logical") == 0) return tolvex::ValueType::Logical;
-  return tolvex::ValueType::Text;
-}
-
-bool amongChoices(tolvex::ValueType type, const char *value, SEXP allowed) {
-  for (R_xlen_t k = 0; k < XLENGTH(allowed); ++k)
-    if (tolvex::sameValue(type, value, R_CHAR(STRING_ELT(allowed, k)))) return true;
-  return false;
-}
-
-SEXP problem(int kind, int where, int what, int other = 0) {
-  SEXP found = PROTECT(Rf_allocVector(INTSXP, 4));
-  INTEGER(found)[0] = kind;
-  INTEGER(found)[1] = where;
-  INTEGER(found)[2] = what;
-  INTEGER(found)[3] = other;
-  UNPROTECT(1);
-  return found;
-}
-
-}  // namespace
-
-// The checks of declared values after a parse: for each entry in `names`
-// (one name each) that its type (a string) converts every value and that
-// `choices` (NULL or texts) allows it; then that no two names of a group in
-// `groups` were given. NULL when all is well, else c(kind, where, what,
-// other), 1-based: 1 a value that does not convert (entry, value), 2 one
-// not among the choices (entry, value), 3 two of a group (group, first,
-// second).
-SEXP check_parsed(SEXP names, SEXP types, SEXP choices, SEXP groups) {
-  if (!parsed().ready()) Rf_error("no parse is in effect");
-  if (TYPEOF(names) != STRSXP || TYPEOF(types) != STRSXP || TYPEOF(choices) != VECSXP ||
-      TYPEOF(groups) != VECSXP || XLENGTH(types) != XLENGTH(names) ||
-      XLENGTH(choices) != XLENGTH(names))
-    Rf_error("malformed checks");
-  const tolvex::Specification &specification = parsed().specification();
-  const tolvex::ResultStore &store = parsed().store();
-  for (R_xlen_t i = 0; i < XLENGTH(names); ++i) {
-    tolvex::EntryId entry = specification.find(R_CHAR(STRING_ELT(names, i)));
-    if (entry == tolvex::kNoEntry) continue;
-    tolvex::ValueType type = valueTypeOf(R_CHAR(STRING_ELT(types, i)));
-    SEXP allowed = VECTOR_ELT(choices, i);
-    std::size_t count = store.valueCount(entry);
-    for (std::size_t v = 0; v < count; ++v) {
-      const char *value = store.value(entry, static_cast<int>(v + 1));
-      int at = static_cast<int>(v + 1);
-      if (!tolvex::converts(type, value)) return problem(1, static_cast<int>(i + 1), at);
-      if (TYPEOF(allowed) == STRSXP && !amongChoices(type, value, allowed))
-        return problem(2, static_cast<int>(i + 1), at);
-    }
-  }
-  for (R_xlen_t g = 0; g < XLENGTH(groups); ++g) {
-    SEXP group = VECTOR_ELT(groups, g);
-    if (TYPEOF(group) != STRSXP) Rf_error("malformed checks");
-    int first = 0;
-    for (R_xlen_t k = 0; k < XLENGTH(group); ++k) {
-      tolvex::EntryId entry = specification.find(R_CHAR(STRING_ELT(group, k)));
-      if (entry == tolvex::kNoEntry || !store.present(entry)) continue;
-      if (first) return problem(3, static_cast<int>(g + 1), first, static_cast<int>(k + 1));
-      first = static_cast<int>(k + 1);
-    }
-  }
-  return R_NilValue;
 }
 
 SEXP parsed_error(void) { return Rf_mkString(parsed().errorLine().c_str()); }

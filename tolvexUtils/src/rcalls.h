@@ -13,10 +13,8 @@ std::optional<double> readNumberAsR(const char *text);
 
 extern "C" {
 SEXP usage_line(SEXP required, SEXP optional, SEXP prog, SEXP metavar);
-SEXP usage_pieces(SEXP required, SEXP optional, SEXP metavar);
 SEXP declared_entries(SEXP required, SEXP optional);
 SEXP terminal_width(void);
-SEXP completion_script(SEXP shell, SEXP prog, SEXP top, SEXP commands);
 SEXP completion_script_model(SEXP shell, SEXP prog, SEXP model, SEXP commands);
 
 // Questions about the latest parse of the shared parser. Each answers NULL
@@ -26,9 +24,7 @@ SEXP parsed_get(SEXP name);
 SEXP parsed_values(SEXP name);
 SEXP parsed_flag(SEXP name, SEXP absent);
 SEXP parsed_count(SEXP name);
-SEXP parsed_counts(SEXP names);
 SEXP convert_values(SEXP text, SEXP type);
-SEXP check_parsed(SEXP names, SEXP types, SEXP choices, SEXP groups);
 SEXP parsed_error(void);
 SEXP parsed_help_topic(void);
 SEXP parsed_drop(void);

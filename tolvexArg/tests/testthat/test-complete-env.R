@@ -36,8 +36,21 @@ run_with <- function(script, value, args = character()) {
   list(status = status, out = paste(readLines(out), collapse = "\n"), err = readLines(err))
 }
 
-expected <- function(shell, ...) {
-  sub("\n$", "", tolvexUtils::completion_script(shell, "tool.R", ...))
+# The script of the same declarations given to tolvexUtils directly: the
+# texts and choices of the top level and of each command.
+expected <- function(shell, required = "", optional = "", choices = NULL, commands = list()) {
+  model_of <- function(required, optional, choices) {
+    tolvexUtils::declare_model(if (is.null(required)) "" else required,
+                               if (is.null(optional)) "" else optional, choices = choices)
+  }
+  commands <- lapply(commands, function(command) {
+    if (is.character(command)) return(command)
+    list(description = command$description,
+         model = model_of(command$required, command$optional, command$choices))
+  })
+  script <- tolvexUtils::model_completion_script(shell, "tool.R",
+                                                 model_of(required, optional, choices), commands)
+  sub("\n$", "", script)
 }
 
 test_that("each shell's script is printed instead of the work, from both entry points", {

@@ -257,12 +257,13 @@ test_that("the page wraps at the terminal's width, else COLUMNS, else 80", {
 })
 
 test_that("descriptions are wrapped as strwrap() wraps them, short ones too", {
-  wrap_texts <- asNamespace("tolvexUtils")$wrap_texts
   texts <- c("fits", "two  spaces", "tab\there", " lead", "trail ", "End.  Next one.",
-             "line\nbreak", "", strrep("long word ", 8), "\u00e9t\u00e9 \u00e9t\u00e9")
-  got <- wrap_texts(texts, 20L)
-  for (k in seq_along(texts)) {
-    expected <- if (nzchar(texts[[k]])) strwrap(texts[[k]], width = 21L) else character()
-    expect_identical(got[[k]], expected, label = encodeString(texts[[k]], quote = '"'))
+             "line\nbreak", strrep("long word ", 8), "\u00e9t\u00e9 \u00e9t\u00e9")
+  for (text in texts) {
+    got <- shown("--help", optional = "-v", prog = "t", description = text, width = 20)$out
+    # The description's lines stand between the usage line and the options.
+    got <- got[seq_len(match("Options:", got) - 1L)][-1L]
+    expect_identical(got, c("", strwrap(text, width = 21L), ""),
+                     label = encodeString(text, quote = '"'))
   }
 })

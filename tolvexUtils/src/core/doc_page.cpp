@@ -20,15 +20,6 @@ struct DocScope {
   std::vector<DocEntry> operands, options;
 };
 
-std::string joinedWith(const std::vector<std::string> &parts, std::string_view between) {
-  std::string out;
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    if (k) out += between;
-    out += parts[k];
-  }
-  return out;
-}
-
 // Control characters are never part of what a page shows: a tab or a line
 // break inside a text becomes a space, anything else goes.
 std::string printable(std::string_view text) {
@@ -81,11 +72,7 @@ std::vector<std::string> notesOf(const Model &model, EntryId id) {
   if (model.operand(id) && !required) notes.push_back("Optional.");
   if (!model.operand(id) && required) notes.push_back("Required.");
   if (entry.defaultValue) notes.push_back("Default: " + joinedWith(entry.defaultValue->shown, ", ") + ".");
-  if (entry.choices) {
-    std::vector<std::string> shown;
-    for (const std::string &choice : *entry.choices) shown.push_back(shownChoice(choice));
-    notes.push_back("One of: " + joinedWith(shown, ", ") + ".");
-  }
+  if (entry.choices) notes.push_back("One of: " + shownChoices(*entry.choices) + ".");
   if (entry.range) {
     std::string text = entry.range->text();
     text[0] = 'B';
@@ -119,14 +106,10 @@ DocScope scopeOf(const Model &model, const std::string &prog, bool withOperands)
     (model.operand(id) ? scope.operands : scope.options).push_back(std::move(entry));
   }
   // What the parser answers itself, as the help page lists it.
-  auto declared = [&](std::string_view name) { return model.find(name) != kNoEntry; };
-  std::vector<std::string> help;
-  if (!declared("-h")) help.push_back("-h");
-  if (!declared("--help")) help.push_back("--help");
-  if (!help.empty()) scope.options.push_back(DocEntry{joinedWith(help, ", "), "Show the help and exit.", {}});
-  if (model.version() && !declared("--version"))
-    scope.options.push_back(DocEntry{declared("-V") ? "--version" : "-V, --version",
-                                     "Show the version and exit.", {}});
+  std::string help = helpOptionsLabel(model), version = versionOptionsLabel(model);
+  if (!help.empty()) scope.options.push_back(DocEntry{help, "Show the help and exit.", {}});
+  if (!version.empty())
+    scope.options.push_back(DocEntry{version, "Show the version and exit.", {}});
   return scope;
 }
 

@@ -6,6 +6,7 @@
 
 #include "text_width.h"
 #include "usage_line.h"
+#include "utf8.h"
 
 namespace tolvex {
 
@@ -15,15 +16,6 @@ const std::size_t kMostColumns = 1000;
 // A usage line longer than this many lines shows "[OPTIONS]" instead.
 const std::size_t kMostUsageLines = 3;
 const int kSpeltOut = 3;
-
-std::string joinedWith(const std::vector<std::string> &parts, std::string_view between) {
-  std::string out;
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    if (k) out += between;
-    out += parts[k];
-  }
-  return out;
-}
 
 // `a` and `b` with `between` where both have text.
 std::string joined(std::string a, const std::string &b, std::string_view between = " ") {
@@ -244,13 +236,6 @@ std::string labelOf(const Model &model, EntryId id) {
   return joined(names, valuesOf(entry.arity, word));
 }
 
-std::string choicesText(const std::vector<std::string> &choices) {
-  std::vector<std::string> shown;
-  shown.reserve(choices.size());
-  for (const std::string &choice : choices) shown.push_back(shownChoice(choice));
-  return "one of: " + joinedWith(shown, ", ");
-}
-
 // The description, then "(required)", then the default, choices and range
 // in one group, then the variable it may come from.
 std::string textOf(const Model &model, EntryId id) {
@@ -260,7 +245,7 @@ std::string textOf(const Model &model, EntryId id) {
     text = joined(text, "(required)");
   std::string group;
   if (entry.defaultValue) group = "default: " + joinedWith(entry.defaultValue->shown, ", ");
-  if (entry.choices) group = joined(group, choicesText(*entry.choices), "; ");
+  if (entry.choices) group = joined(group, "one of: " + shownChoices(*entry.choices), "; ");
   if (entry.range) group = joined(group, entry.range->text(), "; ");
   if (!group.empty()) text = joined(text, "(" + group + ")");
   if (entry.env) text = joined(text, "[env: " + *entry.env + "]");
@@ -275,15 +260,10 @@ struct Row {
 };
 
 std::vector<Row> builtinRows(const Model &model) {
-  auto declared = [&](std::string_view name) { return model.find(name) != kNoEntry; };
   std::vector<Row> rows;
-  std::vector<std::string> help;
-  if (!declared("-h")) help.push_back("-h");
-  if (!declared("--help")) help.push_back("--help");
-  if (!help.empty()) rows.push_back(Row{joinedWith(help, ", "), "show this help and exit"});
-  if (model.version() && !declared("--version"))
-    rows.push_back(Row{declared("-V") ? "--version" : "-V, --version",
-                       "show the version and exit"});
+  std::string help = helpOptionsLabel(model), version = versionOptionsLabel(model);
+  if (!help.empty()) rows.push_back(Row{help, "show this help and exit"});
+  if (!version.empty()) rows.push_back(Row{version, "show the version and exit"});
   return rows;
 }
 
@@ -451,6 +431,27 @@ std::vector<std::string> helpPage(const Model &model, long long width) {
 
 std::string entryLabel(const Model &model, EntryId id) { return labelOf(model, id); }
 
+std::string joinedWith(const std::vector<std::string> &parts, std::string_view between) {
+  std::string out;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    if (k) out += between;
+    out += parts[k];
+  }
+  return out;
+}
+
+std::string helpOptionsLabel(const Model &model) {
+  std::vector<std::string> names;
+  for (const char *name : {"-h", "--help"})
+    if (model.find(name) == kNoEntry) names.emplace_back(name);
+  return joinedWith(names, ", ");
+}
+
+std::string versionOptionsLabel(const Model &model) {
+  if (!model.version() || model.find("--version") != kNoEntry) return {};
+  return model.find("-V") != kNoEntry ? "--version" : "-V, --version";
+}
+
 std::vector<std::string> wrapParagraphs(std::string_view text, std::size_t width) {
   std::vector<std::string> lines;
   std::vector<std::string_view> paragraphs = splitAt(text, findParagraphBreak);
@@ -479,40 +480,19 @@ bool blankOrControl(std::uint32_t code) noexcept {
          code == 0x2028 || code == 0x2029 || code == 0x202F || code == 0x205F || code == 0x3000;
 }
 
-// Reads the code point at `at` of valid UTF-8.
-std::uint32_t codeAt(std::string_view text, std::size_t at, std::size_t &length) noexcept {
-  unsigned char lead = static_cast<unsigned char>(text[at]);
-  length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k)
-    code = (code << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
-  return code;
-}
-
-// Where `text` is valid UTF-8 from `at` on for one character: its length,
-// else 0.
-std::size_t validCharAt(std::string_view text, std::size_t at) noexcept {
-  unsigned char lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3
-                                                         : lead < 0xF5 ? 4 : 0;
-  if (length == 0 || text.size() - at < length) return 0;
-  return validUtf8(text.substr(at, length)) ? length : 0;
-}
-
 void appendEscaped(std::string &out, std::string_view text) {
   char buffer[12];
   for (std::size_t at = 0; at < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[at]);
-    std::size_t length = validCharAt(text, at);
-    if (length == 0) {
+    std::uint32_t code;
+    std::size_t length;
+    if (!decodeUtf8(text, at, code, length)) {
       std::snprintf(buffer, sizeof buffer, "\\x%02x", c);
       out += buffer;
       ++at;
       continue;
     }
     if (length > 1) {
-      std::size_t read;
-      std::uint32_t code = codeAt(text, at, read);
       if (code < 0xA0 || code == 0x2028 || code == 0x2029) {
         std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(code));
         out += buffer;
@@ -545,9 +525,11 @@ void appendEscaped(std::string &out, std::string_view text) {
 }
 
 bool plainChoice(std::string_view choice) noexcept {
-  if (choice.empty() || !validUtf8(choice)) return false;
-  for (std::size_t at = 0, length = 0; at < choice.size(); at += length) {
-    std::uint32_t code = codeAt(choice, at, length);
+  if (choice.empty()) return false;
+  std::uint32_t code;
+  std::size_t length;
+  for (std::size_t at = 0; at < choice.size(); at += length) {
+    if (!decodeUtf8(choice, at, code, length)) return false;
     if (length == 1 ? !plainByte(static_cast<unsigned char>(code)) : blankOrControl(code))
       return false;
   }
@@ -562,6 +544,13 @@ std::string shownChoice(std::string_view choice) {
   appendEscaped(out, choice);
   out += '"';
   return out;
+}
+
+std::string shownChoices(const std::vector<std::string> &choices) {
+  std::vector<std::string> shown;
+  shown.reserve(choices.size());
+  for (const std::string &choice : choices) shown.push_back(shownChoice(choice));
+  return joinedWith(shown, ", ");
 }
 
 }  // namespace tolvex

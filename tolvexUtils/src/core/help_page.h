@@ -50,6 +50,16 @@ std::vector<std::string> helpPage(const Model &model, long long width);
 // An entry as its row on the help page names it: "-o, --out VALUE", "FILES...".
 std::string entryLabel(const Model &model, EntryId id);
 
+// The options the parser answers itself where the model does not declare
+// them, as a page lists them: "-h, --help" (or the one not declared), and
+// "-V, --version" (or "--version" beside a declared -V) when the model
+// declares a version. Empty when there are none.
+std::string helpOptionsLabel(const Model &model);
+std::string versionOptionsLabel(const Model &model);
+
+// `parts` with `between` between each two.
+std::string joinedWith(const std::vector<std::string> &parts, std::string_view between);
+
 // `text` as lines of at most `width` columns, as R's strwrap(width + 1)
 // wraps it: paragraphs apart by a blank line are wrapped each on its own
 // with the blank line kept, words are split at spaces, tabs and line
@@ -61,6 +71,9 @@ std::vector<std::string> wrapParagraphs(std::string_view text, std::size_t width
 // would vanish or run into its neighbours: empty, white space, control
 // characters, quotes, commas, backslashes.
 std::string shownChoice(std::string_view choice);
+
+// The choices as a page lists them, each as shownChoice() shows it.
+std::string shownChoices(const std::vector<std::string> &choices);
 
 }  // namespace tolvex
 

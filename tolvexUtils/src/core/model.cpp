@@ -84,7 +84,6 @@ void Model::read(const DeclarationInput &input) {
   epilog_ = input.epilog;
   prog_ = input.prog;
   commands_ = input.commands;
-  page_ = !input.help.empty() || description_ || version_ || epilog_ || !commands_.empty();
   std::string_view malformed;
   if (!specification_.read(required_.c_str(), optional_.c_str(), malformed)) {
     // The parser reports the texts; the keys of the other declarations
@@ -327,7 +326,6 @@ void Model::readPageNotes(const DeclarationInput &input) {
     if (heading && heading->empty())
       refuse("the section of " + quoted(input.section[k].first) + " must not be empty");
     entries_[ids[k]].section = heading;
-    page_ = page_ || heading.has_value();
     listed_.push_back(ids[k]);
     placed[ids[k]] = true;
   }
@@ -336,7 +334,6 @@ void Model::readPageNotes(const DeclarationInput &input) {
   ids = declaredIds(input.deprecated, "deprecated");
   for (std::size_t k = 0; k < ids.size(); ++k) {
     entries_[ids[k]].deprecated = input.deprecated[k].second;
-    page_ = page_ || input.deprecated[k].second.has_value();
   }
 }
 

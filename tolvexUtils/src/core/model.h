@@ -211,9 +211,6 @@ class Model {
   const std::vector<std::pair<std::string, std::string>> &commands() const noexcept {
     return commands_;
   }
-  // A help page rather than a bare usage line: help, a description, a
-  // version or an epilog was declared.
-  bool page() const noexcept { return page_; }
   // Entries with a variable, in declared order.
   const std::vector<EntryId> &fromEnvironment() const noexcept { return fromEnv_; }
   // Every entry in the order the help page lists them: those `section`
@@ -253,7 +250,6 @@ class Model {
   std::optional<std::string> description_, version_, epilog_;
   std::string prog_;
   std::vector<std::pair<std::string, std::string>> commands_;
-  bool page_ = false;
   std::vector<EntryId> fromEnv_;
   std::vector<EntryId> listed_;
   std::vector<ResultSlot> results_;

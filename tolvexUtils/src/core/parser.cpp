@@ -6,6 +6,7 @@
 
 #include "suggest.h"
 #include "tokenizer.h"
+#include "utf8.h"
 #include "usage_line.h"
 
 namespace tolvex {

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "tokenizer.h"
+#include "utf8.h"
 
 namespace tolvex {
 

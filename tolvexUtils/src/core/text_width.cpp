@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "utf8.h"
+
 namespace tolvex {
 
 namespace {
@@ -144,44 +146,7 @@ int widthOf(std::uint32_t code) noexcept {
   return code <= run->last ? run->width : 1;
 }
 
-// The code point starting at `at`, its length in `length`; false when the
-// bytes there are no well-formed UTF-8.
-bool decode(std::string_view text, std::size_t at, std::uint32_t &code,
-            std::size_t &length) noexcept {
-  unsigned char lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) {
-    code = lead;
-    length = 1;
-    return true;
-  }
-  std::uint32_t least;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07, least = 0x10000;
-  } else {
-    return false;
-  }
-  if (text.size() - at < length) return false;
-  for (std::size_t k = 1; k < length; ++k) {
-    unsigned char next = static_cast<unsigned char>(text[at + k]);
-    if ((next & 0xC0) != 0x80) return false;
-    code = (code << 6) | (next & 0x3F);
-  }
-  return code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-}
-
 }  // namespace
-
-bool validUtf8(std::string_view text) noexcept {
-  std::uint32_t code;
-  std::size_t length;
-  for (std::size_t at = 0; at < text.size(); at += length)
-    if (!decode(text, at, code, length)) return false;
-  return true;
-}
 
 std::size_t displayWidth(std::string_view text) noexcept {
   std::size_t width = 0;
@@ -195,7 +160,7 @@ std::size_t displayWidth(std::string_view text) noexcept {
       length = 1;
       continue;
     }
-    if (!decode(text, at, code, length)) return text.size();
+    if (!decodeUtf8(text, at, code, length)) return text.size();
     width += static_cast<std::size_t>(widthOf(code));
   }
   return width;

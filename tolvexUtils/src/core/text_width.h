@@ -7,9 +7,6 @@
 
 namespace tolvex {
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool validUtf8(std::string_view text) noexcept;
-
 // Columns of UTF-8 text as an R session measures it (nchar(type = "width")):
 // East Asian wide and fullwidth characters take two, combining marks,
 // zero-width and control characters none. Text that is not valid UTF-8 is

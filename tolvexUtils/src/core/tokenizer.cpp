@@ -13,17 +13,6 @@ std::size_t skipDigits(std::string_view text, std::size_t &at) noexcept {
   return at - start;
 }
 
-bool isContinuationByte(unsigned char byte) noexcept {
-  return (byte & 0xC0) == 0x80;
-}
-
-std::size_t sequenceLengthFromLead(unsigned char lead) noexcept {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 1;
-}
-
 Token longOption(std::string_view argument) noexcept {
   Token token;
   token.kind = ArgumentKind::LongOption;
@@ -35,14 +24,6 @@ Token longOption(std::string_view argument) noexcept {
 }
 
 }  // namespace
-
-std::size_t characterLength(std::string_view text, std::size_t at) noexcept {
-  std::size_t length = sequenceLengthFromLead(static_cast<unsigned char>(text[at]));
-  if (at + length > text.size()) return 1;
-  for (std::size_t i = 1; i < length; ++i)
-    if (!isContinuationByte(static_cast<unsigned char>(text[at + i]))) return 1;
-  return length;
-}
 
 bool isNegativeNumber(std::string_view argument) noexcept {
   if (argument.empty() || argument[0] != '-') return false;

@@ -39,10 +39,6 @@ bool looksLikeOption(std::string_view argument,
 // "-" then digits with an optional fraction and exponent, or "-.5", "-3.".
 bool isNegativeNumber(std::string_view argument) noexcept;
 
-// Bytes taken by the character starting at `at`: a whole UTF-8 sequence,
-// or a single byte where the bytes do not form one.
-std::size_t characterLength(std::string_view text, std::size_t at) noexcept;
-
 }  // namespace tolvex
 
 #endif

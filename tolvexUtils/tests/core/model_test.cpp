@@ -342,9 +342,9 @@ const std::vector<Case> &cases() {
          return entryNamed(m, "-c").aliases ==
                 std::vector<std::string>{"-c", "--color", "--no-color"};
        }},
-      {"a page when help or a description is given", "", "-v",
+      {"a description is the page's, no entry's help", "", "-v",
        [](DeclarationInput &d) { d.description = "about"; }, "",
-       [](const Model &m) { return m.page() && !m.entry(0).help; }},
+       [](const Model &m) { return *m.description() == "about" && !m.entry(0).help; }},
 
       // Sections and deprecation notes of the help page.
       {"an empty section", "", "-v",
@@ -365,17 +365,17 @@ const std::vector<Case> &cases() {
        },
        "",
        [](const Model &m) {
-         return m.listed() == std::vector<tolvex::EntryId>{3, 1, 0, 2} && m.page() &&
+         return m.listed() == std::vector<tolvex::EntryId>{3, 1, 0, 2} &&
                 *entryNamed(m, "-c").section == "Output" && !entryNamed(m, "-a").section;
        }},
-      {"a section of NA orders the entry alone, no page", "file", "-a",
+      {"a section of NA orders the entry alone, under no heading", "file", "-a",
        [](DeclarationInput &d) { d.section = {{"-a", std::nullopt}}; }, "",
        [](const Model &m) {
-         return m.listed() == std::vector<tolvex::EntryId>{1, 0} && !m.page();
+         return m.listed() == std::vector<tolvex::EntryId>{1, 0} && !m.entry(1).section;
        }},
-      {"a deprecated entry gives a page", "", "--output:1",
+      {"a deprecated entry keeps its note", "", "--output:1",
        [](DeclarationInput &d) { d.deprecated = {{"--output", std::string("use --out")}}; }, "",
-       [](const Model &m) { return m.page() && *m.entry(0).deprecated == "use --out"; }},
+       [](const Model &m) { return *m.entry(0).deprecated == "use --out"; }},
   };
   return table;
 }

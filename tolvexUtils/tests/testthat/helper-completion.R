@@ -126,3 +126,23 @@ bash4_uses <- function(script) {
   }
   found
 }
+
+# The script of a program declared by its texts and choices, and of its
+# commands each declared the same way (a list of `description`, `required`,
+# `optional` and `choices`, or a description alone), through the models
+# scripts are made from.
+script_of <- function(shell, prog, required = "", optional = "", choices = NULL,
+                      commands = list()) {
+  model_of <- function(required, optional, choices) {
+    model <- declare_model(if (is.null(required)) "" else required,
+                           if (is.null(optional)) "" else optional, choices = choices)
+    if (is.character(model)) stop("declarations refused: ", model)
+    model
+  }
+  commands <- lapply(commands, function(command) {
+    if (is.character(command)) return(command)
+    list(description = command$description,
+         model = model_of(command$required, command$optional, command$choices))
+  })
+  model_completion_script(shell, prog, model_of(required, optional, choices), commands)
+}

@@ -2,7 +2,7 @@
 # what it offers for partial command lines.
 
 tool_script <- function(shell) {
-  completion_script(shell, "tool.R",
+  script_of(shell, "tool.R",
     optional = "-v|--verbose -m|--method:1 -o|--out:1",
     choices = list("--method" = c("fast", "exact")),
     commands = list(
@@ -49,7 +49,7 @@ tool_cases <- list(
 )
 
 operand_script <- function(shell) {
-  completion_script(shell, "conv.R", required = "format src", optional = "--keep:+ -h|--host:1",
+  script_of(shell, "conv.R", required = "format src", optional = "--keep:+ -h|--host:1",
                     choices = list(format = c("csv", "tsv")))
 }
 
@@ -74,11 +74,11 @@ operand_cases <- list(
 # as an option; then it is that option, as the parser reads it.
 number_script <- function(shell) {
   paste0(
-    completion_script(shell, "neg.R", required = "a b",
+    script_of(shell, "neg.R", required = "a b",
                       choices = list(a = c("p", "q"), b = c("r", "s"))),
-    completion_script(shell, "digit.R", required = "a b", optional = "-1 -n:+",
+    script_of(shell, "digit.R", required = "a b", optional = "-1 -n:+",
                       choices = list(a = c("p", "q"), b = c("r", "s"))),
-    completion_script(shell, "cmd.R", commands = list(
+    script_of(shell, "cmd.R", commands = list(
       plain = list(required = "a b", choices = list(b = c("r", "s"))),
       digit = list(required = "a b", optional = "-1", choices = list(a = c("p", "q"))))))
 }
@@ -87,9 +87,9 @@ number_script <- function(shell) {
 # offered at its place.
 letters_script <- function(shell) {
   paste0(
-    completion_script(shell, "pc.R", required = "a", optional = "-pc:1 -p -c",
+    script_of(shell, "pc.R", required = "a", optional = "-pc:1 -p -c",
                       choices = list("-pc" = c("x", "y"), a = c("p1", "p2"))),
-    completion_script(shell, "opt.R", required = "src:? dest",
+    script_of(shell, "opt.R", required = "src:? dest",
                       choices = list(src = "s1", dest = "d1")))
 }
 
@@ -229,9 +229,9 @@ for (shell in c("bash", "zsh", "fish")) {
                           choices = list("--x" = hostile)))
     names(commands) <- "$(touch pwned6)"
     script <- paste0(
-      completion_script(shell, prog, optional = "--x:1", choices = list("--x" = hostile),
+      script_of(shell, prog, optional = "--x:1", choices = list("--x" = hostile),
                         commands = commands),
-      completion_script(shell, "safe.R", optional = "--x:1", choices = list("--x" = hostile)))
+      script_of(shell, "safe.R", optional = "--x:1", choices = list("--x" = hostile)))
     got <- offered(shell, script, c("safe.R --x ", "safe.R --x=", "safe.R --x it"), dir)
     expect_identical(got[[1]], sort(hostile))
     expect_identical(got[[2]], sort(hostile))
@@ -249,7 +249,7 @@ test_that("zsh binds a program whose name holds '=' by that whole name", {
   skip_on_cran()
   dir <- completion_fixture()
   on.exit(unlink(dir, recursive = TRUE))
-  script <- completion_script("zsh", "x=y.R", optional = "-v")
+  script <- script_of("zsh", "x=y.R", optional = "-v")
   got <- in_shell("zsh", script, "print -r -- \"[${_comps[$0]}] [${_comps[x]}]\"", "x=y.R", dir)
   expect_match(got[[length(got)]], "^\\[_tolvex_[^]]+\\] \\[\\]$")
 })
@@ -260,7 +260,7 @@ test_that("bash quotes the choices it inserts into the command line", {
   tmux <- shell_or_skip("tmux")
   dir <- completion_fixture()
   script <- file.path(dir, "safe.bash")
-  writeLines(completion_script("bash", "safe.R", optional = "--x:1",
+  writeLines(script_of("bash", "safe.R", optional = "--x:1",
                                choices = list("--x" = c("semi;colon&", "a b", "plain", "price$usd",
                                                         "~root"))),
              script, sep = "")
@@ -313,7 +313,7 @@ test_that("the bash scripts use nothing that bash 3.2 lacks", {
 
   hostile <- c("$(touch pwned1)", "it's", "semi;colon&", "a;;&b", "${HOME,,}", "x[-1]")
   scripts <- c(tool_script("bash"), operand_script("bash"),
-               completion_script("bash", "it's ;& x.R", optional = "--x:1",
+               script_of("bash", "it's ;& x.R", optional = "--x:1",
                                  choices = list("--x" = hostile),
                                  commands = list("a|&b" = list(description = "runs ${x^^}"))))
   for (script in scripts) expect_identical(bash4_uses(script), character())

@@ -12,9 +12,7 @@ test_that("the layout routines refuse what is not a model or a width, by name", 
     list(quote(model_help(model, NaN)), "`width`"),
     list(quote(model_help(model, "80")), "`width`"),
     list(quote(model_help(model, c(40, 80))), "`width`"),
-    list(quote(model_complaint(model, NULL)), "`width`"),
-    list(quote(asNamespace("tolvexUtils")$wrap_texts(c("a", NA), 10)), "`texts`"),
-    list(quote(asNamespace("tolvexUtils")$wrap_texts(1, 10)), "`texts`")
+    list(quote(model_complaint(model, NULL)), "`width`")
   )
   for (case in calls)
     expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, label = deparse(case[[1]]))

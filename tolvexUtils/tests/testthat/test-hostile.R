@@ -10,7 +10,6 @@ not_one_string <- list(
 )
 functions <- list(
   usage_line = list(required = "in", optional = "-v", prog = "tool"),
-  usage_pieces = list(required = "in", optional = "-v"),
   declared_entries = list(required = "in", optional = "-v")
 )
 

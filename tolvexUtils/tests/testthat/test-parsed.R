@@ -33,23 +33,29 @@ test_that("the nearest declared names are suggested, or none", {
   expect_identical(suggest_name("--x", "a:*", "b:+"), NA_character_)
 })
 
-test_that("the latest parse answers counts, pairs and checks", {
-  args <- c("-vvv", "--no-grid", "--grid", "-n", "x", "--json", "--csv", "-l", "9")
+test_that("the latest parse answers counts and pairs, and is checked against a model", {
+  args <- c("-vvv", "--no-grid", "--grid", "-n", "x", "--json", "--csv", "-l", "09")
   spec <- "-v --[no-]grid -n:1 --json --csv -l:1"
   load_shim()
-  expect_identical(shim("shim_parse", length(args), args, "", spec, ""), 0L)
-  expect_identical(parsed_counts(c("-v", "--grid", "--undeclared")), c(3L, 2L, 0L))
+  parse <- function() shim("shim_parse", length(args), args, "", spec, "")
+  expect_identical(parse(), 0L)
+  expect_identical(lapply(c("-v", "--grid", "--undeclared"), parsed_count), list(3L, 2L, NULL))
   expect_identical(c(parsed_flag("--grid"), parsed_flag("--no-grid")), c(TRUE, FALSE))
   expect_null(parsed_get("--undeclared"))
+  # Each value read as its type and among its choices, a number among
+  # numbers by its value; then the exclusive groups.
   checks <- list(
-    list(list("-n", "integer", list(NULL), list()), c(1L, 1L, 1L, 0L)),
-    list(list("-l", "character", list(c("1", "2")), list()), c(2L, 1L, 1L, 0L)),
-    list(list("-l", "integer", list(c("09", "2")), list()), NULL),
-    list(list(character(), character(), list(), list(c("--csv", "-v", "--json"))),
-         c(3L, 1L, 1L, 2L))
+    list(list(type = c("-n" = "integer")), "option '-n' expects an integer, not 'x'"),
+    list(list(choices = list("-l" = c("1", "2"))), "option '-l' must be one of '1', '2', not '09'"),
+    list(list(choices = list("-l" = c(9L, 2L))), NULL),
+    list(list(exclusive = list(c("--csv", "-v", "--json"))),
+         "options '--csv' and '-v' cannot be used together")
   )
-  for (case in checks)
-    expect_identical(do.call(check_parsed, case[[1]]), case[[2]])
+  for (case in checks) {
+    expect_identical(parse(), 0L)
+    model <- do.call(declare_model, c(list("", spec), case[[1]]))
+    expect_identical(model_check(model), case[[2]], label = deparse(case[[1]]))
+  }
   parsed_drop()
   expect_null(parsed_get("-v"))
   expect_identical(parsed_error(), "")
@@ -102,7 +108,7 @@ test_that("a parse checked against its model answers variables and defaults from
   # The values as read at the check; the counts are the command line's.
   expect_identical(list(parsed_get("--token"), parsed_values("--token"),
                         parsed_flag("--color"), parsed_flag("--no-color"),
-                        parsed_count("--token"), parsed_counts("--color"),
+                        parsed_count("--token"), parsed_count("--color"),
                         parsed_get("-n"), ask_get("--token")),
                    list("abc", "abc", FALSE, TRUE, 0L, 0L, NA_character_, "abc"))
   expect_identical(parsed_declared("--count"),

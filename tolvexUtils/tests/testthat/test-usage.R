@@ -1,7 +1,7 @@
-# The usage line's pieces, one per entry in one call, and the terminal's
-# width as the page layout asks for it.
+# The usage line's pieces, one per entry, and the terminal's width as the
+# page layout asks for it.
 
-test_that("usage_pieces() gives one piece per entry, as usage_line() joins them", {
+test_that("usage_line() shows one piece per entry, with the placeholders named", {
   cases <- list(
     # required, optional, metavar, pieces
     list("input --out|-o:1", "-v|--verbose -n:+ rest:*", character(),
@@ -13,14 +13,12 @@ test_that("usage_pieces() gives one piece per entry, as usage_line() joins them"
   )
   for (case in cases) {
     label <- paste(case[[1]], "/", case[[2]])
-    pieces <- usage_pieces(case[[1]], case[[2]], case[[3]])
-    expect_identical(pieces, case[[4]], label = label)
-    expect_identical(paste(c("Usage: p", pieces), collapse = " "),
-                     usage_line(case[[1]], case[[2]], "p", case[[3]]), label = label)
+    expect_identical(usage_line(case[[1]], case[[2]], "p", case[[3]]),
+                     paste(c("Usage: p", case[[4]]), collapse = " "), label = label)
   }
-  expect_identical(usage_pieces("", "-v:x"), NA_character_)
-  expect_error(usage_pieces("", "-v", c("-x" = "X")), "`metavar` names '-x'")
-  expect_error(usage_pieces("", "-v", "X"), "`metavar` must be a named character vector")
+  expect_identical(usage_line("", "-v:x"), NA_character_)
+  expect_error(usage_line("", "-v", metavar = c("-x" = "X")), "`metavar` names '-x'")
+  expect_error(usage_line("", "-v", metavar = "X"), "`metavar` must be a named character vector")
 })
 
 test_that("terminal_width() asks the terminal, and is NA without one", {
