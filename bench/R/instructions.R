@@ -90,7 +90,7 @@ section_cycle_counts <- function(n = by_mode(400, 150)) {
     routines <- unlist(lapply(grep("^routine ", text, value = TRUE), function(l)
       strsplit(trimws(l), " +")[[1]][-(1:2)]))
     calls <- callgrind_native_calls(out)
-    base <- sub("\\(.*$", "", names(calls))
+    base <- routine_name(names(calls))
     base <- sub("^.*::", "", base)
     registered <- base %in% c(routines, sub("^C_", "", routines))
     list(total = callgrind_total(out), registered = sum(calls[registered]),
@@ -109,9 +109,16 @@ section_cycle_counts <- function(n = by_mode(400, 150)) {
     by <- by[by > 0] / k
     list(instructions = (b$total - a$total) / k, native = (b$registered - a$registered) / k,
          other = (b$other - a$other) / k,
-         routines = paste(sprintf("%s %g", sub("\\(.*$", "", names(by)), by), collapse = ", "))
+         routines = paste(sprintf("%s %g", routine_name(names(by)), by), collapse = ", "))
   })
   per
+}
+
+# A callee as callgrind names it, without its arguments or the anonymous
+# namespace the dispatchers live in: "(anonymous namespace)::call1(SEXPREC*)"
+# is "call1".
+routine_name <- function(callee) {
+  sub("\\(.*$", "", sub("^\\(anonymous namespace\\)::", "", callee))
 }
 
 callgrind_total <- function(file) {

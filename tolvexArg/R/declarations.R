@@ -4,14 +4,32 @@
 # version, the program's name and text after the options. Made once per
 # set of declarations (scripts and tests parse the same ones in loops).
 
-# `key`: the arguments of read_declaration() in a list. The same
-# declarations as last time, as identical() compares them, are not read
-# again.
+# `key`: the arguments of read_declaration() in a list. Declarations read
+# lately, as identical() compares them, are not read again.
 declaration <- function(key) {
-  if (identical(parsed$decl_key, key)) return(parsed$decl_read)
-  decl <- do.call(read_declaration, key)
-  parsed$decl_key <- key
-  parsed$decl_read <- decl
+  decl <- kept_declaration(key)
+  if (is.null(decl)) decl <- keep_declaration(key, do.call(read_declaration, key))
+  decl
+}
+
+# The declarations read lately, newest first, each with the key it was
+# read from and the program's name a declaration without `prog` took
+# (`script`): a tool with commands reads one per level at every parse, and
+# a few kept side by side spare it reading any again.
+# `ignore_environment`: functions among the keys are compared without
+# their environments.
+kept_declaration <- function(key, ignore_environment = FALSE, script = script_prog()) {
+  for (kept in parsed$declarations)
+    if (identical(kept$script, script) &&
+        identical(kept$key, key, ignore.environment = ignore_environment))
+      return(kept$decl)
+  NULL
+}
+
+keep_declaration <- function(key, decl, script = script_prog()) {
+  kept <- parsed$declarations
+  parsed$declarations <- c(list(list(key = key, script = script, decl = decl)),
+                           kept[seq_len(min(length(kept), 7L))])
   decl
 }
 

@@ -318,12 +318,9 @@ arg_parse <- function(..., args = arg_args(), exclusive = NULL,
                       one_of = NULL, description = NULL, version = NULL, usage = NULL,
                       prog = NULL, epilog = NULL, commands = NULL) {
   if (!is.null(commands)) {
-    entries <- checked_entries(list(...), "arg_parse()")
-    form <- two_text_form(entries)
-    groups <- named_groups(exclusive, one_of, c(form$names, "command"))
-    form$section <- page_order(form, description, version, epilog)
-    return(parse_commands(entries, form, commands, args, exclusive, one_of, description,
-                          version, prog, epilog, usage, groups))
+    tool <- command_tool(list(...), commands, exclusive, one_of, description, version, epilog)
+    return(parse_commands(tool$entries, tool$form, tool$table, args, exclusive, one_of,
+                          description, version, prog, epilog, usage, tool$groups))
   }
   entries <- list(...)
   dispatched <- !is.null(commanded$stage)
@@ -349,8 +346,9 @@ arg_parse <- function(..., args = arg_args(), exclusive = NULL,
 # so a check written inline does not make every call read them anew.
 entries_declaration <- function(entries, exclusive, one_of, description, version, prog,
                                 epilog) {
-  key <- list(entries, exclusive, one_of, description, version, prog, epilog)
-  if (identical(parsed$decl_key, key, ignore.environment = TRUE)) return(parsed$decl_read)
+  key <- list("entries", entries, exclusive, one_of, description, version, prog, epilog)
+  decl <- kept_declaration(key, ignore_environment = TRUE)
+  if (!is.null(decl)) return(decl)
   entries <- checked_entries(entries, "arg_parse()")
   check_groups(exclusive, "exclusive")
   check_groups(one_of, "one_of")
@@ -369,9 +367,7 @@ entries_declaration <- function(entries, exclusive, one_of, description, version
       !is.null(version) || !is.null(epilog),
     deprecated = deprecated, usage_line = model_usage_line(declared$model),
     checked = given("check"), env = entry_variables(entries, declared$keys))
-  parsed$decl_key <- key
-  parsed$decl_read <- decl
-  decl
+  keep_declaration(key, decl)
 }
 
 checked_entries <- function(entries, where) {
@@ -400,10 +396,8 @@ entry_completions <- function(entries, keys) {
 # A tool with commands: the global options before the command word, then
 # the command's own entries, each declared once; the list holds every
 # level's values and `command`, the words of the command given.
-parse_commands <- function(entries, form, commands, args, exclusive, one_of, description,
+parse_commands <- function(entries, form, table, args, exclusive, one_of, description,
                            version, prog, epilog, usage, groups = list()) {
-  reserved_result_names(entries, form, reserved_names, NULL)
-  table <- commands_of_entries(commands, c(form$names, "command", names(groups)))
   levels <- list()
   # Each level's checks and values, read while that level answers.
   collect <- function(own) {
@@ -427,6 +421,27 @@ parse_commands <- function(entries, form, commands, args, exclusive, one_of, des
   # the script's own, not the command's again.
   commanded$owned <- NULL
   c(levels[[1L]], list(command = path), unlist(levels[-1L], recursive = FALSE))
+}
+
+# A tool's entries and commands as the dispatch reads them, kept while the
+# same ones are declared again. Functions among them are compared with
+# their environments: the checks and completions of the commands are
+# taken from what is kept.
+command_tool <- function(entries, commands, exclusive, one_of, description, version,
+                         epilog) {
+  key <- list("commands", entries, commands, exclusive, one_of, description, version, epilog)
+  # Kept under the script's own name: a dispatch of the last parse may still
+  # name the program after its command.
+  tool <- kept_declaration(key, script = script_name())
+  if (!is.null(tool)) return(tool)
+  entries <- checked_entries(entries, "arg_parse()")
+  form <- two_text_form(entries)
+  groups <- named_groups(exclusive, one_of, c(form$names, "command"))
+  form$section <- page_order(form, description, version, epilog)
+  reserved_result_names(entries, form, reserved_names, NULL)
+  table <- commands_of_entries(commands, c(form$names, "command", names(groups)))
+  keep_declaration(key, list(entries = entries, form = form, groups = groups, table = table),
+                   script = script_name())
 }
 
 # No entry of a level may take a name that the result keeps (`names`).

@@ -34,10 +34,10 @@ restore_record <- function(level) {
 # What help would print, kept for help_shown().
 hold_help <- function(text) parsed$held_help <- text
 
-# The usage line and help page are cached per declaration, not per program
-# name, so the caches go with the name.
+# The generated usage line is kept per pair of texts, not per program
+# name, so it goes with the name; the declarations are kept with the name
+# they were read under.
 name_program <- function(prog) {
   parsed$script <- prog
-  parsed$decl_key <- NULL
   parsed$usage_required <- NULL
 }
