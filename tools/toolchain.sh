@@ -46,6 +46,9 @@ END
 esac
 
 export R_MAKEVARS_USER="$work/Makevars" R_LIBS="$work/lib"
+# The compilers of each installation, side by side.
+MAKEFLAGS=-j$(sh "$root/tools/jobs.sh")
+export MAKEFLAGS
 for pkg in tolvexUtils tolvexArg; do
   cp -r "$root/$pkg" "$work/src/"
   find "$work/src/$pkg/src" \( -name "*.o" -o -name "*.so" -o -name Makevars \) -delete
