@@ -4,10 +4,10 @@
 # picks the test files to run.
 #
 # Every test file runs in an R process of its own, TEST_JOBS of them at a
-# time (by default one per core, at most 8): the files share nothing but the
-# installed packages, so they need not wait for one another. Each file's
-# output is printed whole when it ends, headed by its name, so that the
-# output of files that ran side by side never interleaves.
+# time (by default one per core, at most 8; tools/jobs.sh): the files share
+# nothing but the installed packages, so they need not wait for one another.
+# Each file's output is printed whole when it ends, headed by its name, so
+# that the output of files that ran side by side never interleaves.
 # Usage: Rscript tools/run-tests.R dir...
 
 `%||%` <- function(x, y) if (is.null(x)) y else x
@@ -54,22 +54,22 @@ if (length(args) && args[[1]] == "--file") {
 }
 
 # ---- The suites, file by file --------------------------------------------------
-jobs <- Sys.getenv("TEST_JOBS")
-if (nzchar(jobs)) {
-  jobs <- suppressWarnings(as.integer(jobs))
-  if (is.na(jobs) || jobs < 1L) stop("TEST_JOBS must be a whole number of at least 1")
-} else {
-  jobs <- min(8L, max(1L, parallel::detectCores(), na.rm = TRUE))
-}
+script <- normalizePath(sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE)[[1]]))
+# The same count as the compilers' (the cores this process may use, not
+# all the machine's), from the same place.
+jobs <- suppressWarnings(as.integer(system2("sh", shQuote(file.path(dirname(script), "jobs.sh")),
+                                            stdout = TRUE)))
+if (length(jobs) != 1L || is.na(jobs)) stop("no count of jobs: see tools/jobs.sh", call. = FALSE)
 
 filter <- Sys.getenv("TEST_FILTER")
-script <- normalizePath(sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE)[[1]]))
 rscript <- file.path(R.home("bin"), "Rscript")
 
 files <- do.call(rbind, lapply(args, function(arg) {
   dir <- normalizePath(arg, mustWork = TRUE)
   found <- list.files(suite_of(dir)$tests, "^test.*\\.[rR]$")
   if (nzchar(filter)) found <- found[grepl(filter, test_name(found))]
+  # As testthat itself says: a suite that runs nothing is a mistake.
+  if (!length(found)) stop("No test files found in ", arg, call. = FALSE)
   data.frame(dir = rep(dir, length(found)), file = found,
              label = file.path(rep(arg, length(found)), found), stringsAsFactors = FALSE)
 }))
@@ -88,7 +88,6 @@ cat(sprintf("%d test files from %s, %d at a time\n", nrow(files),
             paste(args, collapse = " "), jobs))
 
 running <- list()
-on.exit(for (p in running) p$process$kill_tree(), add = TRUE)
 passed <- 0
 failed <- 0
 failing <- character()
@@ -112,7 +111,8 @@ finish <- function(job) {
   flush(stdout())
 }
 
-while (nxt <= nrow(files) || length(running)) {
+# Stopped early (an interrupt, an error here), the files still running stop too.
+tryCatch(while (nxt <= nrow(files) || length(running)) {
   while (nxt <= nrow(files) && length(running) < jobs) {
     id <- sprintf("%03d", nxt)
     job <- list(label = files$label[[nxt]], started = Sys.time(),
@@ -130,7 +130,7 @@ while (nxt <= nrow(files) || length(running)) {
     running[[id]] <- NULL
   }
   if (!any(done)) Sys.sleep(0.1)
-}
+}, finally = for (job in running) job$process$kill_tree())
 unlink(work, recursive = TRUE)
 
 if (length(failing)) cat("\nFiles with failures:", failing, sep = "\n  ")
