@@ -13,8 +13,10 @@ mkdir -p "$out"
 root=$(pwd)
 # The incoming checks ask CRAN's servers; this machine may not reach them.
 export _R_CHECK_CRAN_INCOMING_REMOTE_=false
-# The compilers of each check's installation, side by side.
-MAKEFLAGS=-j$(sh "$root/tools/jobs.sh") || exit 1
+# The compilers of each check's installation, side by side, the cores
+# shared among the checks.
+jobs=$(sh "$root/tools/jobs.sh") || exit 1
+MAKEFLAGS=-j$(( (jobs + $# - 1) / $# ))
 export MAKEFLAGS
 
 # Writes the account of one package to $out/$pkg.result; fails as the check does.

@@ -81,6 +81,12 @@ if (is.null(files)) files <- data.frame(dir = character(), file = character(), l
 compiling <- c("test-toolchains.R", "test-fuzz-inputs.R", "test-core.R")
 size <- file.size(file.path(vapply(files$dir, function(d) suite_of(d)$tests, ""), files$file))
 files <- files[order(match(files$file, compiling), -size, na.last = TRUE), , drop = FALSE]
+# Files whose shells give the tool two seconds to answer a completion run
+# last and one at a time, on a machine no longer busy with the others: on
+# a loaded one an R process may take longer than that to start.
+alone <- files$file %in% c("test-completion-tools.R", "test-csvtool.R")
+files <- rbind(files[!alone, , drop = FALSE], files[alone, , drop = FALSE])
+first_alone <- sum(!alone) + 1L
 
 work <- tempfile("run-tests")
 dir.create(work)
@@ -113,7 +119,8 @@ finish <- function(job) {
 
 # Stopped early (an interrupt, an error here), the files still running stop too.
 tryCatch(while (nxt <= nrow(files) || length(running)) {
-  while (nxt <= nrow(files) && length(running) < jobs) {
+  # The files that run alone wait for every other to end.
+  while (nxt <= nrow(files) && length(running) < (if (nxt >= first_alone) 1L else jobs)) {
     id <- sprintf("%03d", nxt)
     job <- list(label = files$label[[nxt]], started = Sys.time(),
                 log = file.path(work, paste0(id, ".log")),
