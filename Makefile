@@ -9,6 +9,10 @@ export R_LIBS := $(LIB)
 # Keeps a user's ~/.R/Makevars out of our builds.
 export R_MAKEVARS_USER := $(CURDIR)/tools/empty.mk
 
+# How many compilers, checks and test files run at once (tools/jobs.sh):
+# TEST_JOBS when set, else one per core, at most 8.
+JOBS = $(or $(shell sh tools/jobs.sh),1)
+
 SOURCES_UTILS := $(shell find tolvexUtils -type f -not -name '*.o' -not -name '*.so')
 SOURCES_ARG := $(shell find tolvexArg -type f -not -name '*.o' -not -name '*.so')
 
@@ -21,16 +25,19 @@ deps:
 
 $(LIB)/tolvexUtils/DESCRIPTION: $(SOURCES_UTILS)
 	@mkdir -p $(LIB)
-	$(R) CMD INSTALL --preclean --no-multiarch -l $(LIB) tolvexUtils
+	MAKEFLAGS=-j$(JOBS) $(R) CMD INSTALL --preclean --no-multiarch -l $(LIB) tolvexUtils
 
 $(LIB)/tolvexArg/DESCRIPTION: $(SOURCES_ARG) $(LIB)/tolvexUtils/DESCRIPTION
-	$(R) CMD INSTALL --preclean --no-multiarch -l $(LIB) tolvexArg
+	MAKEFLAGS=-j$(JOBS) $(R) CMD INSTALL --preclean --no-multiarch -l $(LIB) tolvexArg
 
 build: $(LIB)/tolvexArg/DESCRIPTION
 
-# The package checks come first so that the last line is the test totals.
-test: check
-	$(RSCRIPT) tools/run-tests.R tolvexUtils tolvexArg examples/tests tests
+# The package checks run alongside the test suites (neither writes where
+# the other reads); their account is printed first, so that the last line
+# is the test totals.
+test: deps build
+	bash tools/install-system.sh $(CHECK_TOOLS) $(TEST_SHELLS) $(TEST_TOOLCHAINS)
+	RSCRIPT="$(RSCRIPT)" bash tools/check-and-test.sh $(CURDIR)/.check tolvexUtils tolvexArg examples/tests tests
 
 demo: build
 	bash examples/demo.sh
@@ -64,8 +71,9 @@ TEST_TOOLCHAINS := clang++=clang ld.lld=lld
 # R CMD check validates the HTML manual with tidy and the top-level
 # markdown files with pandoc, and reads the configure and cleanup scripts
 # with checkbashisms.
+CHECK_TOOLS := tidy=tidy pandoc=pandoc checkbashisms=devscripts
 check: deps build
-	bash tools/install-system.sh tidy=tidy pandoc=pandoc checkbashisms=devscripts $(TEST_SHELLS) $(TEST_TOOLCHAINS)
+	bash tools/install-system.sh $(CHECK_TOOLS) $(TEST_SHELLS) $(TEST_TOOLCHAINS)
 	bash tools/check-packages.sh $(CURDIR)/.check tolvexUtils tolvexArg
 
 # ---- Memory and robustness checks -------------------------------------------

@@ -24,11 +24,21 @@ if ! runtime_present; then
     clang libclang-rt-14-dev >/dev/null
 fi
 
-mkdir -p "$build/corpus" "$build/model_corpus" "$build/artifacts"
+jobs=$(sh "$root/tools/jobs.sh")
+
+mkdir -p "$build/corpus" "$build/model_corpus" "$build/artifacts" "$build/obj"
+# The core is compiled once for both targets, a file per compiler, with the
+# fuzzer's instrumentation but without its main; each target then links it.
+flags="-std=c++17 -g -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+rm -f "$build"/obj/*.o
+# shellcheck disable=SC2016  # expanded by the shell xargs starts
+{ bash "$root/tools/core-sources.sh" "$src"; echo "$root/fuzz/parser_fuzz.cpp"; echo "$root/fuzz/model_fuzz.cpp"; } |
+  FLAGS="$flags" INCLUDE="$src/core" OBJ="$build/obj" xargs -P "$jobs" -I{} sh -c \
+    'clang++ $FLAGS -fsanitize=fuzzer-no-link -I"$INCLUDE" -c -o "$OBJ/$(basename "$1" .cpp).o" "$1"' sh {}
 for target in parser_fuzz model_fuzz; do
-  clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -fno-omit-frame-pointer -I"$src/core" -o "$build/$target" "$root/fuzz/$target.cpp" \
-    $(bash "$root/tools/core-sources.sh" "$src")
+  # shellcheck disable=SC2046  # one object per word
+  clang++ $flags -fsanitize=fuzzer -o "$build/$target" "$build/obj/$target.o" \
+    $(bash "$root/tools/core-sources.sh" "$src" | sed "s|.*/\(.*\)\.cpp\$|$build/obj/\1.o|")
 done
 
 # Inputs that once crashed a target or broke an invariant, run once each.
@@ -64,7 +74,14 @@ fuzz_target() {
   return "$status"
 }
 
+# Both targets at once, each on a core of its own, for the same time as one
+# after the other; each one's account is printed when both are done.
+fuzz_target parser_fuzz "$build/corpus" "$root/fuzz/corpus" >"$build/parser_fuzz.summary" 2>&1 &
+parser=$!
+fuzz_target model_fuzz "$build/model_corpus" "$root/fuzz/model_corpus" >"$build/model_fuzz.summary" 2>&1 &
+model=$!
 status=0
-fuzz_target parser_fuzz "$build/corpus" "$root/fuzz/corpus" || status=$?
-fuzz_target model_fuzz "$build/model_corpus" "$root/fuzz/model_corpus" || status=$?
+wait "$parser" || status=$?
+wait "$model" || status=$?
+cat "$build/parser_fuzz.summary" "$build/model_fuzz.summary"
 exit "$status"

@@ -33,6 +33,9 @@ export R_LIBS="$work/lib"
 # File and line in the reports.
 export TOLVEXUTILS_DEBUG_INFO=keep
 export NOT_CRAN=true
+# The compilers of each installation, side by side.
+MAKEFLAGS=-j$(sh "$root/tools/jobs.sh")
+export MAKEFLAGS
 
 # Built from copies, so that no sanitized object lands in the source tree
 # where a plain build could pick it up.
@@ -66,13 +69,33 @@ leak_pass() {
     "$rhome/bin/exec/R" --vanilla --slave \
     -e 'Sys.setenv(ASAN_OPTIONS = Sys.getenv("CHILD_ASAN_OPTIONS"))' -e "$1" --args "${@:2}"
 }
-echo "== leak pass: in-process test files"
-leak_pass 'source("tools/valgrind-tests.R")' tolvexUtils 'hostile' 2>&1 | tee -a "$work/tests.log" || status=1
-leak_pass 'source("tools/valgrind-tests.R")' tolvexArg 'hostile|parser-rules' 2>&1 | tee -a "$work/tests.log" || status=1
-echo "== leak pass: fuzz target over the glue (${GLUE_FUZZ_CALLS:-20000} calls)"
-leak_pass 'source("fuzz/glue_fuzz.R")' "${GLUE_FUZZ_CALLS:-20000}" 1 2>&1 | tee -a "$work/tests.log" || status=1
-echo "== leak pass: fuzz target over the declarations (${DECLARATION_FUZZ_TOOLS:-1000} tools)"
-leak_pass 'source("fuzz/declaration_fuzz.R")' "${DECLARATION_FUZZ_TOOLS:-1000}" 1 2>&1 | tee -a "$work/tests.log" || status=1
+# The four passes share nothing (each report file is named by its process),
+# so they run side by side, and each one's output is printed whole, in
+# this order, when all are done.
+passes=(
+  "in-process test files of tolvexUtils"
+  "in-process test files of tolvexArg"
+  "fuzz target over the glue (${GLUE_FUZZ_CALLS:-20000} calls)"
+  "fuzz target over the declarations (${DECLARATION_FUZZ_TOOLS:-1000} tools)")
+run_pass() {
+  case $1 in
+    0) leak_pass 'source("tools/valgrind-tests.R")' tolvexUtils 'hostile' ;;
+    1) leak_pass 'source("tools/valgrind-tests.R")' tolvexArg 'hostile|parser-rules' ;;
+    2) leak_pass 'source("fuzz/glue_fuzz.R")' "${GLUE_FUZZ_CALLS:-20000}" 1 ;;
+    3) leak_pass 'source("fuzz/declaration_fuzz.R")' "${DECLARATION_FUZZ_TOOLS:-1000}" 1 ;;
+  esac
+}
+pids=()
+for i in "${!passes[@]}"; do
+  run_pass "$i" >"$work/leak-pass-$i.log" 2>&1 &
+  pids+=($!)
+done
+for i in "${!passes[@]}"; do
+  pass_status=0
+  wait "${pids[$i]}" || pass_status=$?
+  { echo "== leak pass: ${passes[$i]}"; cat "$work/leak-pass-$i.log"; } | tee -a "$work/tests.log"
+  [ "$pass_status" -eq 0 ] || status=1
+done
 
 # The runtime also logs warnings (a refused huge allocation); only errors
 # count as reports.

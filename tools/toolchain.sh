@@ -46,6 +46,12 @@ END
 esac
 
 export R_MAKEVARS_USER="$work/Makevars" R_LIBS="$work/lib"
+# The compilers of each installation and the test files, side by side; the
+# test of the toolchains builds with three at once, so each takes a third
+# of the cores, which keeps the machine responsive for the other tests.
+share=$(( ($(sh "$root/tools/jobs.sh") + 2) / 3 ))
+MAKEFLAGS=-j$share
+export MAKEFLAGS TEST_JOBS=$share
 for pkg in tolvexUtils tolvexArg; do
   cp -r "$root/$pkg" "$work/src/"
   find "$work/src/$pkg/src" \( -name "*.o" -o -name "*.so" -o -name Makevars \) -delete

@@ -25,11 +25,18 @@ for f in $sources; do
 done
 for pid in $pids; do wait "$pid"; done
 
+# Every table is compiled side by side too, then each runs in turn.
+pids=""
+for table in "$here"/*_test.cpp; do
+  # shellcheck disable=SC2086  # flags is a list of words
+  ${CXX:-g++} $flags -I"$src/core" -o "$work/$(basename "$table" .cpp)" "$table" "$work"/*.o &
+  pids="$pids $!"
+done
+for pid in $pids; do wait "$pid"; done
+
 status=0
 for table in "$here"/*_test.cpp; do
   test=$(basename "$table" .cpp)
-  # shellcheck disable=SC2086  # flags is a list of words
-  ${CXX:-g++} $flags -I"$src/core" -o "$work/$test" "$table" "$work"/*.o
   echo "$test:"
   "$work/$test" || status=1
 done
