@@ -19,7 +19,11 @@
 #'   alone (`"-c|--column"`) takes one value, as `"-c|--column:1"` does,
 #'   unless it is declared a flag (`flag = TRUE`, `count = TRUE`, or a
 #'   default of `TRUE` or `FALSE`). An arity written out (`:2`, `:+`, `:*`,
-#'   `:?`) and a `--[no-]word` pair keep their meaning.
+#'   `:?`) and a `--[no-]word` pair keep their meaning. `arg_option()` and
+#'   `arg_operand()` check the kinds of their arguments at once; the text
+#'   itself (one entry, an option or an operand as the function says, a flag
+#'   or not) is judged with the other entries when `arg_parse()` reads them,
+#'   before anything is parsed.
 #' @param help A single string: the entry's line on the help page.
 #' @param default The value the entry has when it is absent; its type
 #'   declares the entry's type, as in `defaults` of [arg_init()].

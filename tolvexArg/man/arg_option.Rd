@@ -67,7 +67,11 @@ where a name without an arity is a flag, an option written by its names
 alone (\code{"-c|--column"}) takes one value, as \code{"-c|--column:1"} does,
 unless it is declared a flag (\code{flag = TRUE}, \code{count = TRUE}, or a
 default of \code{TRUE} or \code{FALSE}). An arity written out (\verb{:2}, \verb{:+}, \verb{:*},
-\verb{:?}) and a \verb{--[no-]word} pair keep their meaning.}
+\verb{:?}) and a \verb{--[no-]word} pair keep their meaning. \code{arg_option()} and
+\code{arg_operand()} check the kinds of their arguments at once; the text
+itself (one entry, an option or an operand as the function says, a flag
+or not) is judged with the other entries when \code{arg_parse()} reads them,
+before anything is parsed.}
 
 \item{help}{A single string: the entry's line on the help page.}
 
