@@ -266,4 +266,13 @@ test_that("descriptions are wrapped as strwrap() wraps them, short ones too", {
     expect_identical(got, c("", strwrap(text, width = 21L), ""),
                      label = encodeString(text, quote = '"'))
   }
+  # A description or epilog of nothing but blanks adds no lines at all:
+  # the page is the one a bare `help` makes.
+  bare <- shown("--help", optional = "-v", prog = "t", help = c("-v" = ""), width = 20)$out
+  expect_identical(bare[1:3], c("Usage: t [-v]", "", "Options:"))
+  for (text in c("", " ", "\n\n", " \t ")) {
+    got <- shown("--help", optional = "-v", prog = "t", description = text, epilog = text,
+                 width = 20)$out
+    expect_identical(got, bare, label = encodeString(text, quote = '"'))
+  }
 })

@@ -300,11 +300,17 @@ Section &sectionTitled(std::vector<Section> &sections, const std::string &title)
   return sections.back();
 }
 
+// A text of nothing but blanks adds nothing: a blank paragraph would only
+// stretch the gap between the usage line and the lists.
 void addParagraphs(const std::optional<std::string> &text, std::size_t width,
                    std::vector<std::string> &page) {
   if (!text) return;
+  std::vector<std::string> lines = wrapParagraphs(*text, width);
+  bool blank = true;
+  for (const std::string &line : lines) blank = blank && line.empty();
+  if (blank) return;
   page.emplace_back();
-  for (std::string &line : wrapParagraphs(*text, width)) page.push_back(std::move(line));
+  for (std::string &line : lines) page.push_back(std::move(line));
 }
 
 }  // namespace
