@@ -201,7 +201,7 @@ complete_kind <- function(x) {
 #' into one named list.
 #'
 #' @param entries A list of records, each a list with the fields `text` (one
-#'   entry in the grammar of the specification texts), `operand`, `help`,
+#'   entry written as `required` and `optional` write them), `operand`, `help`,
 #'   `default`, `choices`, `metavar`, `range`, `closed`, `env`, `dest`,
 #'   `required`, `flag`, `count`, `type`, `multiple`, `section`, `check`
 #'   (only whether it is `NULL` matters), `deprecated` and `complete`, each as

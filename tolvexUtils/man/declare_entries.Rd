@@ -21,7 +21,7 @@ model_values(model, results = NULL)
 }
 \arguments{
 \item{entries}{A list of records, each a list with the fields \code{text} (one
-entry in the grammar of the specification texts), \code{operand}, \code{help},
+entry written as \code{required} and \code{optional} write them), \code{operand}, \code{help},
 \code{default}, \code{choices}, \code{metavar}, \code{range}, \code{closed}, \code{env}, \code{dest},
 \code{required}, \code{flag}, \code{count}, \code{type}, \code{multiple}, \code{section}, \code{check}
 (only whether it is \code{NULL} matters), \code{deprecated} and \code{complete}, each as
