@@ -322,9 +322,12 @@ arg_parse <- function(..., args = arg_args(), exclusive = NULL,
                       one_of = NULL, description = NULL, version = NULL, usage = NULL,
                       prog = NULL, epilog = NULL, commands = NULL) {
   if (!is.null(commands)) {
-    tool <- command_tool(list(...), commands, exclusive, one_of, description, version, epilog)
-    return(parse_commands(tool$entries, tool$form, tool$table, args, exclusive, one_of,
-                          description, version, prog, epilog, usage, tool$groups))
+    check_args(args)
+    if (!is.null(usage)) check_string(usage)
+    if (!is.null(prog)) check_prog(prog)
+    tool <- command_tool(list(...), commands, exclusive, one_of, description, version, epilog,
+                         prog)
+    return(parse_commands(tool, native_texts(args), native_texts(usage)))
   }
   entries <- list(...)
   dispatched <- !is.null(commanded$stage)
@@ -397,44 +400,15 @@ entry_completions <- function(entries, keys) {
   if (any(given)) named(complete[given], keys[given])
 }
 
-# A tool with commands: the global options before the command word, then
-# the command's own entries, each declared once; the list holds every
-# level's values and `command`, the words of the command given.
-parse_commands <- function(entries, form, table, args, exclusive, one_of, description,
-                           version, prog, epilog, usage, groups = list()) {
-  levels <- list()
-  # Each level's checks and values, read while that level answers.
-  collect <- function(own) {
-    levels[[length(levels) + 1L]] <<- if (is.null(own)) {
-      entry_checks_passed(entries, form)
-      c(model_values(NULL, form$results), group_values(groups))
-    } else {
-      own <- attr(own, "entries")
-      entry_checks_passed(own$entries, own)
-      c(model_values(NULL, own$results), group_values(own$groups))
-    }
-  }
-  path <- dispatch_tool(table, args, form$required, form$optional, form$help, form$defaults,
-                        form$choices, exclusive, form$metavar, description, version, prog,
-                        epilog, form$range, form$env, one_of, usage, collect,
-                        section = form$section, deprecated = form$deprecated,
-                        complete = form$complete, type = form$type, count = form$count,
-                        multiple = form$multiple)
-  if (anyNA(path)) return(invisible(NULL))
-  # The command was parsed here, from its declarations: the next parse is
-  # the script's own, not the command's again.
-  commanded$owned <- NULL
-  c(levels[[1L]], list(command = path), unlist(levels[-1L], recursive = FALSE))
-}
-
-# A tool's entries and commands as the dispatch reads them, kept while the
-# same ones are declared again. Functions among them are compared with
-# their environments: the checks and completions of the commands are
-# taken from what is kept.
+# A tool's entries and commands read once, with the tree of its levels
+# that the parser walks, kept while the same ones are declared again.
+# Functions among them are compared with their environments: the checks
+# and completions of the commands are taken from what is kept.
 command_tool <- function(entries, commands, exclusive, one_of, description, version,
-                         epilog) {
-  key <- list("commands", entries, commands, exclusive, one_of, description, version, epilog)
-  # Kept under the script's own name: a dispatch of the last parse may still
+                         epilog, prog) {
+  key <- list("commands", entries, commands, exclusive, one_of, description, version, epilog,
+              prog)
+  # Kept under the script's own name: a dispatch of arg_command() may still
   # name the program after its command.
   tool <- kept_declaration(key, script = script_name())
   if (!is.null(tool)) return(tool)
@@ -444,8 +418,10 @@ command_tool <- function(entries, commands, exclusive, one_of, description, vers
   form$section <- page_order(form, description, version, epilog)
   reserved_result_names(entries, form, reserved_names, NULL)
   table <- commands_of_entries(commands, c(form$names, "command", names(groups)))
-  keep_declaration(key, list(entries = entries, form = form, groups = groups, table = table),
-                   script = script_name())
+  tool <- tool_levels(list(entries = entries, keys = form$keys, results = form$results,
+                           groups = groups),
+                      form, table, exclusive, one_of, description, version, epilog, prog)
+  keep_declaration(key, tool, script = script_name())
 }
 
 # No entry of a level may take a name that the result keeps (`names`).

@@ -418,8 +418,10 @@ failure_message <- function() {
 
 # One line on the error stream per deprecated entry given, unless a handler
 # muffles the warning (suppressWarnings()).
-warn_deprecated <- function(model) {
-  for (line in model_deprecations(model)) {
+warn_deprecated <- function(model) warn_lines(model_deprecations(model))
+
+warn_lines <- function(lines) {
+  for (line in lines) {
     condition <- structure(class = c("tolvexArg_deprecated", "warning", "condition"),
                            list(message = line, call = NULL))
     withRestarts({

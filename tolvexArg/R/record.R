@@ -14,6 +14,7 @@ record_parse <- function(required, optional, usage, decl = NULL, page = FALSE) {
     parsed$page <- page
   }
   if (!is.null(parsed$failure)) parsed$failure <- NULL
+  if (!is.null(parsed$outer)) parsed$outer <- NULL
 }
 
 # What the checks of declared values found wrong; the parse is dropped.

@@ -98,7 +98,7 @@ debug_asked <- function() {
 # After a successful parse: its entries, their values and their sources on
 # the error stream. `skip`: entries that are no part of what the script
 # declared (a tool's command word and the rest, shown as `command`).
-show_sources_if_asked <- function(skip = character(), command = NULL) {
+show_sources_if_asked <- function(skip = character(), command = NULL, prog = script_prog()) {
   if (!debug_asked()) return(invisible())
   entries <- declared_entries(parsed$required, parsed$optional)
   names <- entries$names
@@ -115,7 +115,7 @@ show_sources_if_asked <- function(skip = character(), command = NULL) {
     c(names[[k]], shown, if (is.na(source)) "-" else source)
   })
   if (!is.null(command)) rows <- c(rows, list(c("COMMAND", shown_value(command), "command line")))
-  lines <- paste0("tolvexArg: the values of ", script_prog())
+  lines <- paste0("tolvexArg: the values of ", prog)
   if (length(rows)) {
     table <- do.call(rbind, rows)
     pad <- function(x) formatC(x, width = -max(nchar(x, type = "width")))

@@ -75,7 +75,12 @@ arg_num <- function(name, default = NA_real_) {
 #' @export
 arg_list <- function() {
   if (!.Call(C_rarg_isInit)) stop_not_parsed()
-  entries <- declared_entries(parsed$required, parsed$optional)
+  with_global_entries(listed_values(parsed$required, parsed$optional))
+}
+
+# The values of the entries of a pair of texts, as arg_list() lists them.
+listed_values <- function(required, optional) {
+  entries <- declared_entries(required, optional)
   aliases <- lapply(entry_names(entries$names), expand_pair)
   first <- vapply(aliases, `[[`, "", 1L)
   flag <- !entries$operand & entries$least == 0L & !entries$unbounded &
@@ -95,7 +100,7 @@ arg_list <- function() {
     values
   })
   names(values) <- vapply(entry_names(entries$names), list_name, "")
-  with_global_entries(values)
+  values
 }
 
 typed_value <- function(name, default, implicit, type) {
@@ -134,6 +139,11 @@ unconverted <- function(x) is.na(x) & !is.nan(x)
 # arg_list() of the command's parse, with the global entries before its
 # own; the command word and its arguments are not entries of the script.
 with_global_entries <- function(values) {
+  # A tool's parse through its commands: each level above, outermost first.
+  for (decl in rev(parsed$outer)) {
+    outer <- listed_values(decl$required, decl$optional)
+    values <- c(outer[setdiff(names(outer), c(reserved_names, names(values)))], values)
+  }
   if (!identical(commanded$stage, "parsed") || !.Call(C_rarg_isInit)) return(values)
   global <- in_global_level(arg_list())
   global <- global[setdiff(names(global), c("command", "rest", names(values)))]

@@ -26,11 +26,16 @@ void dropParse(ParseLevel &level) noexcept {
   level.forgetChecks();
 }
 
-std::optional<std::string> variable(const std::string &name) {
+
+}  // namespace
+
+std::optional<std::string> environmentVariable(const std::string &name) {
   const char *value = std::getenv(name.c_str());
   if (!value) return std::nullopt;
   return std::string(value);
 }
+
+namespace {
 
 Checked runChecks(SEXP pointer) noexcept {
   ParseLevel &level = currentLevel();
@@ -43,7 +48,7 @@ Checked runChecks(SEXP pointer) noexcept {
       return Checked::NotItsParse;
     }
     tolvex::CheckResult result =
-        tolvex::checkParse(*model, parsed, level.parser.store(), variable);
+        tolvex::checkParse(*model, parsed, level.parser.store(), environmentVariable);
     if (result.problem) {
       problemText = tolvex::describe(*model, *result.problem);
       dropParse(level);
@@ -60,10 +65,10 @@ Checked runChecks(SEXP pointer) noexcept {
 
 }  // namespace
 
-const std::string *environmentValue(tolvex::EntryId entry) noexcept {
-  const ParseLevel &level = currentLevel();
-  if (entry >= level.fromEnvironment.size() || !level.fromEnvironment[entry]) return nullptr;
-  return &*level.fromEnvironment[entry];
+const std::string *environmentValue(std::size_t level, tolvex::EntryId entry) noexcept {
+  const std::vector<std::optional<std::string>> &values = currentLevel().environmentAt(level);
+  if (entry >= values.size() || !values[entry]) return nullptr;
+  return &*values[entry];
 }
 
 // NULL when the parse passes: the level then answers from the model. The
@@ -91,12 +96,15 @@ SEXP model_check(SEXP pointer) {
 // declare.
 SEXP parsed_declared(SEXP name) {
   const ParseLevel &level = currentLevel();
-  const tolvex::Model *model = level.model.get();
-  if (!model || !level.parser.ready() || TYPEOF(name) != STRSXP || XLENGTH(name) < 1 ||
+  if (!level.parser.ready() || TYPEOF(name) != STRSXP || XLENGTH(name) < 1 ||
       STRING_ELT(name, 0) == NA_STRING)
     return R_NilValue;
-  tolvex::EntryId id = model->find(R_CHAR(STRING_ELT(name, 0)));
-  if (id == tolvex::kNoEntry) return R_NilValue;
+  // Of a tool's levels, the deepest that declares it.
+  auto [at, match] = level.parser.locate(R_CHAR(STRING_ELT(name, 0)));
+  const tolvex::Model *model = level.modelAt(at);
+  if (!model || match.entry == tolvex::kNoEntry || match.entry >= model->entryCount())
+    return R_NilValue;
+  tolvex::EntryId id = match.entry;
   const tolvex::DeclaredEntry &entry = model->entry(id);
   const char *fields[] = {"type", "flag", "default", "count", "multiple", ""};
   SEXP declared = PROTECT(Rf_mkNamed(VECSXP, fields));

@@ -13,7 +13,10 @@
 
 // The value the current level took from a variable for `entry`, which the
 // command line did not give; null when none.
-const std::string *environmentValue(tolvex::EntryId entry) noexcept;
+const std::string *environmentValue(std::size_t level, tolvex::EntryId entry) noexcept;
+
+// The variable's value, as the checks read variables; none when unset.
+std::optional<std::string> environmentVariable(const std::string &name);
 
 extern "C" {
 SEXP model_check(SEXP model);

@@ -10,6 +10,7 @@
 #include "capi.h"
 #include "core/values.h"
 #include "checks_call.h"
+#include "command_call.h"
 #include "doc_call.h"
 #include "help_call.h"
 #include "model_call.h"
@@ -58,7 +59,10 @@
   X(suggest_name, 3) \
   X(parsed_suggestion, 1) \
   X(answer_version_once, 1) \
-  X(quiet_mistakes, 1)
+  X(quiet_mistakes, 1) \
+  X(command_tree, 1) \
+  X(arm_commands, 3) \
+  X(command_result, 1)
 
 namespace {
 

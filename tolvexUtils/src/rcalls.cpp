@@ -162,11 +162,34 @@ namespace {
 
 const tolvex::Parser &parsed() noexcept { return sharedParser(); }
 
+// The parse's level that answers the name last looked up: of a tool's
+// levels, the deepest that declares it, unless the list of a level's own
+// values pins that level.
+std::size_t answering = 0;
+constexpr std::size_t kUnpinned = static_cast<std::size_t>(-1);
+std::size_t pinned = kUnpinned;
+
 // The entry `name` declares in the latest parse, or none while no parse is
 // in effect. Only the first element of `name` counts, as in the module.
 tolvex::NameMatch lookUp(SEXP name) noexcept {
+  answering = 0;
   if (!parsed().ready() || TYPEOF(name) != STRSXP || XLENGTH(name) < 1) return {};
-  return parsed().specification().match(R_CHAR(STRING_ELT(name, 0)));
+  const char *typed = R_CHAR(STRING_ELT(name, 0));
+  if (pinned != kUnpinned) {
+    answering = pinned;
+    return parsed().specificationAt(pinned).match(typed);
+  }
+  auto [level, match] = parsed().locate(typed);
+  answering = level;
+  return match;
+}
+
+const tolvex::ResultStore &answeringStore() noexcept { return parsed().storeAt(answering); }
+const tolvex::Specification &answeringSpecification() noexcept {
+  return parsed().specificationAt(answering);
+}
+const std::string *answeringEnvironment(tolvex::EntryId entry) noexcept {
+  return environmentValue(answering, entry);
 }
 
 SEXP valueOrNA(const char *value) {
@@ -182,15 +205,15 @@ SEXP valueOrNA(const char *value) {
 SEXP parsed_get(SEXP name) {
   tolvex::NameMatch match = lookUp(name);
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
-  const tolvex::Arity &arity = parsed().specification().entry(match.entry).arity;
-  const tolvex::ResultStore &store = parsed().store();
+  const tolvex::Arity &arity = answeringSpecification().entry(match.entry).arity;
+  const tolvex::ResultStore &store = answeringStore();
   std::size_t count = store.valueCount(match.entry);
   if (count == 0) {
-    const std::string *supplied = environmentValue(match.entry);
+    const std::string *supplied = answeringEnvironment(match.entry);
     return supplied ? Rf_ScalarString(text(*supplied)) : Rf_ScalarString(NA_STRING);
   }
   std::size_t position = 1;
-  bool fixedOption = !parsed().specification().entry(match.entry).operand &&
+  bool fixedOption = !answeringSpecification().entry(match.entry).operand &&
                      !arity.unbounded && arity.least > 0;
   if (fixedOption) position = count - static_cast<std::size_t>(arity.least) + 1;
   if (arity.attachedOnly) position = count;
@@ -200,10 +223,10 @@ SEXP parsed_get(SEXP name) {
 SEXP parsed_values(SEXP name) {
   tolvex::NameMatch match = lookUp(name);
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
-  const tolvex::ResultStore &store = parsed().store();
+  const tolvex::ResultStore &store = answeringStore();
   R_xlen_t count = static_cast<R_xlen_t>(store.valueCount(match.entry));
   if (count == 0) {
-    const std::string *supplied = environmentValue(match.entry);
+    const std::string *supplied = answeringEnvironment(match.entry);
     if (supplied) return Rf_ScalarString(text(*supplied));
   }
   SEXP values = PROTECT(Rf_allocVector(STRSXP, count));
@@ -220,9 +243,9 @@ SEXP parsed_values(SEXP name) {
 SEXP parsed_flag(SEXP name, SEXP absent) {
   tolvex::NameMatch match = lookUp(name);
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
-  const tolvex::ResultStore &store = parsed().store();
+  const tolvex::ResultStore &store = answeringStore();
   if (!store.present(match.entry)) {
-    const std::string *supplied = environmentValue(match.entry);
+    const std::string *supplied = answeringEnvironment(match.entry);
     int otherwise = Rf_asLogical(absent);
     if (supplied) {
       std::optional<bool> truth = tolvex::readLogical(*supplied);
@@ -231,14 +254,14 @@ SEXP parsed_flag(SEXP name, SEXP absent) {
     if (match.negated && otherwise != NA_LOGICAL) otherwise = !otherwise;
     return Rf_ScalarLogical(otherwise);
   }
-  if (!parsed().specification().entry(match.entry).negatable) return Rf_ScalarLogical(1);
+  if (!answeringSpecification().entry(match.entry).negatable) return Rf_ScalarLogical(1);
   return Rf_ScalarLogical(store.lastNegated(match.entry) == match.negated);
 }
 
 SEXP parsed_count(SEXP name) {
   tolvex::NameMatch match = lookUp(name);
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
-  std::size_t count = parsed().store().occurrences(match.entry);
+  std::size_t count = answeringStore().occurrences(match.entry);
   return Rf_ScalarInteger(count > INT_MAX ? INT_MAX : static_cast<int>(count));
 }
 
@@ -358,11 +381,11 @@ SEXP parsed_at(SEXP name, SEXP position) {
   int at = Rf_asInteger(position);
   if (at == NA_INTEGER) return Rf_ScalarString(NA_STRING);
   // A variable's value stands in for the command line's: it is the first.
-  if (at == 1 && parsed().store().valueCount(match.entry) == 0) {
-    const std::string *supplied = environmentValue(match.entry);
+  if (at == 1 && answeringStore().valueCount(match.entry) == 0) {
+    const std::string *supplied = answeringEnvironment(match.entry);
     if (supplied) return Rf_ScalarString(text(*supplied));
   }
-  return valueOrNA(parsed().store().value(match.entry, at));
+  return valueOrNA(answeringStore().value(match.entry, at));
 }
 
 // The name the value at `position` was given by, as the user typed it; NA
@@ -372,7 +395,7 @@ SEXP parsed_typed_name(SEXP name, SEXP position) {
   if (match.entry == tolvex::kNoEntry) return R_NilValue;
   int at = Rf_asInteger(position);
   std::string_view typed =
-      at == NA_INTEGER ? std::string_view() : parsed().store().typedName(match.entry, at);
+      at == NA_INTEGER ? std::string_view() : answeringStore().typedName(match.entry, at);
   return typed.empty() ? Rf_ScalarString(NA_STRING) : Rf_ScalarString(text(typed));
 }
 
@@ -417,7 +440,8 @@ SEXP suggest_name(SEXP name, SEXP required, SEXP optional) {
 SEXP parsed_suggestion(SEXP name) {
   if (TYPEOF(name) != STRSXP || XLENGTH(name) < 1) Rf_error("`name` must be a string");
   if (!parsed().ready()) return Rf_ScalarString(NA_STRING);
-  if (!suggestFor(parsed().specification(), R_CHAR(STRING_ELT(name, 0))))
+  // Of a tool's parse, the names of the last command's level.
+  if (!suggestFor(parsed().specificationAt(parsed().levelCount() - 1), R_CHAR(STRING_ELT(name, 0))))
     Rf_error("out of memory");
   return suggested();
 }
@@ -538,16 +562,16 @@ int flagDefault(const tolvex::DeclaredEntry &entry) {
 // text. NULL to decline: no model, a name it does not declare or that
 // needs converting first.
 SEXP ask_declared(SEXP name, SEXP as_flag) {
-  const ParseLevel &level = currentLevel();
-  const tolvex::Model *model = level.model.get();
-  if (!model || !isName(name)) return R_NilValue;
+  if (!isName(name)) return R_NilValue;
   tolvex::NameMatch match = lookUp(name);
-  if (match.entry == tolvex::kNoEntry || match.entry >= model->entryCount()) return R_NilValue;
+  const tolvex::Model *model = currentLevel().modelAt(answering);
+  if (!model || match.entry == tolvex::kNoEntry || match.entry >= model->entryCount())
+    return R_NilValue;
   const tolvex::DeclaredEntry &entry = model->entry(match.entry);
-  bool supplied = environmentValue(match.entry) != nullptr;
+  bool supplied = answeringEnvironment(match.entry) != nullptr;
   if (entry.counted && Rf_asLogical(as_flag) != 1) {
     // How often it was given; its declared default when not at all.
-    std::size_t count = parsed().store().occurrences(match.entry);
+    std::size_t count = answeringStore().occurrences(match.entry);
     if (count == 0 && entry.defaultValue && !entry.defaultValue->missing[0])
       return typedValue(entry.type, entry.defaultValue->texts[0].c_str());
     return Rf_ScalarInteger(count > INT_MAX ? INT_MAX : static_cast<int>(count));
@@ -559,7 +583,7 @@ SEXP ask_declared(SEXP name, SEXP as_flag) {
   SEXP answer;
   if (STRING_ELT(text, 0) != NA_STRING)
     answer = typedValue(entry.type, R_CHAR(STRING_ELT(text, 0)));
-  else if (parsed().store().present(match.entry) || !entry.defaultValue ||
+  else if (answeringStore().present(match.entry) || !entry.defaultValue ||
            entry.defaultValue->missing[0])
     answer = typedMissing(entry.type);
   else
@@ -578,9 +602,9 @@ SEXP typedValues(const tolvex::DeclaredEntry &entry, SEXP name) {
   tolvex::EntryId id = lookUp(name).entry;
   if (!entry.typed || entry.type == tolvex::ValueType::Text) {
     if (XLENGTH(texts) == 0 && entry.typed && entry.defaultValue &&
-        !parsed().store().present(id))
+        !answeringStore().present(id))
       answer = typedDefault(entry);
-  } else if (XLENGTH(texts) == 0 && entry.defaultValue && !parsed().store().present(id)) {
+  } else if (XLENGTH(texts) == 0 && entry.defaultValue && !answeringStore().present(id)) {
     answer = typedDefault(entry);
   } else {
     answer = convert_values(texts, Rf_mkString(tolvex::typeName(entry.type)));
@@ -616,7 +640,7 @@ SEXP entryValue(const tolvex::DeclaredEntry &entry, const tolvex::Entry &shape, 
   if (entry.counted) return ask_declared(name, Rf_ScalarLogical(FALSE));
   if (entry.flag) return ask_declared(name, Rf_ScalarLogical(TRUE));
   tolvex::EntryId id = lookUp(name).entry;
-  if (parsed().store().occurrences(id) == 0 && !environmentValue(id) && !entry.defaultValue)
+  if (answeringStore().occurrences(id) == 0 && !answeringEnvironment(id) && !entry.defaultValue)
     return R_NilValue;
   if (entry.multiple) return typedValues(entry, name);
   const tolvex::Arity &arity = shape.arity;
@@ -632,6 +656,67 @@ SEXP entryValue(const tolvex::DeclaredEntry &entry, const tolvex::Entry &shape, 
 
 }  // namespace
 
+namespace {
+
+// A group's member as the list of values names it: without its dashes.
+SEXP memberName(std::string_view member) {
+  std::size_t dashes = member.find_first_not_of('-');
+  return Rf_ScalarString(text(member.substr(dashes == std::string_view::npos ? 0 : dashes)));
+}
+
+// The entries `results` names, by id in `model`; an R error for a name it
+// does not declare.
+std::vector<tolvex::EntryId> resultIds(const tolvex::Model &model, SEXP results) {
+  SEXP keys = Rf_getAttrib(results, R_NamesSymbol);
+  if (TYPEOF(keys) != STRSXP) Rf_error("`results` must be a named character vector");
+  std::vector<tolvex::EntryId> ids(static_cast<std::size_t>(XLENGTH(results)));
+  for (R_xlen_t i = 0; i < XLENGTH(results); ++i) {
+    ids[static_cast<std::size_t>(i)] = model.find(R_CHAR(STRING_ELT(keys, i)));
+    if (ids[static_cast<std::size_t>(i)] == tolvex::kNoEntry)
+      Rf_error("`results` names '%s', which is not declared", R_CHAR(STRING_ELT(keys, i)));
+  }
+  return ids;
+}
+
+}  // namespace
+
+SEXP levelValues(std::size_t level, const tolvex::Model &model,
+                 const std::vector<tolvex::ResultSlot> &results,
+                 const std::vector<tolvex::Group> &groups) {
+  const tolvex::Specification &specification = parsed().specificationAt(level);
+  const tolvex::ResultStore &store = parsed().storeAt(level);
+  R_xlen_t entries = static_cast<R_xlen_t>(results.size());
+  R_xlen_t labelled = 0;
+  for (const tolvex::Group &group : groups) labelled += !group.label.empty();
+  SEXP values = PROTECT(Rf_allocVector(VECSXP, entries + labelled));
+  SEXP names = PROTECT(Rf_allocVector(STRSXP, entries + labelled));
+  // Each entry's value read from this level, whatever the levels below it
+  // declare.
+  pinned = level;
+  for (R_xlen_t i = 0; i < entries; ++i) {
+    const tolvex::ResultSlot &slot = results[static_cast<std::size_t>(i)];
+    SET_STRING_ELT(names, i, mkText(slot.name));
+    SEXP name = PROTECT(Rf_ScalarString(mkText(model.entry(slot.id).queryName())));
+    SET_VECTOR_ELT(values, i, entryValue(model.entry(slot.id), specification.entry(slot.id), name));
+    UNPROTECT(1);
+  }
+  pinned = kUnpinned;
+  R_xlen_t at = entries;
+  for (const tolvex::Group &group : groups) {
+    if (group.label.empty()) continue;
+    SET_STRING_ELT(names, at, mkText(group.label));
+    for (std::size_t k = 0; k < group.ids.size(); ++k) {
+      if (store.occurrences(group.ids[k]) == 0) continue;
+      SET_VECTOR_ELT(values, at, memberName(group.names[k]));
+      break;
+    }
+    ++at;
+  }
+  Rf_setAttrib(values, R_NamesSymbol, names);
+  UNPROTECT(2);
+  return values;
+}
+
 // The values of the latest parse, checked against `model`, as one named
 // list: each entry under its name in the list (in declared order), then
 // each named group under its name, the member given without its dashes or
@@ -642,51 +727,15 @@ SEXP model_values(SEXP pointer, SEXP results) {
   const tolvex::Model *checked = Rf_isNull(pointer) ? level.model.get() : &requireModel(pointer);
   if (!checked || !level.parser.ready() || level.model.get() != checked)
     Rf_error("the latest parse was not checked against this model");
-  const tolvex::Model &model = *checked;
-  bool keyed = TYPEOF(results) == STRSXP;
-  SEXP keys = keyed ? Rf_getAttrib(results, R_NamesSymbol) : R_NilValue;
-  if (keyed && TYPEOF(keys) != STRSXP) Rf_error("`results` must be a named character vector");
-  R_xlen_t entries = keyed ? XLENGTH(results) : static_cast<R_xlen_t>(model.results().size());
-  R_xlen_t groups = 0;
-  if (!keyed)
-    for (const auto *list : {&model.exclusive(), &model.oneOf()})
-      for (const tolvex::Group &group : *list) groups += !group.label.empty();
-  SEXP values = PROTECT(Rf_allocVector(VECSXP, entries + groups));
-  SEXP names = PROTECT(Rf_allocVector(STRSXP, entries + groups));
-  for (R_xlen_t i = 0; i < entries; ++i) {
-    tolvex::EntryId id;
-    if (keyed) {
-      id = model.find(R_CHAR(STRING_ELT(keys, i)));
-      if (id == tolvex::kNoEntry)
-        Rf_error("`results` names '%s', which is not declared", R_CHAR(STRING_ELT(keys, i)));
-      SET_STRING_ELT(names, i, STRING_ELT(results, i));
-    } else {
-      const tolvex::ResultSlot &slot = model.results()[static_cast<std::size_t>(i)];
-      id = slot.id;
-      SET_STRING_ELT(names, i, mkText(slot.name));
-    }
-    SEXP name = PROTECT(Rf_ScalarString(mkText(model.entry(id).queryName())));
-    SET_VECTOR_ELT(values, i, entryValue(model.entry(id), parsed().specification().entry(id), name));
-    UNPROTECT(1);
+  if (TYPEOF(results) != STRSXP) {
+    std::vector<tolvex::Group> groups;
+    for (const auto *list : {&checked->exclusive(), &checked->oneOf()})
+      groups.insert(groups.end(), list->begin(), list->end());
+    return levelValues(0, *checked, checked->results(), groups);
   }
-  R_xlen_t at = entries;
-  for (const auto *list : {&model.exclusive(), &model.oneOf()}) {
-    if (keyed) break;
-    for (const tolvex::Group &group : *list) {
-      if (group.label.empty()) continue;
-      SET_STRING_ELT(names, at, mkText(group.label));
-      for (std::size_t k = 0; k < group.ids.size(); ++k) {
-        if (parsed().store().occurrences(group.ids[k]) == 0) continue;
-        std::string_view member = group.names[k];
-        std::size_t dashes = member.find_first_not_of('-');
-        SET_VECTOR_ELT(values, at, Rf_ScalarString(text(member.substr(
-                                       dashes == std::string_view::npos ? 0 : dashes))));
-        break;
-      }
-      ++at;
-    }
-  }
-  Rf_setAttrib(values, R_NamesSymbol, names);
-  UNPROTECT(2);
-  return values;
+  std::vector<tolvex::EntryId> ids = resultIds(*checked, results);
+  std::vector<tolvex::ResultSlot> slots;
+  for (R_xlen_t i = 0; i < XLENGTH(results); ++i)
+    slots.push_back({ids[static_cast<std::size_t>(i)], R_CHAR(STRING_ELT(results, i))});
+  return levelValues(0, *checked, slots, {});
 }

@@ -4,12 +4,23 @@
 
 #include <Rinternals.h>
 
+#include <cstddef>
 #include <optional>
+#include <vector>
+
+#include "core/model.h"
 
 // How the parser's checks read numbers once the package is loaded: as R's
 // as.numeric() does, so that a value passes its range exactly when the
 // number the script gets does.
 std::optional<double> readNumberAsR(const char *text);
+
+// The values of the parser's level `level`, checked against `model`, as
+// model_values() lists them: each entry of `results` under its name, then
+// each group with a label, the member given without its dashes or NULL.
+SEXP levelValues(std::size_t level, const tolvex::Model &model,
+                 const std::vector<tolvex::ResultSlot> &results,
+                 const std::vector<tolvex::Group> &groups);
 
 extern "C" {
 SEXP usage_line(SEXP required, SEXP optional, SEXP prog, SEXP metavar);

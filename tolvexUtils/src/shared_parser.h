@@ -18,11 +18,27 @@ struct ParseLevel {
   std::shared_ptr<const tolvex::Model> model;
   // Per entry: the value its variable gave where the command line gave none.
   std::vector<std::optional<std::string>> fromEnvironment;
+  // The same for each command level of a tool's parse (the parser's levels
+  // from 1 on), once checked.
+  std::vector<const tolvex::Model *> commandModels;
+  std::vector<std::vector<std::optional<std::string>>> commandEnvironment;
 
   // A new parse of this level starts: nothing checked yet.
   void forgetChecks() noexcept {
     model.reset();
     fromEnvironment.clear();
+    commandModels.clear();
+    commandEnvironment.clear();
+  }
+  // The model the parser's level `level` was checked against; null when none.
+  const tolvex::Model *modelAt(std::size_t level) const noexcept {
+    if (level == 0) return model.get();
+    return level <= commandModels.size() ? commandModels[level - 1] : nullptr;
+  }
+  const std::vector<std::optional<std::string>> &environmentAt(std::size_t level) const noexcept {
+    static const std::vector<std::optional<std::string>> none;
+    if (level == 0) return fromEnvironment;
+    return level <= commandEnvironment.size() ? commandEnvironment[level - 1] : none;
   }
 };
 

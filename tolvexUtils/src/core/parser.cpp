@@ -58,13 +58,17 @@ class ShortName {
 // error met stops it; what can only be missed at the end is checked last.
 class CommandLineReader {
  public:
+  // `above`: the levels of a tool above this one, whose options a user may
+  // have typed after their command word.
   CommandLineReader(const Specification &specification, ResultStore &store,
-                    std::string &errorLine, bool answerVersion, HelpTopic &topic) noexcept
+                    std::string &errorLine, bool answerVersion, HelpTopic &topic,
+                    const std::vector<const CommandNode *> *above = nullptr) noexcept
       : spec_(specification),
         store_(store),
         errorLine_(errorLine),
         answerVersion_(answerVersion),
-        topic_(topic) {
+        topic_(topic),
+        above_(above) {
     findUnboundedOperand();
   }
 
@@ -100,6 +104,7 @@ class CommandLineReader {
   std::string &errorLine_;
   bool answerVersion_;
   HelpTopic &topic_;
+  const std::vector<const CommandNode *> *above_;
 
   std::size_t next_ = 0;  // the next argument not yet read
   bool optionsEnded_ = false;
@@ -414,6 +419,12 @@ Status CommandLineReader::reject(std::initializer_list<std::string_view> parts) 
 
 Status CommandLineReader::rejectUnknown(std::string_view typedName) {
   reject({"unknown option '", typedName, "'"});
+  if (above_)
+    for (const CommandNode *level : *above_)
+      if (level->answers(typedName)) {
+        errorLine_.append("\n'").append(typedName).append("' belongs before the command");
+        break;
+      }
   std::vector<std::string_view> builtIn;
   if (spec_.find(kLongHelpOption) == kNoEntry) builtIn.push_back(kLongHelpOption);
   if (answerVersion_ && spec_.find(kVersionOption) == kNoEntry)
@@ -458,6 +469,10 @@ Outcome Parser::parse(int argc, const char *const *argv, const char *required,
   ready_ = false;
   helpTopic_ = HelpTopic::None;
   errorLine_.clear();
+  tool_ = std::move(armedTool_);
+  armedTool_.reset();
+  commandLevels_.clear();
+  commandPath_.clear();
   answeringVersion_ = answerVersion_;
   answerVersion_ = false;
   try {
@@ -475,13 +490,126 @@ Outcome Parser::parseOrThrow(int argc, const char *const *argv, const char *requ
     errorLine_.assign("Error: invalid argument specification: ").append(malformed);
     return fail(Status::BadSpecification, false);
   }
+  // A tool's commands go with the tool's own texts only.
+  if (tool_ && (tool_->model().required() != (required ? required : "") ||
+                tool_->model().optional() != (optional ? optional : "")))
+    tool_.reset();
   store_.reset(argc, argv, specification_.entryCount());
   Status status = CommandLineReader(specification_, store_, errorLine_, answeringVersion_,
                                     helpTopic_).read();
   if (status != Status::Ok) return fail(status, true);
   store_.seal();
+  if (tool_) {
+    status = readCommands();
+    if (status != Status::Ok) return fail(status, true);
+  }
   ready_ = true;
   return Outcome{};
+}
+
+namespace {
+
+// "help", "help -h" and "help help" are about the level itself.
+bool asksForItsOwnHelp(const std::vector<const char *> &rest) {
+  if (rest.empty()) return true;
+  std::string_view first = rest.front();
+  return first == kHelpOption || first == kLongHelpOption || first == "help";
+}
+
+}  // namespace
+
+// The command word of each level that has commands chooses the level
+// below, which reads the arguments after the word. A level's own options
+// come before its word, so a level is read whole before the next starts.
+Status Parser::readCommands() {
+  const CommandNode *node = tool_.get();
+  // A version option the script declares itself answers before the command
+  // word is asked for, as the built-in one does.
+  if (node->model().version()) {
+    EntryId own = specification_.find(kVersionOption);
+    if (own != kNoEntry && store_.present(own)) {
+      helpTopic_ = HelpTopic::Version;
+      return Status::Help;
+    }
+  }
+  std::vector<const CommandNode *> above;
+  const Specification *specification = &specification_;
+  const ResultStore *store = &store_;
+  static const char kHelpWord[] = "help";
+  while (node->hasCommands()) {
+    above.push_back(node);
+    EntryId wordEntry = specification->find(kCommandWord);
+    EntryId restEntry = specification->find(kCommandArguments);
+    const char *word = wordEntry == kNoEntry ? nullptr : store->value(wordEntry, 1);
+    if (!word) {
+      errorLine_.assign("Error: missing command");
+      return Status::Usage;
+    }
+    std::vector<const char *> rest;
+    if (restEntry != kNoEntry)
+      for (std::size_t at = 1; at <= store->valueCount(restEntry); ++at)
+        rest.push_back(store->value(restEntry, static_cast<int>(at)));
+    std::string_view chosen = word;
+    const CommandNode *next = node->child(chosen);
+    if (!next && chosen == kHelpWord) {
+      if (asksForItsOwnHelp(rest)) {
+        helpTopic_ = HelpTopic::Help;
+        return Status::Help;
+      }
+      // "help remote add" is "remote help add"; "help log" is "log --help".
+      chosen = rest.front();
+      next = node->child(chosen);
+      if (next && rest.size() > 1 && next->hasCommands())
+        rest.front() = kHelpWord;
+      else
+        rest.assign(1, kLongHelpOption);
+    }
+    if (!next) return rejectCommand(*node, chosen);
+    commandPath_.emplace_back(chosen);
+    commandLevels_.push_back(std::make_unique<CommandLevel>());
+    CommandLevel &level = *commandLevels_.back();
+    level.node = next;
+    const Specification &own = next->model().specification();
+    level.store.reset(static_cast<int>(rest.size()), rest.data(), own.entryCount());
+    Status status =
+        CommandLineReader(own, level.store, errorLine_, false, helpTopic_, &above).read();
+    if (status != Status::Ok) return status;
+    level.store.seal();
+    node = next;
+    specification = &own;
+    store = &level.store;
+  }
+  return Status::Ok;
+}
+
+Status Parser::rejectCommand(const CommandNode &level, std::string_view word) {
+  errorLine_.assign("Error: unknown command '").append(word).append("'");
+  std::vector<std::string> words = level.words();
+  if (!level.child("help")) words.emplace_back("help");
+  std::string suggestion = didYouMean(suggestWords(word, words));
+  if (!suggestion.empty()) errorLine_.append("\n").append(suggestion);
+  return Status::Usage;
+}
+
+const Specification &Parser::specificationAt(std::size_t level) const noexcept {
+  return level == 0 ? specification_
+                    : commandLevels_[level - 1]->node->model().specification();
+}
+
+const ResultStore &Parser::storeAt(std::size_t level) const noexcept {
+  return level == 0 ? store_ : commandLevels_[level - 1]->store;
+}
+
+const CommandNode *Parser::nodeAt(std::size_t level) const noexcept {
+  return level == 0 ? tool_.get() : commandLevels_[level - 1]->node;
+}
+
+std::pair<std::size_t, NameMatch> Parser::locate(std::string_view name) const noexcept {
+  for (std::size_t level = commandLevels_.size(); level > 0; --level) {
+    NameMatch match = specificationAt(level).match(name);
+    if (match.entry != kNoEntry) return {level, match};
+  }
+  return {0, specification_.match(name)};
 }
 
 Outcome Parser::fail(Status status, bool showUsage) const noexcept {
@@ -490,14 +618,14 @@ Outcome Parser::fail(Status status, bool showUsage) const noexcept {
 
 const char *Parser::value(std::string_view name, int position) const noexcept {
   if (!ready_) return nullptr;
-  EntryId entry = specification_.find(name);
-  return entry == kNoEntry ? nullptr : store_.value(entry, position);
+  auto [level, match] = locate(name);
+  return match.entry == kNoEntry ? nullptr : storeAt(level).value(match.entry, position);
 }
 
 bool Parser::present(std::string_view name) const noexcept {
   if (!ready_) return false;
-  EntryId entry = specification_.find(name);
-  return entry != kNoEntry && store_.present(entry);
+  auto [level, match] = locate(name);
+  return match.entry != kNoEntry && storeAt(level).present(match.entry);
 }
 
 }  // namespace tolvex

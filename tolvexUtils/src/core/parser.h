@@ -4,9 +4,13 @@
 #ifndef TOLVEXUTILS_PARSER_H
 #define TOLVEXUTILS_PARSER_H
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "command_tree.h"
 #include "result_store.h"
 #include "spec.h"
 
@@ -62,14 +66,43 @@ class Parser {
   // makes on the values after the parser has accepted them.
   void drop() noexcept { ready_ = false; }
 
-  // For richer queries; meaningful while ready().
+  // For richer queries; meaningful while ready(). The tool's own level.
   const Specification &specification() const noexcept { return specification_; }
   const ResultStore &store() const noexcept { return store_; }
+
+  // The next parse (only that one), when made from the texts of the tool's
+  // own model, goes on into the command its command word names, and so on
+  // down, in one pass over the command line: one result with a level per
+  // command given. Null takes back a request no parse has consumed.
+  void armCommands(std::shared_ptr<const CommandNode> tool) noexcept {
+    armedTool_ = std::move(tool);
+  }
+  // The tool of the latest parse; null for a parse of texts alone.
+  const CommandNode *tool() const noexcept { return tool_.get(); }
+  // Level 0 is the texts' own; then one per command word given. After help
+  // or a mistake the last level is the one it was met at.
+  std::size_t levelCount() const noexcept { return 1 + commandLevels_.size(); }
+  const Specification &specificationAt(std::size_t level) const noexcept;
+  const ResultStore &storeAt(std::size_t level) const noexcept;
+  const CommandNode *nodeAt(std::size_t level) const noexcept;
+  // The words of the commands entered, one per level below the tool's (a
+  // "help" word read as the help of the command it names is not one).
+  const std::vector<std::string> &commandPath() const noexcept { return commandPath_; }
+  // The deepest level that declares `name`, and the match there; level 0
+  // and no entry when none does.
+  std::pair<std::size_t, NameMatch> locate(std::string_view name) const noexcept;
 
  private:
   Outcome parseOrThrow(int argc, const char *const *argv, const char *required,
                        const char *optional);
   Outcome fail(Status status, bool showUsage) const noexcept;
+  Status readCommands();
+  Status rejectCommand(const CommandNode &level, std::string_view word);
+
+  struct CommandLevel {
+    const CommandNode *node = nullptr;
+    ResultStore store;
+  };
 
   Specification specification_;
   ResultStore store_;
@@ -78,6 +111,10 @@ class Parser {
   bool answerVersion_ = false;     // asked for the next parse
   bool answeringVersion_ = false;  // the parse under way
   HelpTopic helpTopic_ = HelpTopic::None;
+  std::shared_ptr<const CommandNode> armedTool_, tool_;
+  // Held by pointer: the levels' stores must not move while they answer.
+  std::vector<std::unique_ptr<CommandLevel>> commandLevels_;
+  std::vector<std::string> commandPath_;
 };
 
 }  // namespace tolvex

@@ -6,5 +6,5 @@ CORE_SOURCES = core/utf8.cpp core/name_index.cpp core/spec.cpp core/tokenizer.cp
   core/completion_zsh.cpp core/completion_fish.cpp \
   core/suggest.cpp core/values.cpp core/model.cpp core/checks.cpp \
   core/text_width.cpp core/help_page.cpp core/deprecation.cpp \
-  core/doc_page.cpp core/entry_form.cpp
+  core/doc_page.cpp core/entry_form.cpp core/command_tree.cpp
 

@@ -1,0 +1,100 @@
+# A tool with commands declared to arg_parse(): one parse of the whole
+# command line, through every level it names, and one list of values.
+
+# Each level's declarations, read once: the tool's (its options, then its
+# command word and the rest) and every command's, named by its path, with
+# the tree of their models that the parser walks. `own`: the tool's own
+# entries, keys, result names and named groups, as a command's are kept.
+tool_levels <- function(own, form, table, exclusive, one_of, description, version, epilog,
+                        prog) {
+  options_only(form$required, form$optional, NULL)
+  if (is.null(prog)) prog <- script_name()
+  key <- list(form$required, paste(form$optional, "command rest:..."), form$help,
+              form$defaults, form$choices, exclusive,
+              c(form$metavar, command = "COMMAND", rest = "ARGS"), description, version, prog,
+              epilog, form$range, form$env, one_of, command_rows(table),
+              section = form$section, deprecated = form$deprecated, complete = form$complete,
+              type = form$type, count = form$count, multiple = form$multiple)
+  root <- do.call(read_declaration, key)
+  # By path, hashed: a tool may have thousands of commands.
+  levels <- new.env(hash = TRUE, parent = emptyenv())
+  levels[[level_name(character())]] <- list(decl = root, own = own)
+  node <- function(commands, path) {
+    children <- vector("list", length(commands))
+    for (k in seq_along(commands)) {
+      command <- commands[[k]]
+      at <- c(path, names(commands)[[k]])
+      level <- level_key(command)
+      level[[10L]] <- paste(c(prog, at), collapse = " ")
+      decl <- do.call(read_declaration, level)
+      info <- attr(command, "entries")
+      levels[[level_name(at)]] <- list(decl = decl, own = info)
+      children[[k]] <- list(decl$model, names(command$commands) %||% character(),
+                            node(command$commands, at), info$results %||% character(),
+                            info$groups %||% list())
+    }
+    children
+  }
+  tree <- command_tree(list(root$model, names(table), node(table, character()),
+                            own$results %||% character(), own$groups %||% list()))
+  list(key = key, table = table, root = root, levels = levels, tree = tree)
+}
+
+# One parse of the tool's command line: help, mistakes and exits as
+# arg_init() has them, each shown with the page of the level it was met
+# at; the checks of each level's entries; the list of every level's values.
+parse_commands <- function(tool, args, usage) {
+  complete_if_asked(tool$key, tool$table)
+  forget_command()
+  root <- tool$root
+  arm_commands(tool$tree, TRUE, !is.null(root$version))
+  status <- .Call(C_rarg_parse, length(args), args, root$required, root$optional, "")
+  result <- command_result(tool$tree)
+  path <- result$path
+  record_level(tool, path, usage)
+  if (status == ARG_HELP) {
+    hold_help(if (result$topic == "version") paste0(root$prog, " ", root$version, "\n")
+              else if (isTRUE(parsed$page)) paste0(help_page(parsed$decl), "\n", collapse = "")
+              else usage_text(parsed$usage))
+    help_shown(result$topic)
+    return(invisible(NULL))
+  }
+  if (status == ARG_USAGE) told_mistake(result$error)
+  if (status != ARG_OK) stop_bad_parse(status)
+  if (!is.null(result$problem)) told_mistake(paste0("Error: ", result$problem))
+  warn_lines(result$warnings)
+  # The script's own checks, level by level, each told with its level's
+  # usage; the last level's record stays.
+  for (k in 0:length(path)) {
+    at <- path[seq_len(k)]
+    if (k > 0L || length(path)) record_level(tool, at, usage)
+    level <- tool$levels[[level_name(at)]]
+    entry_checks_passed(level$own$entries, level$own)
+    if (debug_asked())
+      show_sources_if_asked(if (k < length(path)) reserved_names,
+                            if (k < length(path)) path[[k + 1L]], prog = level$decl$prog)
+  }
+  parsed$outer <- lapply(seq_along(path) - 1L, function(k) {
+    tool$levels[[level_name(path[seq_len(k)])]]$decl
+  })
+  result$values
+}
+
+# The record of the level at `path` as the latest parse: its usage line
+# and page, the script's own `usage` for the tool's level.
+record_level <- function(tool, path, usage) {
+  decl <- tool$levels[[level_name(path)]]$decl
+  if (length(path)) usage <- NULL
+  record_parse(decl$required, decl$optional, usage %||% decl$usage_line, decl,
+               is.null(usage) && decl$page)
+}
+
+# The tool's own level has no words; no command's name starts with "<".
+level_name <- function(path) if (length(path)) paste(path, collapse = " ") else "<tool>"
+
+# A mistake the parse or its checks found, with the usage of the level it
+# was met at; the parse is already dropped.
+told_mistake <- function(error) {
+  record_failure(sub("^Error: ", "", sub("\n.*", "", error, useBytes = TRUE), useBytes = TRUE))
+  user_mistake(parsed$failure, paste0(error, "\n", complaint_text()))
+}
