@@ -59,6 +59,30 @@ test_that("a command's commands give the path of words and every level's values"
                    list("origin", FALSE, TRUE))
 })
 
+test_that("one parse answers every level, through every query, until the next one", {
+  tree_tool(c("-v", "remote", "-q", "add", "origin"))
+  # Each level's names, asked through the module's routines and the typed
+  # queries alike, with no level parsed again.
+  expect_identical(
+    list(arg_getPos("--verbose", 1), arg_present("-q"), arg_present("--fetch"),
+         arg_getPos("name", 1), arg_count("--quiet"), arg_source("name"), arg_source("--fetch")),
+    list(NA_character_, TRUE, FALSE, "origin", 1L, "command line", "default"))
+  expect_identical(arg_list()[c("verbose", "quiet", "name", "fetch")],
+                   list(verbose = TRUE, quiet = TRUE, name = "origin", fetch = FALSE))
+  # A command not given has no names in it.
+  expect_error(arg_get("--count"), "'--count' is not declared", class = "tolvexArg_declaration_error")
+  # A call refused before it parses leaves that parse as it was.
+  for (refused in list(function() tree_tool(1:3),
+                       function() arg_parse(arg_option("-x"), commands = list(a = 1), args = "a"),
+                       function() tree_tool("log", usage = NA)))
+    expect_error(refused())
+  expect_identical(list(arg_isInit(), arg_get("name"), arg_flag("-v")), list(TRUE, "origin", TRUE))
+  # The next parse replaces it all.
+  tree_tool(c("log", "-n", "4"))
+  expect_identical(list(arg_get("--count"), arg_flag("-v")), list(4L, FALSE))
+  expect_error(arg_get("name"), class = "tolvexArg_declaration_error")
+})
+
 test_that("each level has its help: a line in the list above it and a page of its own", {
   page <- function(args) caught(tree_tool(args))$out
   top <- page("--help")
