@@ -126,13 +126,12 @@ arg_command <- function(commands, args = arg_args(), required = "",
                 count = count, multiple = multiple)
 }
 
-# The dispatch itself, for arg_command() and arg_parse(): `collect`, when
-# given, is called after each level's parse has passed, with NULL for the
-# global level and the command's entry for each command on the path, so
-# that arg_parse() reads each level's values while that level answers.
+# The dispatch itself: the global level's parse, each command level's
+# options and word, then the chosen command's own parse when it declares
+# entries.
 dispatch_tool <- function(commands, args, required, optional, help, defaults, choices,
                           exclusive, metavar, description, version, prog, epilog, range, env,
-                          one_of, usage, collect = NULL, section = NULL,
+                          one_of, usage, section = NULL,
                           deprecated = NULL, complete = NULL, type = NULL, count = NULL,
                           multiple = NULL) {
   check_args(args)
@@ -160,7 +159,6 @@ dispatch_tool <- function(commands, args, required, optional, help, defaults, ch
 
   chosen <- dispatch_level(commands, args, required, optional_all, usage, decl)
   if (is.null(chosen)) return(invisible(NA_character_))
-  if (!is.null(collect)) collect(NULL)
   commanded$global <- level_record()
   commanded$outer <- list(decl)
   commanded$rest <- chosen$rest
@@ -175,7 +173,6 @@ dispatch_tool <- function(commands, args, required, optional, help, defaults, ch
     decl <- declaration(key)
     chosen <- dispatch_level(own$commands, commanded$rest, "", key[[2L]], NULL, decl)
     if (is.null(chosen)) return(invisible(NA_character_))
-    if (!is.null(collect)) collect(own)
     commanded$outer <- c(commanded$outer, list(decl))
     commanded$rest <- chosen$rest
     commanded$prog <- paste(decl$prog, chosen$word)
@@ -196,7 +193,6 @@ dispatch_tool <- function(commands, args, required, optional, help, defaults, ch
                      deprecated = own$deprecated, complete = own$complete, type = own$type,
                      count = own$count, multiple = own$multiple)
     if (!isTRUE(done)) return(invisible(NA_character_))
-    if (!is.null(collect)) collect(own)
     # A script written to parse the command itself still may: its parse
     # is taken as the command's own, in place of this one.
     commanded$owned <- TRUE

@@ -8,7 +8,6 @@
 tool_levels <- function(own, form, table, exclusive, one_of, description, version, epilog,
                         prog) {
   options_only(form$required, form$optional, NULL)
-  if (is.null(prog)) prog <- script_name()
   key <- list(form$required, paste(form$optional, "command rest:..."), form$help,
               form$defaults, form$choices, exclusive,
               c(form$metavar, command = "COMMAND", rest = "ARGS"), description, version, prog,
@@ -37,7 +36,9 @@ tool_levels <- function(own, form, table, exclusive, one_of, description, versio
   }
   tree <- command_tree(list(root$model, names(table), node(table, character()),
                             own$results %||% character(), own$groups %||% list()))
-  list(key = key, table = table, root = root, levels = levels, tree = tree)
+  checked <- FALSE
+  for (name in names(levels)) checked <- checked || any_checked(levels[[name]]$own$entries)
+  list(key = key, table = table, root = root, levels = levels, tree = tree, checked = checked)
 }
 
 # One parse of the tool's command line: help, mistakes and exits as
@@ -51,7 +52,7 @@ parse_commands <- function(tool, args, usage) {
   status <- .Call(C_rarg_parse, length(args), args, root$required, root$optional, "")
   result <- command_result(tool$tree)
   path <- result$path
-  record_level(tool, path, usage)
+  if (status != ARG_OK || !is.null(result$problem)) record_level(tool, path, usage)
   if (status == ARG_HELP) {
     hold_help(if (result$topic == "version") paste0(root$prog, " ", root$version, "\n")
               else if (isTRUE(parsed$page)) paste0(help_page(parsed$decl), "\n", collapse = "")
@@ -62,21 +63,24 @@ parse_commands <- function(tool, args, usage) {
   if (status == ARG_USAGE) told_mistake(result$error)
   if (status != ARG_OK) stop_bad_parse(status)
   if (!is.null(result$problem)) told_mistake(paste0("Error: ", result$problem))
-  warn_lines(result$warnings)
+  if (length(result$warnings)) warn_lines(result$warnings)
   # The script's own checks, level by level, each told with its level's
-  # usage; the last level's record stays.
-  for (k in 0:length(path)) {
-    at <- path[seq_len(k)]
-    if (k > 0L || length(path)) record_level(tool, at, usage)
-    level <- tool$levels[[level_name(at)]]
-    entry_checks_passed(level$own$entries, level$own)
-    if (debug_asked())
+  # usage.
+  if (tool$checked || debug_asked()) {
+    for (k in 0:length(path)) {
+      at <- path[seq_len(k)]
+      record_level(tool, at, usage)
+      level <- tool$levels[[level_name(at)]]
+      entry_checks_passed(level$own$entries, level$own)
       show_sources_if_asked(if (k < length(path)) reserved_names,
                             if (k < length(path)) path[[k + 1L]], prog = level$decl$prog)
+    }
   }
-  parsed$outer <- lapply(seq_along(path) - 1L, function(k) {
-    tool$levels[[level_name(path[seq_len(k)])]]$decl
-  })
+  record_level(tool, path, usage)
+  if (length(path))
+    parsed$outer <- lapply(seq_along(path) - 1L, function(k) {
+      tool$levels[[level_name(path[seq_len(k)])]]$decl
+    })
   result$values
 }
 

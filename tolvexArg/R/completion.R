@@ -26,6 +26,10 @@ callback_word_variable <- "TOLVEXARG_COMPLETE_WORD"
 # Interactively the variables are left alone: a console that inherited
 # one would otherwise end at the first parse.
 complete_if_asked <- function(key, commands = list(), decl = NULL, complete = key$complete) {
+  # One look at the variables for the runs that ask nothing.
+  if (!any(nzchar(Sys.getenv(c(completion_variable, doc_variable)))) &&
+      is.na(Sys.getenv(callback_entry_variable, NA_character_)))
+    return(invisible())
   if (interactive_session()) return(invisible())
   read <- function() if (is.null(decl)) declaration(native_key(key)) else decl
   answer_completion_if_asked(complete, commands)

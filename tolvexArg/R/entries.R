@@ -410,7 +410,8 @@ command_tool <- function(entries, commands, exclusive, one_of, description, vers
               prog)
   # Kept under the script's own name: a dispatch of arg_command() may still
   # name the program after its command.
-  tool <- kept_declaration(key, script = script_name())
+  script <- if (is.null(commanded$stage)) script_prog() else script_name()
+  tool <- kept_declaration(key, script = script)
   if (!is.null(tool)) return(tool)
   entries <- checked_entries(entries, "arg_parse()")
   form <- two_text_form(entries)
@@ -420,8 +421,9 @@ command_tool <- function(entries, commands, exclusive, one_of, description, vers
   table <- commands_of_entries(commands, c(form$names, "command", names(groups)))
   tool <- tool_levels(list(entries = entries, keys = form$keys, results = form$results,
                            groups = groups),
-                      form, table, exclusive, one_of, description, version, epilog, prog)
-  keep_declaration(key, tool, script = script_name())
+                      form, table, exclusive, one_of, description, version, epilog,
+                      prog %||% script)
+  keep_declaration(key, tool, script = script)
 }
 
 # No entry of a level may take a name that the result keeps (`names`).

@@ -31,32 +31,22 @@ named_groups <- function(exclusive, one_of, taken, where = "") {
   groups
 }
 
-# Each named group's member given, as the group writes it without its
-# dashes; NULL when none was.
-group_values <- function(groups) {
-  values <- lapply(groups, function(group) {
-    given <- group[vapply(group, arg_present, NA)]
-    if (length(given)) sub("^-+", "", given[[1L]], useBytes = TRUE)
-  })
-  named(values, names(groups))
-}
-
 # The script's own checks of the values of its entries, once the parse has
 # passed the parser's: a value refused is its user's mistake, reported as
-# the parser's are; the parse is undone first. `global`: the entries of a
-# tool's global level, checked and reported there.
-entry_checks_passed <- function(entries, form, global = FALSE) {
+# the parser's are; the parse is undone first.
+any_checked <- function(entries) any(vapply(entries, function(entry) !is.null(entry$check), NA))
+
+entry_checks_passed <- function(entries, form) {
   checked <- vapply(entries, function(entry) !is.null(entry$check), NA)
   if (!any(checked)) return(invisible(TRUE))
-  level <- if (global) in_global_level else identity
   passed <- FALSE
   # A check that fails is the script's mistake: no parse it did not pass
   # answers queries.
   on.exit(if (!passed) undo_parse())
-  problem <- level(check_problem(entries[checked], form$keys[checked]))
+  problem <- check_problem(entries[checked], form$keys[checked])
   passed <- is.null(problem)
   if (passed) return(invisible(TRUE))
-  report <- paste0("Error: ", problem, "\n", level(complaint_text()))
+  report <- paste0("Error: ", problem, "\n", complaint_text())
   undo_parse()
   passed <- TRUE
   record_failure(problem)
