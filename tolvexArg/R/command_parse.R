@@ -23,9 +23,9 @@ tool_levels <- function(own, form, table, exclusive, one_of, description, versio
     for (k in seq_along(commands)) {
       command <- commands[[k]]
       at <- c(path, names(commands)[[k]])
-      level <- level_key(command)
-      level[[10L]] <- paste(c(prog, at), collapse = " ")
-      decl <- do.call(read_declaration, level)
+      # Read when the command was: every command of arg_parse() declares
+      # its entries.
+      decl <- attr(command, "decl")
       info <- attr(command, "entries")
       levels[[level_name(at)]] <- list(decl = decl, own = info)
       children[[k]] <- list(decl$model, names(command$commands) %||% character(),

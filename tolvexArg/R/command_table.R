@@ -43,7 +43,7 @@ check_command_names <- function(names, path) {
 # `help` that is one unnamed string (or `brief`) is the command's line in
 # the list of commands; `description` is shown on its own page; either
 # stands for the other when it is not given.
-command_entry <- function(entry, path, sub = NULL, brief = NULL) {
+command_entry <- function(entry, path, sub = NULL, brief = NULL, prog = NULL) {
   name <- paste(path, collapse = " ")
   if (is.character(entry) && length(entry) == 1L && !is.na(entry))
     return(list(description = entry, brief = entry))
@@ -75,26 +75,32 @@ command_entry <- function(entry, path, sub = NULL, brief = NULL) {
     # Parsed for its options and its command word, as the tool's level is.
     entry$optional <- entry$optional %||% ""
   }
-  if (declares_entries(entry)) attr(entry, "model") <- command_declaration(entry, name)
-  else if (length(setdiff(names(entry), "description")))
+  entry$brief <- brief %||% entry$description
+  if (is.null(entry$description)) entry$description <- brief
+  if (declares_entries(entry)) {
+    decl <- command_declaration(entry, name, prog)
+    attr(entry, "model") <- decl$model
+    attr(entry, "decl") <- decl
+  }
+  else if (length(setdiff(names(entry), c("description", "brief"))))
     stop_declaration(sprintf(
       "command '%s' gives %s without its entries: declare them in `required` or `optional`",
       name, paste0("`", setdiff(names(entry), "description")[[1L]], "`")))
-  entry$brief <- brief %||% entry$description
-  if (is.null(entry$description)) entry$description <- brief
   entry
 }
 
 # A command's declarations are checked when the tool starts, whichever
 # command its user chose: a mistake in one is the script's, named by its
-# command, as arg_init() would name it. Returns the model, which the
-# command's completion reads.
-command_declaration <- function(entry, name) {
+# command, as arg_init() would name it. Returns the declarations read, whose
+# model the command's completion reads; `prog`, when known, names the
+# program in the command's usage line.
+command_declaration <- function(entry, name, prog = NULL) {
   key <- level_key(entry)
+  key[10L] <- list(prog)
   # Malformed texts, an argument of the wrong kind or a key not declared.
   tryCatch({
     declared_entries(key[[1L]], key[[2L]])
-    do.call(read_declaration, key)$model
+    do.call(read_declaration, key)
   }, error = function(e) {
     stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e)))
   })

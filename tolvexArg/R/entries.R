@@ -418,11 +418,11 @@ command_tool <- function(entries, commands, exclusive, one_of, description, vers
   groups <- named_groups(exclusive, one_of, c(form$names, "command"))
   form$section <- page_order(form, description, version, epilog)
   reserved_result_names(entries, form, reserved_names, NULL)
-  table <- commands_of_entries(commands, c(form$names, "command", names(groups)))
+  prog <- prog %||% script
+  table <- commands_of_entries(commands, c(form$names, "command", names(groups)), prog = prog)
   tool <- tool_levels(list(entries = entries, keys = form$keys, results = form$results,
                            groups = groups),
-                      form, table, exclusive, one_of, description, version, epilog,
-                      prog %||% script)
+                      form, table, exclusive, one_of, description, version, epilog, prog)
   keep_declaration(key, tool, script = script)
 }
 
@@ -445,7 +445,7 @@ command_list_fields <- c("description", "help", "exclusive", "one_of", "epilog",
 # so that stray words after the command word are refused even when it
 # declares nothing. `taken`: the names the levels above give in the
 # result; `path`: the words of the command these belong to.
-commands_of_entries <- function(commands, taken, path = character()) {
+commands_of_entries <- function(commands, taken, path = character(), prog = NULL) {
   if (is.character(commands) && !is.object(commands)) commands <- as.list(commands)
   names <- names(commands)
   if (!is.list(commands) || is.object(commands) || !length(commands) ||
@@ -458,12 +458,12 @@ commands_of_entries <- function(commands, taken, path = character()) {
   # By position: looking each name up would cost the square of their number.
   table <- vector("list", length(commands))
   for (k in seq_along(commands))
-    table[[k]] <- command_of_entries(commands[[k]], c(path, names[[k]]), taken)
+    table[[k]] <- command_of_entries(commands[[k]], c(path, names[[k]]), taken, prog)
   names(table) <- names
   table
 }
 
-command_of_entries <- function(command, path, taken) {
+command_of_entries <- function(command, path, taken, prog = NULL) {
   name <- paste(path, collapse = " ")
   if (is.character(command) && length(command) == 1L && !is.na(command))
     command <- list(description = command)
@@ -497,7 +497,8 @@ command_of_entries <- function(command, path, taken) {
   groups <- named_groups(command$exclusive, command$one_of, c(own$names, taken),
                          sprintf("command '%s': ", name))
   own$section <- page_order(own, command$description, NULL, command$epilog)
-  if (!is.null(sub)) sub <- commands_of_entries(sub, c(taken, own$names, names(groups)), path)
+  if (!is.null(sub))
+    sub <- commands_of_entries(sub, c(taken, own$names, names(groups)), path, prog)
   fields <- list(description = command$description, required = own$required,
                  optional = own$optional, help = own$help, defaults = own$defaults,
                  choices = own$choices, exclusive = command$exclusive, metavar = own$metavar,
@@ -506,7 +507,8 @@ command_of_entries <- function(command, path, taken) {
                  complete = own$complete, type = own$type, count = own$count,
                  multiple = own$multiple)
   fields <- fields[!vapply(fields, is.null, NA)]
-  entry <- command_entry(fields, path, sub, brief = command$help)
+  entry <- command_entry(fields, path, sub, brief = command$help,
+                         prog = paste(c(prog, path), collapse = " "))
   attr(entry, "entries") <- list(entries = checked, keys = own$keys, names = own$names,
                                  results = own$results, groups = groups)
   entry
