@@ -81,6 +81,7 @@ parse_commands <- function(tool, args, usage) {
     parsed$outer <- lapply(seq_along(path) - 1L, function(k) {
       tool$levels[[level_name(path[seq_len(k)])]]$decl
     })
+  parsed$listed <- result$values
   result$values
 }
 

@@ -344,7 +344,9 @@ arg_parse <- function(..., args = arg_args(), exclusive = NULL,
   # The checks of this call's entries: a cached declaration may hold
   # functions of an earlier one.
   if (decl$checked) entry_checks_passed(entries, decl)
-  model_values(decl$model)
+  values <- model_values(decl$model)
+  parsed$listed <- values
+  values
 }
 
 # The model of entries declared one call each, read in one native call and

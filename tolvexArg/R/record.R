@@ -15,6 +15,7 @@ record_parse <- function(required, optional, usage, decl = NULL, page = FALSE) {
   }
   if (!is.null(parsed$failure)) parsed$failure <- NULL
   if (!is.null(parsed$outer)) parsed$outer <- NULL
+  if (!is.null(parsed$listed)) parsed$listed <- NULL
 }
 
 # What the checks of declared values found wrong; the parse is dropped.

@@ -27,7 +27,8 @@
 #'   was given, the declared default of the pair (`FALSE` when none), and
 #'   its opposite for the `--no-` name.
 #'
-#'   `arg_list()`: a named list with one element per declared entry, named
+#'   `arg_list()`: after [arg_parse()], the list it returned. Otherwise a
+#'   named list with one element per declared entry, named
 #'   by its longest alias without leading dashes (`--out|-o` gives `out`,
 #'   `--[no-]grid` gives `grid`): `TRUE`/`FALSE` for a flag, as
 #'   `arg_flag()` answers, or the count of one declared in `count` (see
@@ -75,6 +76,9 @@ arg_num <- function(name, default = NA_real_) {
 #' @export
 arg_list <- function() {
   if (!.Call(C_rarg_isInit)) stop_not_parsed()
+  # After arg_parse(), the list it returned, under the same names.
+  listed <- parsed$listed
+  if (!is.null(listed)) return(listed)
   with_global_entries(listed_values(parsed$required, parsed$optional))
 }
 

@@ -40,7 +40,8 @@ declared default). A \verb{--[no-]word} pair answers by the form given last:
 was given, the declared default of the pair (\code{FALSE} when none), and
 its opposite for the \verb{--no-} name.
 
-\code{arg_list()}: a named list with one element per declared entry, named
+\code{arg_list()}: after \code{\link[=arg_parse]{arg_parse()}}, the list it returned. Otherwise a
+named list with one element per declared entry, named
 by its longest alias without leading dashes (\code{--out|-o} gives \code{out},
 \verb{--[no-]grid} gives \code{grid}): \code{TRUE}/\code{FALSE} for a flag, as
 \code{arg_flag()} answers, or the count of one declared in \code{count} (see

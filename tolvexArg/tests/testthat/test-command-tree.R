@@ -67,8 +67,8 @@ test_that("one parse answers every level, through every query, until the next on
     list(arg_getPos("--verbose", 1), arg_present("-q"), arg_present("--fetch"),
          arg_getPos("name", 1), arg_count("--quiet"), arg_source("name"), arg_source("--fetch")),
     list(NA_character_, TRUE, FALSE, "origin", 1L, "command line", "default"))
-  expect_identical(arg_list()[c("verbose", "quiet", "name", "fetch")],
-                   list(verbose = TRUE, quiet = TRUE, name = "origin", fetch = FALSE))
+  expect_identical(arg_list(), list(verbose = TRUE, command = c("remote", "add"), quiet = TRUE,
+                                    name = "origin", fetch = FALSE))
   # A command not given has no names in it.
   expect_error(arg_get("--count"), "'--count' is not declared", class = "tolvexArg_declaration_error")
   # A call refused before it parses leaves that parse as it was.

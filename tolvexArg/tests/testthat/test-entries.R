@@ -80,6 +80,14 @@ test_that("arg_parse() names values by their long name, dest, short name or oper
   expect_identical(got$value, list(in_file = "a", others = c("b", "c"), x = 1))
   got <- do.call(parse_entries, c(operands, list(args = "a")))
   expect_identical(got$value, list(in_file = "a", others = NULL, x = 1))
+  # arg_list() answers the same list, under the same names (not the
+  # longest alias, as after the two-text form).
+  opt <- arg_parse(arg_option("-o|--out|--output-file:1"), arg_option("--dry-run", flag = TRUE),
+                   args = c("-o", "x.csv"))
+  expect_identical(arg_list(), opt)
+  expect_identical(names(opt), c("out", "dry_run"))
+  arg_try(c("-o", "x.csv"), optional = "-o|--out|--output-file:1")
+  expect_identical(arg_list(), list(`output-file` = "x.csv"))
 })
 
 test_that("both forms build the same declarations: the same page, values and mistakes", {
