@@ -65,3 +65,22 @@ ask_at <- function(name, position) .Call(C_call2, "ask_at", name, position)
 #' @rdname ask_texts
 #' @export
 ask_declared <- function(name, as_flag = FALSE) .Call(C_call2, "ask_declared", name, as_flag)
+
+#' Whether environment variables are set
+#'
+#' A question asked on every start of a script (does the environment ask
+#' it for something: completion, documentation, a report of where values
+#' came from?), answered in one native call rather than one [Sys.getenv()]
+#' per variable.
+#'
+#' @param names A character vector of variable names in ASCII; `NA`
+#'   elements are skipped.
+#'
+#' @return `TRUE` when any of the variables is set, to any value, the empty
+#'   one included; `FALSE` when none is (or `names` is empty). `NULL` when
+#'   `names` is not a character vector or a name is not ASCII.
+#' @export
+#' @examples
+#' ask_environment(c("HOME", "NO_SUCH_VARIABLE"))
+#' ask_environment("NO_SUCH_VARIABLE")
+ask_environment <- function(names) .Call(C_call1, "ask_environment", names)

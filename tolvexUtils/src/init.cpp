@@ -11,6 +11,7 @@
 #include "core/values.h"
 #include "checks_call.h"
 #include "doc_call.h"
+#include "environment_call.h"
 #include "help_call.h"
 #include "model_call.h"
 #include "rcalls.h"
@@ -58,7 +59,8 @@
   X(suggest_name, 3) \
   X(parsed_suggestion, 1) \
   X(answer_version_once, 1) \
-  X(quiet_mistakes, 1)
+  X(quiet_mistakes, 1) \
+  X(ask_environment, 1)
 
 namespace {
 
