@@ -188,19 +188,15 @@ arg_try <- function(args = arg_args(), required = "",
                     deprecated = NULL, complete = NULL, type = NULL, count = NULL,
                     multiple = NULL) {
   # Scripts and tests parse in loops, nearly always with the texts alone and
-  # outside a tool's dispatch: such a parse takes the shortest way. Nothing
-  # past the fourth argument was given exactly when the count of arguments
-  # given and of those among the first four that are missing comes to four;
-  # asking each of the other eighteen would cost as much as the parse.
+  # outside a tool's dispatch: such a parse takes the shortest way, when its
+  # texts need no checking or converting either. Nothing past the fourth
+  # argument was given exactly when the count of arguments given and of
+  # those among the first four that are missing comes to four; asking each
+  # of the other eighteen would cost as much as the parse. arg_init() hands
+  # on all twenty-two when it defers what the parse prints, so such a parse
+  # always goes the general way.
   if (nargs() + missing(args) + missing(required) + missing(optional) + missing(usage) == 4L &&
-      is.null(parsed$deferred) && is.null(commanded$stage)) {
-    if (!ask_texts(args, required, optional, usage)) {
-      texts <- parse_texts(args, required, optional, usage)
-      args <- texts[[1L]]
-      required <- texts[[2L]]
-      optional <- texts[[3L]]
-      usage <- texts[[4L]]
-    }
+      is.null(commanded$stage) && ask_texts(args, required, optional, usage)) {
     if (is.null(usage)) usage <- plain_usage(required, optional)
     status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
     # record_parse(required, optional, usage), written out: a call of its
@@ -271,7 +267,10 @@ parse_texts <- function(args, required, optional, usage) {
 # The usage line generated for a parse of the two texts alone, made again
 # only when they change.
 plain_usage <- function(required, optional) {
-  if (identical(parsed$usage_required, required) && identical(parsed$usage_optional, optional))
+  # Both are single strings here, and so is what was kept, when anything
+  # was: `==` compares them as identical() would, at a fraction of its cost.
+  kept <- parsed$usage_required
+  if (!is.null(kept) && kept == required && parsed$usage_optional == optional)
     parsed$generated
   else
     generated_usage(required, optional)
@@ -404,28 +403,24 @@ arg_init <- function(args = arg_args(), required = "",
                      multiple = NULL) {
   # The shortest way of arg_try(), when the environment asks the run for
   # nothing either (completion, documentation, where the values came from).
-  # The parse keeps its mistakes: they are printed once no handler took them.
+  # The parse keeps its mistakes, to print them once no handler took them;
+  # that is asked for last, so that nothing can fail between the request
+  # and the parse it is for.
   if (nargs() + missing(args) + missing(required) + missing(optional) + missing(usage) == 4L &&
-      is.null(commanded$stage) && !ask_environment(run_variables)) {
-    if (!ask_texts(args, required, optional, usage)) {
-      texts <- parse_texts(args, required, optional, usage)
-      args <- texts[[1L]]
-      required <- texts[[2L]]
-      optional <- texts[[3L]]
-      usage <- texts[[4L]]
-    }
+      is.null(commanded$stage) && ask_texts(args, required, optional, usage)) {
     if (is.null(usage)) usage <- plain_usage(required, optional)
-    quiet_mistakes()
-    status <- .Call(C_rarg_parse, length(args), args, required, optional, "")
-    # As in arg_try().
-    parsed$required <- required
-    parsed$optional <- optional
-    parsed$usage <- usage
-    if (!is.null(parsed$decl) || !is.null(parsed$failure)) record_parse(required, optional, usage)
-    if (status == ARG_OK) return(invisible(TRUE))
-    if (status == ARG_HELP) hold_help(usage_text(usage))
-    if (status == ARG_USAGE) keep_mistake(parsed_error())
-    return(init_answer(status))
+    if (quiet_unless_set(run_variables)) {
+      status <- .Call(C_rarg_parse, length(args), args, required, optional, "")
+      # As in arg_try().
+      parsed$required <- required
+      parsed$optional <- optional
+      parsed$usage <- usage
+      if (!is.null(parsed$decl) || !is.null(parsed$failure)) record_parse(required, optional, usage)
+      if (status == ARG_OK) return(invisible(TRUE))
+      if (status == ARG_HELP) hold_help(usage_text(usage))
+      if (status == ARG_USAGE) keep_mistake(parsed_error())
+      return(init_answer(status))
+    }
   }
   complete_if_asked(list(required, optional, help, defaults, choices, exclusive, metavar,
                          description, version, prog, epilog, range, env, one_of,

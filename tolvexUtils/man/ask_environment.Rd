@@ -2,24 +2,38 @@
 % Please edit documentation in R/ask.R
 \name{ask_environment}
 \alias{ask_environment}
+\alias{quiet_unless_set}
 \title{Whether environment variables are set}
 \usage{
 ask_environment(names)
+
+quiet_unless_set(names)
 }
 \arguments{
 \item{names}{A character vector of variable names in ASCII; \code{NA}
 elements are skipped.}
 }
 \value{
-\code{TRUE} when any of the variables is set, to any value, the empty
-one included; \code{FALSE} when none is (or \code{names} is empty). \code{NULL} when
-\code{names} is not a character vector or a name is not ASCII.
+\code{ask_environment()}: \code{TRUE} when any of the variables is set, to
+any value, the empty one included; \code{FALSE} when none is (or \code{names} is
+empty). \code{NULL} when \code{names} is not a character vector or a name is not
+ASCII.
+
+\code{quiet_unless_set()}: \code{TRUE} when none is set and the request was
+made; \code{FALSE} when one is, and \code{NULL} where \code{ask_environment()}
+declines, the parser then left as it was.
 }
 \description{
 A question asked on every start of a script (does the environment ask
 it for something: completion, documentation, a report of where values
 came from?), answered in one native call rather than one \code{\link[=Sys.getenv]{Sys.getenv()}}
 per variable.
+}
+\details{
+\code{quiet_unless_set()} asks the next parse to keep its mistakes, as
+\code{\link[=quiet_mistakes]{quiet_mistakes()}} does, unless one of the variables is set: the start
+of a parse whose mistakes are printed only once no handler took them,
+which the environment may ask to do something else instead.
 }
 \examples{
 ask_environment(c("HOME", "NO_SUCH_VARIABLE"))

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "shared_parser.h"
+
 namespace {
 
 bool isAscii(const char *text) {
@@ -29,4 +31,14 @@ SEXP ask_environment(SEXP names) {
     if (name != NA_STRING && std::getenv(R_CHAR(name)) != nullptr) return Rf_ScalarLogical(TRUE);
   }
   return Rf_ScalarLogical(FALSE);
+}
+
+// The check and the request in one call, both made just before the parse
+// they are for; a set variable leaves the parser as it was.
+SEXP quiet_unless_set(SEXP names) {
+  SEXP set = ask_environment(names);
+  if (TYPEOF(set) != LGLSXP) return set;
+  if (LOGICAL(set)[0]) return Rf_ScalarLogical(FALSE);
+  setQuietMistakes(true);
+  return Rf_ScalarLogical(TRUE);
 }

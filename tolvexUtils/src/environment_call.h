@@ -7,6 +7,7 @@
 
 extern "C" {
 SEXP ask_environment(SEXP names);
+SEXP quiet_unless_set(SEXP names);
 }
 
 #endif

@@ -60,7 +60,8 @@
   X(parsed_suggestion, 1) \
   X(answer_version_once, 1) \
   X(quiet_mistakes, 1) \
-  X(ask_environment, 1)
+  X(ask_environment, 1) \
+  X(quiet_unless_set, 1)
 
 namespace {
 

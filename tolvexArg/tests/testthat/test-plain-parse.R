@@ -92,3 +92,13 @@ test_that("a variable set empty sends arg_init() the general way, to the same re
     expect_identical(mistake, "unknown option '--bogus'", label = variable)
   }
 })
+
+test_that("an arg_init() refused before it parses leaves the next parse printing its mistakes", {
+  refusals <- list(quote(arg_init(1, "in")), quote(arg_init("a", c("in", "out"))),
+                   quote(arg_init("a", "in", NA_character_)), quote(arg_init("a", "in", usage = 1)))
+  for (call in refusals) {
+    expect_error(eval(call), class = "tolvexArg_arg_error", label = deparse(call))
+    expect_identical(parse_line("--bogus", optional = "-v")$err,
+                     c("Error: unknown option '--bogus'", "Usage: tool"), label = deparse(call))
+  }
+})
