@@ -219,7 +219,7 @@
 #' str(arg_list())
 #' @useDynLib tolvexArg, .registration = TRUE, .fixes = "C_"
 #' @rawNamespace importFrom(tolvexUtils,
-#'   answer_version_once, ask_at, ask_environment, ask_count, ask_declared, ask_flag, ask_get,
+#'   answer_version_once, ask_at, ask_count, ask_declared, ask_environment, ask_flag, ask_get,
 #'   ask_texts, ask_values, convert_values, declare_entries, declare_model,
 #'   declared_entries, model_values,
 #'   model_check, model_complaint, model_completion_script, model_declares,
