@@ -26,11 +26,7 @@ callback_word_variable <- "TOLVEXARG_COMPLETE_WORD"
 # Interactively the variables are left alone: a console that inherited
 # one would otherwise end at the first parse.
 complete_if_asked <- function(key, commands = list(), decl = NULL, complete = key$complete) {
-  # One look at the variables for the runs that ask nothing.
-  if (!any(nzchar(Sys.getenv(c(completion_variable, doc_variable)))) &&
-      is.na(Sys.getenv(callback_entry_variable, NA_character_)))
-    return(invisible())
-  if (interactive_session()) return(invisible())
+  if (!ask_environment(completion_asked_variables) || interactive_session()) return(invisible())
   read <- function() if (is.null(decl)) declaration(native_key(key)) else decl
   answer_completion_if_asked(complete, commands)
   document_if_asked(read, commands)
@@ -98,6 +94,9 @@ answer_completion_if_asked <- function(complete, commands) {
 
 doc_variable <- "TOLVEXARG_DOC"
 doc_formats <- c("man", "md", "rd")
+
+# Set, even empty, they ask a run for completion or documentation.
+completion_asked_variables <- c(callback_entry_variable, doc_variable, completion_variable)
 
 document_if_asked <- function(read, commands) {
   format <- Sys.getenv(doc_variable)

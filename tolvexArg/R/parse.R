@@ -187,6 +187,26 @@ arg_try <- function(args = arg_args(), required = "",
                     range = NULL, env = NULL, one_of = NULL, section = NULL,
                     deprecated = NULL, complete = NULL, type = NULL, count = NULL,
                     multiple = NULL) {
+  # Scripts and tests parse in loops, nearly always with the texts alone and
+  # outside a tool's dispatch: such a parse takes the shortest way, when its
+  # texts need no checking or converting either. Nothing past the fourth
+  # argument was given exactly when the count of arguments given and of
+  # those among the first four that are missing comes to four; asking each
+  # of the other eighteen would cost as much as the parse. arg_init() hands
+  # on all twenty-two when it defers what the parse prints, so such a parse
+  # always goes the general way.
+  if (nargs() + missing(args) + missing(required) + missing(optional) + missing(usage) == 4L &&
+      is.null(commanded$stage) && ask_texts(args, required, optional, usage)) {
+    if (is.null(usage)) usage <- plain_usage(required, optional)
+    status <- .Call(C_rarg_parse, length(args), args, required, optional, usage)
+    # record_parse(required, optional, usage), written out: a call of its
+    # own would cost a quarter of this whole parse.
+    parsed$required <- required
+    parsed$optional <- optional
+    parsed$usage <- usage
+    if (!is.null(parsed$decl) || !is.null(parsed$failure)) record_parse(required, optional, usage)
+    return(status)
+  }
   # Taken before anything can fail, so that it never outlives this call.
   deferred <- parsed$deferred
   if (!is.null(deferred)) parsed$deferred <- NULL
@@ -199,19 +219,12 @@ arg_try <- function(args = arg_args(), required = "",
     is.null(epilog) && is.null(range) && is.null(env) && is.null(one_of) &&
     is.null(section) && is.null(deprecated) && is.null(complete) && is.null(type) &&
     is.null(count) && is.null(multiple)
-  # Scripts and tests parse in loops: texts that need no checking or
-  # converting are told in one native call.
   if (!ask_texts(args, required, optional, usage)) {
-    if (!(is.character(args) && length(args) <= INT_MAX &&
-          is.character(required) && length(required) == 1L && !is.na(required) &&
-          is.character(optional) && length(optional) == 1L && !is.na(optional) &&
-          (is.null(usage) || (is.character(usage) && length(usage) == 1L && !is.na(usage)))))
-      stop_parse_args(args, required, optional, usage)
-    # In the session's encoding, as the module hands values back.
-    args <- native_texts(args)
-    required <- native_texts(required)
-    optional <- native_texts(optional)
-    usage <- native_texts(usage)
+    texts <- parse_texts(args, required, optional, usage)
+    args <- texts[[1L]]
+    required <- texts[[2L]]
+    optional <- texts[[3L]]
+    usage <- texts[[4L]]
   }
   if (!plain) {
     # Named as the parse will name it: the command's program while it is
@@ -225,13 +238,7 @@ arg_try <- function(args = arg_args(), required = "",
   }
   if (dispatched) command_level_args(awaited)
   quiet <- parse_quietly(deferred)
-  if (is.null(usage)) {
-    usage <- if (identical(parsed$usage_required, required) &&
-                 identical(parsed$usage_optional, optional))
-      parsed$generated
-    else
-      generated_usage(required, optional)
-  }
+  if (is.null(usage)) usage <- plain_usage(required, optional)
   # Taken by the parse as it starts.
   if (quiet) quiet_mistakes()
   # arg_init() shows help only once no handler took its condition.
@@ -244,6 +251,29 @@ arg_try <- function(args = arg_args(), required = "",
     if (is.null(deferred)) cat(parsed$report, file = stderr())
   }
   status
+}
+
+# The arguments of a parse that ask_texts() did not pass: checked, and
+# in the session's encoding, as the module hands values back.
+parse_texts <- function(args, required, optional, usage) {
+  if (!(is.character(args) && length(args) <= INT_MAX &&
+        is.character(required) && length(required) == 1L && !is.na(required) &&
+        is.character(optional) && length(optional) == 1L && !is.na(optional) &&
+        (is.null(usage) || (is.character(usage) && length(usage) == 1L && !is.na(usage)))))
+    stop_parse_args(args, required, optional, usage)
+  list(native_texts(args), native_texts(required), native_texts(optional), native_texts(usage))
+}
+
+# The usage line generated for a parse of the two texts alone, made again
+# only when they change.
+plain_usage <- function(required, optional) {
+  # Both are single strings here, and so is what was kept, when anything
+  # was: `==` compares them as identical() would, at a fraction of its cost.
+  kept <- parsed$usage_required
+  if (!is.null(kept) && kept == required && parsed$usage_optional == optional)
+    parsed$generated
+  else
+    generated_usage(required, optional)
 }
 
 # The program's name in a parse made during a dispatch: the command's while
@@ -371,6 +401,27 @@ arg_init <- function(args = arg_args(), required = "",
                      range = NULL, env = NULL, one_of = NULL, section = NULL,
                      deprecated = NULL, complete = NULL, type = NULL, count = NULL,
                      multiple = NULL) {
+  # The shortest way of arg_try(), when the environment asks the run for
+  # nothing either (completion, documentation, where the values came from).
+  # The parse keeps its mistakes, to print them once no handler took them;
+  # that is asked for last, so that nothing can fail between the request
+  # and the parse it is for.
+  if (nargs() + missing(args) + missing(required) + missing(optional) + missing(usage) == 4L &&
+      is.null(commanded$stage) && ask_texts(args, required, optional, usage)) {
+    if (is.null(usage)) usage <- plain_usage(required, optional)
+    if (quiet_unless_set(run_variables)) {
+      status <- .Call(C_rarg_parse, length(args), args, required, optional, "")
+      # As in arg_try().
+      parsed$required <- required
+      parsed$optional <- optional
+      parsed$usage <- usage
+      if (!is.null(parsed$decl) || !is.null(parsed$failure)) record_parse(required, optional, usage)
+      if (status == ARG_OK) return(invisible(TRUE))
+      if (status == ARG_HELP) hold_help(usage_text(usage))
+      if (status == ARG_USAGE) keep_mistake(parsed_error())
+      return(init_answer(status))
+    }
+  }
   complete_if_asked(list(required, optional, help, defaults, choices, exclusive, metavar,
                          description, version, prog, epilog, range, env, one_of,
                          section = section, deprecated = deprecated, complete = complete,

@@ -66,8 +66,13 @@ arg_isInit <- function() .Call(C_rarg_isInit)
 #' @rdname arg_isInit
 #' @export
 arg_get <- function(name, default = NA_character_) {
-  # A checked parse answers from its model in one call.
-  if (missing(default) && !is.null(parsed$decl)) {
+  # A parse of the two texts alone has nothing to convert: its text, or
+  # `default` where it has none.
+  if (is.null(parsed$decl)) {
+    value <- ask_get(name)
+    if (!is.null(value)) return(if (is.na(value)) default else value)
+  } else if (missing(default)) {
+    # A checked parse answers from its model in one call.
     value <- ask_declared(name)
     if (!is.null(value)) return(value)
   }

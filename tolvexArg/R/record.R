@@ -1,7 +1,9 @@
 # The record of the latest parse, for the functions that work from it
 # afterwards (typed values, arg_list(), help, mistakes): what it was parsed
 # against and shown with, and why it failed. Only the functions here write
-# it, so that its fields always describe one parse.
+# it, so that its fields always describe one parse; the one exception, the
+# plain parses of arg_try() and arg_init(), write the three texts as
+# record_parse() does and leave the rest to it.
 parsed <- new.env(parent = emptyenv())
 
 record_parse <- function(required, optional, usage, decl = NULL, page = FALSE) {

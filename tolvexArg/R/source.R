@@ -90,7 +90,12 @@ declared_entry <- function(name) {
 
 debug_variable <- "TOLVEXARG_DEBUG"
 
+# Every variable by which the environment asks a run for something other
+# than its work; while none is set, a parse need not look further.
+run_variables <- c(callback_entry_variable, doc_variable, completion_variable, debug_variable)
+
 debug_asked <- function() {
+  if (!ask_environment(debug_variable)) return(FALSE)
   value <- Sys.getenv(debug_variable)
   nzchar(value) && tolower(value) %in% c("1", "true", "yes")
 }

@@ -219,8 +219,8 @@
 #' str(arg_list())
 #' @useDynLib tolvexArg, .registration = TRUE, .fixes = "C_"
 #' @rawNamespace importFrom(tolvexUtils,
-#'   answer_version_once, arm_commands, ask_at, ask_count, ask_declared, ask_flag, ask_get,
-#'   ask_texts, ask_values, command_result, command_tree, convert_values,
+#'   answer_version_once, arm_commands, ask_at, ask_count, ask_declared, ask_environment,
+#'   ask_flag, ask_get, ask_texts, ask_values, command_result, command_tree, convert_values,
 #'   declare_entries, declare_model,
 #'   declared_entries, model_values,
 #'   model_check, model_complaint, model_completion_script, model_declares,
@@ -228,6 +228,6 @@
 #'   parsed_at, parsed_count, parsed_declared, parsed_drop, parsed_error,
 #'   parsed_flag, parsed_get, parsed_help_topic, parsed_hold, parsed_release,
 #'   parsed_suggestion, parsed_swap, parsed_typed_name, parsed_values,
-#'   quiet_mistakes, suggest_name, terminal_width, usage_line)
+#'   quiet_mistakes, quiet_unless_set, suggest_name, terminal_width, usage_line)
 "_PACKAGE"
 

@@ -65,3 +65,36 @@ ask_at <- function(name, position) .Call(C_call2, "ask_at", name, position)
 #' @rdname ask_texts
 #' @export
 ask_declared <- function(name, as_flag = FALSE) .Call(C_call2, "ask_declared", name, as_flag)
+
+#' Whether environment variables are set
+#'
+#' A question asked on every start of a script (does the environment ask
+#' it for something: completion, documentation, a report of where values
+#' came from?), answered in one native call rather than one [Sys.getenv()]
+#' per variable.
+#'
+#' `quiet_unless_set()` asks the next parse to keep its mistakes, as
+#' [quiet_mistakes()] does, unless one of the variables is set: the start
+#' of a parse whose mistakes are printed only once no handler took them,
+#' which the environment may ask to do something else instead.
+#'
+#' @param names A character vector of variable names in ASCII; `NA`
+#'   elements are skipped.
+#'
+#' @return `ask_environment()`: `TRUE` when any of the variables is set, to
+#'   any value, the empty one included; `FALSE` when none is (or `names` is
+#'   empty). `NULL` when `names` is not a character vector or a name is not
+#'   ASCII.
+#'
+#'   `quiet_unless_set()`: `TRUE` when none is set and the request was
+#'   made; `FALSE` when one is, and `NULL` where `ask_environment()`
+#'   declines, the parser then left as it was.
+#' @export
+#' @examples
+#' ask_environment(c("HOME", "NO_SUCH_VARIABLE"))
+#' ask_environment("NO_SUCH_VARIABLE")
+ask_environment <- function(names) .Call(C_call1, "ask_environment", names)
+
+#' @rdname ask_environment
+#' @export
+quiet_unless_set <- function(names) .Call(C_call1, "quiet_unless_set", names)

@@ -12,6 +12,7 @@
 #include "checks_call.h"
 #include "command_call.h"
 #include "doc_call.h"
+#include "environment_call.h"
 #include "help_call.h"
 #include "model_call.h"
 #include "rcalls.h"
@@ -62,7 +63,9 @@
   X(quiet_mistakes, 1) \
   X(command_tree, 1) \
   X(arm_commands, 3) \
-  X(command_result, 1)
+  X(command_result, 1) \
+  X(ask_environment, 1) \
+  X(quiet_unless_set, 1)
 
 namespace {
 

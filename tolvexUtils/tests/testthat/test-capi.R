@@ -37,8 +37,17 @@ test_that("a parse asked to keep quiet prints no mistake, and only that parse", 
          c("Error: unknown option '--bogus'", "Usage: shim")),
     # Help and malformed specifications print as always.
     list(quote(quiet_mistakes()), "--help", character(0)),
-    list(quote(quiet_mistakes()), "-a=b", "Error: invalid argument specification: -a=b")
+    list(quote(quiet_mistakes()), "-a=b", "Error: invalid argument specification: -a=b"),
+    # Asked for unless a variable is set, even empty, or the names are declined.
+    list(quote(expect_true(quiet_unless_set(c("TOLVEXUTILS_UNSET", NA)))), "--bogus", character(0)),
+    list(quote(expect_false(quiet_unless_set(c("TOLVEXUTILS_UNSET", "TOLVEXUTILS_EMPTY")))),
+         "--bogus", c("Error: unknown option '--bogus'", "Usage: shim")),
+    list(quote(expect_null(quiet_unless_set(list("TOLVEXUTILS_UNSET")))), "--bogus",
+         c("Error: unknown option '--bogus'", "Usage: shim"))
   )
+  Sys.unsetenv("TOLVEXUTILS_UNSET")
+  Sys.setenv(TOLVEXUTILS_EMPTY = "")
+  on.exit(Sys.unsetenv("TOLVEXUTILS_EMPTY"))
   for (case in cases) {
     eval(case[[1]])
     optional <- if (case[[2]] == "-a=b") "-a=b" else "-v"
