@@ -166,10 +166,12 @@ section_entry_scaling <- function(counts = 10^(2:4), passes = 7) {
     entries <- lapply(seq_len(k), function(i)
       arg_option(paste0(names[i], ":1"), sprintf("option number %d does things", i)))
     args <- c(names[1], "a", names[k], "b")
+    # A description of its own at every run: declarations read before are
+    # kept, and each run must read them.
     turn <- 0L
     run <- function() {
-      turn <<- 1L - turn
-      do.call(arg_parse, c(entries, list(args = args, description = c("one", "two")[turn + 1L])))
+      turn <<- turn + 1L
+      do.call(arg_parse, c(entries, list(args = args, description = paste("run", turn))))
     }
     opt <- run()
     if (!identical(opt[[paste0("opt", k)]], "b"))
@@ -182,8 +184,8 @@ section_entry_scaling <- function(counts = 10^(2:4), passes = 7) {
     cargs <- c(paste0("cmd", k), "--x", "1")
     cturn <- 0L
     crun <- function() {
-      cturn <<- 1L - cturn
-      arg_parse(commands = commands, args = cargs, description = c("one", "two")[cturn + 1L])
+      cturn <<- cturn + 1L
+      arg_parse(commands = commands, args = cargs, description = paste("run", cturn))
     }
     opt <- crun()
     if (!identical(opt$command, paste0("cmd", k)) || !identical(opt$x, "1"))
