@@ -55,7 +55,14 @@ bool isText(SEXP x) { return TYPEOF(x) == STRSXP; }
 // levels in `children` beside their `words`; `results` the names in the
 // list of values keyed by an entry's name, `groups` the members of each
 // named group keyed by its name.
-Tree readNode(SEXP node, const std::string &where) {
+// Deeper than any tool needs, and shallow enough for the stack that reads it.
+constexpr int kDeepestLevel = 1000;
+
+Tree readNode(SEXP node, const std::string &where, int depth) {
+  if (depth > kDeepestLevel) {
+    refusal = "commands are nested more than " + std::to_string(kDeepestLevel) + " levels deep";
+    return nullptr;
+  }
   if (TYPEOF(node) != VECSXP || XLENGTH(node) != 5) {
     refusal = "each level must be a list of 5 parts" + where;
     return nullptr;
@@ -79,7 +86,7 @@ Tree readNode(SEXP node, const std::string &where) {
   }
   for (R_xlen_t i = 0; i < XLENGTH(words); ++i) {
     std::string word = R_CHAR(STRING_ELT(words, i));
-    Tree child = readNode(VECTOR_ELT(children, i), where + " " + word);
+    Tree child = readNode(VECTOR_ELT(children, i), where + " " + word, depth + 1);
     if (!child) return nullptr;
     if (!level->add(word, std::move(child))) {
       refusal = "the command '" + word + "' is given twice" + where;
@@ -125,7 +132,7 @@ Tree readNode(SEXP node, const std::string &where) {
 
 Tree *buildTree(SEXP node) noexcept {
   try {
-    Tree tree = readNode(node, "");
+    Tree tree = readNode(node, "", 0);
     return tree ? new Tree(std::move(tree)) : nullptr;
   } catch (...) {
     refusal = "out of memory while reading the commands";
