@@ -43,7 +43,7 @@ check_command_names <- function(names, path) {
 # `help` that is one unnamed string (or `brief`) is the command's line in
 # the list of commands; `description` is shown on its own page; either
 # stands for the other when it is not given.
-command_entry <- function(entry, path, sub = NULL, brief = NULL, prog = NULL) {
+command_entry <- function(entry, path, sub = NULL, brief = NULL, prog = NULL, decl = NULL) {
   name <- paste(path, collapse = " ")
   if (is.character(entry) && length(entry) == 1L && !is.na(entry))
     return(list(description = entry, brief = entry))
@@ -78,7 +78,7 @@ command_entry <- function(entry, path, sub = NULL, brief = NULL, prog = NULL) {
   entry$brief <- brief %||% entry$description
   if (is.null(entry$description)) entry$description <- brief
   if (declares_entries(entry)) {
-    decl <- command_declaration(entry, name, prog)
+    if (is.null(decl)) decl <- command_declaration(entry, name, prog)
     attr(entry, "model") <- decl$model
     attr(entry, "decl") <- decl
   }

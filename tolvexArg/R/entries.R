@@ -484,9 +484,22 @@ command_of_entries <- function(command, path, taken, prog = NULL) {
       stop_declaration(sprintf("the %s of command '%s' must be a single string", field, name))
   }
   checked <- checked_entries(command[!nzchar(labels)], sprintf("command '%s'", name))
-  own <- tryCatch(two_text_form(checked), tolvexArg_declaration_error = function(e)
-    stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e))))
   sub <- command$commands
+  # A command without commands of its own is modelled from its entries at
+  # once, as arg_parse() models a tool's: one model serves its texts, its
+  # parse, its page and its completion.
+  leaf <- is.null(sub) && !is.null(prog)
+  own <- tryCatch({
+    if (leaf) {
+      check_groups(command$exclusive, "exclusive")
+      check_groups(command$one_of, "one_of")
+    }
+    two_text_form(checked, if (leaf) list(
+      exclusive = command$exclusive, one_of = command$one_of,
+      description = command$description %||% one_line(command$help),
+      prog = paste(c(prog, path), collapse = " "), epilog = command$epilog))
+  }, tolvexArg_declaration_error = function(e)
+    stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e))))
   if (!is.null(sub)) reserved_result_names(checked, own, reserved_names, name)
   clash <- intersect(own$names, taken)
   if (length(clash)) {
@@ -510,7 +523,8 @@ command_of_entries <- function(command, path, taken, prog = NULL) {
                  multiple = own$multiple)
   fields <- fields[!vapply(fields, is.null, NA)]
   entry <- command_entry(fields, path, sub, brief = command$help,
-                         prog = paste(c(prog, path), collapse = " "))
+                         prog = paste(c(prog, path), collapse = " "),
+                         decl = if (leaf) level_declaration(checked, own, fields$epilog))
   attr(entry, "entries") <- list(entries = checked, keys = own$keys, names = own$names,
                                  results = own$results, groups = groups)
   entry
@@ -519,8 +533,10 @@ command_of_entries <- function(command, path, taken, prog = NULL) {
 # The entries as arg_init() takes them: the two texts, and each declaration
 # keyed by the entry's first name (a pair's positive one), as the model
 # derives them.
-two_text_form <- function(entries) {
-  declared <- declare_entries(entries)
+two_text_form <- function(entries, tool = NULL) {
+  declared <- if (is.null(tool)) declare_entries(entries)
+    else declare_entries(entries, tool$exclusive, tool$one_of, tool$description, NULL,
+                         tool$prog, tool$epilog)
   if (is.character(declared)) stop_declaration(declared)
   keys <- declared$keys
   field <- function(name, list = FALSE) {
@@ -544,7 +560,25 @@ two_text_form <- function(entries) {
        complete = field("complete", TRUE),
        sections = named(vapply(entries, function(entry) entry$section %||% NA_character_, ""),
                         keys),
-       reordered = declared$reordered, results = named(declared$names, keys))
+       reordered = declared$reordered, results = named(declared$names, keys),
+       model = declared$model, prog = tool$prog, description = tool$description)
+}
+
+# A command's declarations as its parse reads them, from the model its
+# entries made (`own`, of two_text_form()).
+level_declaration <- function(entries, own, epilog) {
+  given <- function(field) any(!vapply(entries, function(entry) is.null(entry[[field]]), NA))
+  deprecated <- given("deprecated")
+  list(model = own$model, required = own$required, optional = own$optional, version = NULL,
+       prog = own$prog,
+       page = given("help") || given("section") || deprecated ||
+         !is.null(own$description) || !is.null(epilog),
+       deprecated = deprecated, env = own$env, usage_line = model_usage_line(own$model))
+}
+
+# A command's `help` when it is its one line in the list of commands.
+one_line <- function(help) {
+  if (is.character(help) && length(help) == 1L && is.null(names(help)) && !is.na(help)) help
 }
 
 # Each range keyed as `range` of arg_init() takes it: `c(low, high)`, or

@@ -113,6 +113,10 @@ test_that("each level has its help: a line in the list above it and a page of it
   expect_identical(add[1:3], c("Usage: tool remote add NAME [-f|--fetch]", "", "add a remote"))
   for (args in list(c("help", "remote", "add"), c("remote", "help", "add")))
     expect_identical(page(args), add, label = paste(args, collapse = " "))
+  # A line alone, with entries that have no help, still makes a page.
+  lone <- caught(arg_parse(commands = list(go = list(help = "go somewhere", arg_operand("where"))),
+                           args = c("go", "--help"), prog = "tool"))$out
+  expect_identical(lone[1:3], c("Usage: tool go WHERE", "", "go somewhere"))
   expect_identical(page(c("remote", "rm", "--help"))[1:3],
                    c("Usage: tool remote rm NAME", "", "remove a remote"))
 })
