@@ -65,7 +65,7 @@ parse_commands <- function(tool, args, usage) {
   if (!is.null(result$problem)) told_mistake(paste0("Error: ", result$problem))
   if (length(result$warnings)) warn_lines(result$warnings)
   # The script's own checks, level by level, each told with its level's
-  # usage.
+  # usage; the last level's record stays.
   if (tool$checked || debug_asked()) {
     for (k in 0:length(path)) {
       at <- path[seq_len(k)]
@@ -75,8 +75,9 @@ parse_commands <- function(tool, args, usage) {
       show_sources_if_asked(if (k < length(path)) reserved_names,
                             if (k < length(path)) path[[k + 1L]], prog = level$decl$prog)
     }
+  } else {
+    record_level(tool, path, usage)
   }
-  record_level(tool, path, usage)
   if (length(path))
     parsed$outer <- lapply(seq_along(path) - 1L, function(k) {
       tool$levels[[level_name(path[seq_len(k)])]]$decl

@@ -29,6 +29,12 @@ command_table <- function(commands, path = character()) {
   table
 }
 
+# A command's `help` when it is its one line in the list of commands: one
+# unnamed string.
+one_line <- function(help) {
+  if (is.character(help) && length(help) == 1L && is.null(names(help)) && !is.na(help)) help
+}
+
 check_command_names <- function(names, path) {
   bad <- !grepl("^[[:alnum:]_.][[:alnum:]_.-]*$", names)
   if (any(bad))
@@ -58,8 +64,8 @@ command_entry <- function(entry, path, sub = NULL, brief = NULL, prog = NULL, de
   if (anyDuplicated(fields))
     stop_declaration(sprintf("command '%s' gives the field '%s' twice", name,
                              fields[anyDuplicated(fields)]))
-  line <- entry$help
-  if (is.character(line) && length(line) == 1L && is.null(names(line)) && !is.na(line)) {
+  line <- one_line(entry$help)
+  if (!is.null(line)) {
     entry$help <- NULL
     brief <- line
   }

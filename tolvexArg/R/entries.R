@@ -367,15 +367,7 @@ entries_declaration <- function(entries, exclusive, one_of, description, version
   if (is.null(prog)) prog <- script_prog() else check_prog(prog)
   declared <- declare_entries(entries, exclusive, one_of, description, version, prog, epilog)
   if (is.character(declared)) stop_declaration(declared)
-  given <- function(field) any(!vapply(entries, function(entry) is.null(entry[[field]]), NA))
-  deprecated <- given("deprecated")
-  decl <- list(
-    model = declared$model, required = declared$required, optional = declared$optional,
-    keys = declared$keys, version = version, prog = prog,
-    page = given("help") || given("section") || deprecated || !is.null(description) ||
-      !is.null(version) || !is.null(epilog),
-    deprecated = deprecated, usage_line = model_usage_line(declared$model),
-    checked = given("check"), env = entry_variables(entries, declared$keys))
+  decl <- declared_level(entries, declared, description, version, epilog, prog)
   keep_declaration(key, decl)
 }
 
@@ -522,9 +514,10 @@ command_of_entries <- function(command, path, taken, prog = NULL) {
                  complete = own$complete, type = own$type, count = own$count,
                  multiple = own$multiple)
   fields <- fields[!vapply(fields, is.null, NA)]
+  decl <- if (leaf)
+    declared_level(checked, own, own$description, NULL, command$epilog, own$prog)
   entry <- command_entry(fields, path, sub, brief = command$help,
-                         prog = paste(c(prog, path), collapse = " "),
-                         decl = if (leaf) level_declaration(checked, own, fields$epilog))
+                         prog = paste(c(prog, path), collapse = " "), decl = decl)
   attr(entry, "entries") <- list(entries = checked, keys = own$keys, names = own$names,
                                  results = own$results, groups = groups)
   entry
@@ -564,21 +557,18 @@ two_text_form <- function(entries, tool = NULL) {
        model = declared$model, prog = tool$prog, description = tool$description)
 }
 
-# A command's declarations as its parse reads them, from the model its
-# entries made (`own`, of two_text_form()).
-level_declaration <- function(entries, own, epilog) {
+# What a parse reads of entries modelled by declare_entries() (`declared`)
+# besides the model itself: how it is shown, and what it answers.
+declared_level <- function(entries, declared, description, version, epilog, prog) {
   given <- function(field) any(!vapply(entries, function(entry) is.null(entry[[field]]), NA))
   deprecated <- given("deprecated")
-  list(model = own$model, required = own$required, optional = own$optional, version = NULL,
-       prog = own$prog,
-       page = given("help") || given("section") || deprecated ||
-         !is.null(own$description) || !is.null(epilog),
-       deprecated = deprecated, env = own$env, usage_line = model_usage_line(own$model))
-}
-
-# A command's `help` when it is its one line in the list of commands.
-one_line <- function(help) {
-  if (is.character(help) && length(help) == 1L && is.null(names(help)) && !is.na(help)) help
+  list(
+    model = declared$model, required = declared$required, optional = declared$optional,
+    keys = declared$keys, version = version, prog = prog,
+    page = given("help") || given("section") || deprecated || !is.null(description) ||
+      !is.null(version) || !is.null(epilog),
+    deprecated = deprecated, usage_line = model_usage_line(declared$model),
+    checked = given("check"), env = entry_variables(entries, declared$keys))
 }
 
 # Each range keyed as `range` of arg_init() takes it: `c(low, high)`, or

@@ -165,8 +165,7 @@ void holdLevel() noexcept {
   held = current;
   current = current == &levels[0] ? &levels[1] : &levels[0];
   // Nothing of an earlier parse on this level may answer now.
-  current->parser.drop();
-  current->forgetChecks();
+  current->dropParse();
 }
 
 bool swapLevels() noexcept {

@@ -21,11 +21,6 @@ enum class Checked { Passed, Refused, NoParse, NotItsParse, NoMemory };
 
 std::string problemText;
 
-void dropParse(ParseLevel &level) noexcept {
-  level.parser.drop();
-  level.forgetChecks();
-}
-
 
 }  // namespace
 
@@ -44,21 +39,21 @@ Checked runChecks(SEXP pointer) noexcept {
     std::shared_ptr<const tolvex::Model> model = sharedModelOf(pointer);
     const tolvex::Specification &parsed = level.parser.specification();
     if (!tolvex::describesParse(*model, parsed)) {
-      dropParse(level);
+      level.dropParse();
       return Checked::NotItsParse;
     }
     tolvex::CheckResult result =
         tolvex::checkParse(*model, parsed, level.parser.store(), environmentVariable);
     if (result.problem) {
       problemText = tolvex::describe(*model, *result.problem);
-      dropParse(level);
+      level.dropParse();
       return Checked::Refused;
     }
     level.model = std::move(model);
     level.fromEnvironment = std::move(result.fromEnvironment);
     return Checked::Passed;
   } catch (...) {
-    dropParse(level);
+    level.dropParse();
     return Checked::NoMemory;
   }
 }

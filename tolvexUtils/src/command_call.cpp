@@ -149,11 +149,6 @@ std::string problemText;
 std::size_t problemLevel = 0;
 std::vector<std::string> warnings;
 
-void dropParse(ParseLevel &level) noexcept {
-  level.parser.drop();
-  level.forgetChecks();
-}
-
 // Every level checked against its model, the tool's first: the first
 // problem drops the parse. Passed, each level answers from its model.
 Read checkLevels(ParseLevel &level, const Tree &tree) noexcept {
@@ -168,7 +163,7 @@ Read checkLevels(ParseLevel &level, const Tree &tree) noexcept {
       if (result.problem) {
         problemText = tolvex::describe(model, *result.problem);
         problemLevel = at;
-        dropParse(level);
+        level.dropParse();
         return Read::Refused;
       }
       fromEnvironment.push_back(std::move(result.fromEnvironment));
@@ -186,7 +181,7 @@ Read checkLevels(ParseLevel &level, const Tree &tree) noexcept {
     }
     return Read::Passed;
   } catch (...) {
-    dropParse(level);
+    level.dropParse();
     return Read::NoMemory;
   }
 }

@@ -348,8 +348,7 @@ SEXP parsed_help_topic(void) {
 }
 
 SEXP parsed_drop(void) {
-  sharedParser().drop();
-  currentLevel().forgetChecks();
+  currentLevel().dropParse();
   return R_NilValue;
 }
 

@@ -30,6 +30,11 @@ struct ParseLevel {
     commandModels.clear();
     commandEnvironment.clear();
   }
+  // Ends the parse as a failed one would, with what its checks found.
+  void dropParse() noexcept {
+    parser.drop();
+    forgetChecks();
+  }
   // The model the parser's level `level` was checked against; null when none.
   const tolvex::Model *modelAt(std::size_t level) const noexcept {
     if (level == 0) return model.get();
