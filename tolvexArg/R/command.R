@@ -1,6 +1,6 @@
 # Tools with commands (`tool.R summary ...`): the global options are parsed
 # up to the command word, the rest is left for the command's own parse,
-# and the global level keeps answering queries after that parse.
+# which goes on below the levels read before it.
 
 #' Tools with commands
 #'
@@ -17,11 +17,13 @@
 #' `tool.R summary` in the command's usage line and help page.
 #'
 #' The global options are those before the command word; everything after
-#' it belongs to the command's own parse. After that parse, queries of a
-#' name that the command does not declare are answered by the global level
-#' (`arg_flag("--verbose")`), and [arg_list()] holds the entries of both
-#' levels (the command's own entry wins when both have one of the same
-#' name). The parse after that one forgets the global level. A call
+#' it belongs to the command's own parse, which goes on below the levels
+#' read before it. After that parse, queries of a name that the command
+#' does not declare are answered by the level above it that does: the
+#' global level (`arg_flag("--verbose")`), or for a command within a command
+#' the level whose options came before its word. [arg_list()] holds the
+#' entries of every level (a deeper level's entry wins when two have one of
+#' the same name). The parse after that one forgets the global level. A call
 #' refused before it parses (an argument of the wrong kind, a mistake in
 #' its declarations) leaves all of this as it stood.
 #'
@@ -159,7 +161,6 @@ dispatch_tool <- function(commands, args, required, optional, help, defaults, ch
 
   chosen <- dispatch_level(commands, args, required, optional_all, usage, decl)
   if (is.null(chosen)) return(invisible(NA_character_))
-  commanded$global <- level_record()
   commanded$outer <- list(decl)
   commanded$rest <- chosen$rest
   commanded$prog <- paste(decl$prog, chosen$word)

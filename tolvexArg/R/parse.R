@@ -236,7 +236,7 @@ arg_try <- function(args = arg_args(), required = "",
                              type = type, count = count, multiple = multiple))
     return(parse_declared(args, usage, decl, deferred, dispatched, awaited))
   }
-  if (dispatched) command_level_args(awaited)
+  below <- dispatched && command_level_args(awaited)
   quiet <- parse_quietly(deferred)
   if (is.null(usage)) usage <- plain_usage(required, optional)
   # Taken by the parse as it starts.
@@ -244,7 +244,7 @@ arg_try <- function(args = arg_args(), required = "",
   # arg_init() shows help only once no handler took its condition.
   hold <- !is.null(deferred)
   status <- .Call(C_rarg_parse, length(args), args, required, optional, if (hold) "" else usage)
-  record_parse(required, optional, usage)
+  record_parse(required, optional, usage, if (below) undeclared_level)
   if (hold && status == ARG_HELP) hold_help(usage_text(usage))
   if (quiet && status == ARG_USAGE) {
     keep_mistake(parsed_error())
@@ -293,9 +293,8 @@ parse_declared <- function(args, usage, decl, deferred, dispatched, awaited) {
 }
 
 # The parser prints a mistake as it finds it, unless told to leave it to
-# us: arg_init() prints it only once no handler took the condition, and a
-# command's own parse adds a line to it.
-parse_quietly <- function(deferred) !is.null(deferred) || !is.null(commanded$stage)
+# us: arg_init() prints it only once no handler took the condition.
+parse_quietly <- function(deferred) !is.null(deferred)
 
 # What a quiet parse found wrong, kept in parsed$report for its caller to
 # print.
@@ -303,9 +302,7 @@ keep_mistake <- function(error) parsed$report <- mistake_report(error)
 
 # What the parser prints after a mistake: the error lines, then the
 # script's usage message, or the generated usage line and Try line.
-mistake_report <- function(error) {
-  paste0(misplaced_global(error), "\n", complaint_text())
-}
+mistake_report <- function(error) paste0(error, "\n", complaint_text())
 
 # A parse with declarations beyond the two texts. The module prints the
 # script's own usage text as it always did; a generated page, or a version
@@ -462,10 +459,7 @@ failure_message <- function() {
 # with it, so that one loaded again, whose record starts empty, agrees with
 # every query that nothing is parsed. Doing it here rather than at load
 # keeps loading free of work.
-.onUnload <- function(libpath) {
-  parsed_drop()
-  parsed_release()
-}
+.onUnload <- function(libpath) parsed_drop()
 
 # One line on the error stream per deprecated entry given, unless a handler
 # muffles the warning (suppressWarnings()).

@@ -164,8 +164,6 @@ arg_count <- function(name) {
 # the declarations do not have (the query functions' `name` is only checked
 # here, after the fast path failed).
 query_failed <- function(name) {
-  # After a command's own parse, the global options still answer.
-  if (global_level_declares(name)) answer_from_global_level(sys.function(-1L), parent.frame())
   if (!.Call(C_rarg_isInit)) stop_not_parsed()
   if (!is.character(name) || length(name) < 1L)
     stop_arg("name", "a single string", name)

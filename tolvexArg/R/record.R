@@ -23,18 +23,6 @@ record_parse <- function(required, optional, usage, decl = NULL, page = FALSE) {
 # What the checks of declared values found wrong; the parse is dropped.
 record_failure <- function(problem) parsed$failure <- problem
 
-# A tool with commands keeps its global level's record beside the
-# parser's held level, which carries what its checks found (the variables'
-# values); the two trade places while the global level answers.
-level_record <- function() {
-  list(required = parsed$required, optional = parsed$optional, usage = parsed$usage,
-       decl = parsed$decl, page = parsed$page)
-}
-
-restore_record <- function(level) {
-  record_parse(level$required, level$optional, level$usage, level$decl, level$page)
-}
-
 # What help would print, kept for help_shown().
 hold_help <- function(text) parsed$held_help <- text
 

@@ -225,9 +225,9 @@
 #'   declared_entries, model_values,
 #'   model_check, model_complaint, model_completion_script, model_declares,
 #'   model_deprecations, model_documentation, model_help, model_usage_line,
-#'   parsed_at, parsed_count, parsed_declared, parsed_drop, parsed_error,
-#'   parsed_flag, parsed_get, parsed_help_topic, parsed_hold, parsed_release,
-#'   parsed_suggestion, parsed_swap, parsed_typed_name, parsed_values,
+#'   parsed_at, parsed_continue, parsed_count, parsed_declared, parsed_drop, parsed_error,
+#'   parsed_flag, parsed_get, parsed_help_topic, parsed_level,
+#'   parsed_suggestion, parsed_typed_name, parsed_values,
 #'   quiet_mistakes, quiet_unless_set, suggest_name, terminal_width, usage_line)
 "_PACKAGE"
 

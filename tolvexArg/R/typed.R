@@ -140,16 +140,21 @@ expects <- c(integer = "an integer", double = "a number", logical = "true or fal
 
 unconverted <- function(x) is.na(x) & !is.nan(x)
 
-# arg_list() of the command's parse, with the global entries before its
-# own; the command word and its arguments are not entries of the script.
+# arg_list() of the command's parse, with the entries of the levels above
+# before its own (its own entry wins a name both have); the command word and
+# its arguments are not entries of the script.
 with_global_entries <- function(values) {
-  # A tool's parse through its commands: each level above, outermost first.
-  for (decl in rev(parsed$outer)) {
-    outer <- listed_values(decl$required, decl$optional)
+  # Listed before any level is chosen to answer.
+  force(values)
+  above <- levels_above()
+  if (!length(above)) return(values)
+  # Each level answers for its own entries, whatever the levels below it
+  # declare.
+  on.exit(parsed_level(NULL))
+  for (k in rev(seq_along(above))) {
+    parsed_level(k)
+    outer <- listed_values(above[[k]]$required, above[[k]]$optional)
     values <- c(outer[setdiff(names(outer), c(reserved_names, names(values)))], values)
   }
-  if (!identical(commanded$stage, "parsed") || !.Call(C_rarg_isInit)) return(values)
-  global <- in_global_level(arg_list())
-  global <- global[setdiff(names(global), c("command", "rest", names(values)))]
-  c(global, values)
+  values
 }

@@ -205,11 +205,13 @@ shell completion come from them. For any other command, the next
 }
 \details{
 The global options are those before the command word; everything after
-it belongs to the command's own parse. After that parse, queries of a
-name that the command does not declare are answered by the global level
-(\code{arg_flag("--verbose")}), and \code{\link[=arg_list]{arg_list()}} holds the entries of both
-levels (the command's own entry wins when both have one of the same
-name). The parse after that one forgets the global level. A call
+it belongs to the command's own parse, which goes on below the levels
+read before it. After that parse, queries of a name that the command
+does not declare are answered by the level above it that does: the
+global level (\code{arg_flag("--verbose")}), or for a command within a command
+the level whose options came before its word. \code{\link[=arg_list]{arg_list()}} holds the
+entries of every level (a deeper level's entry wins when two have one of
+the same name). The parse after that one forgets the global level. A call
 refused before it parses (an argument of the wrong kind, a mistake in
 its declarations) leaves all of this as it stood.
 

@@ -54,12 +54,21 @@
 #'   `quiet_mistakes(FALSE)` takes back a request that no parse has
 #'   consumed. It returns the previous setting invisibly.
 #'
-#'   `parsed_hold()` keeps the current parse aside, as a tool's global level
-#'   while its command parses: the next parse starts on an empty level and
-#'   nothing answers until it has run. `parsed_swap()` trades the current
-#'   and the held parse, so that either answers without being parsed again;
-#'   it returns `TRUE`, or `FALSE` when nothing is held. `parsed_release()`
-#'   forgets the held parse. `parsed_hold()` and `parsed_release()` return
+#'   `parsed_continue(levels)` makes the next parse (only that one) go on
+#'   below the current one, as a command's own parse goes on below the parse
+#'   that read its command word: it keeps the first `levels` levels of the
+#'   current parse (a parse of two texts has one; a tool's has one per
+#'   command entered, and one more per parse that went on below it) and
+#'   reads its own texts and arguments as the level below them. Queries
+#'   then answer a name from the deepest level that declares it, and an
+#'   option of a level above given after the command word is refused with
+#'   a second line, `'--verbose' belongs before the command`. When the
+#'   current parse failed, or has fewer levels, the next parse starts anew;
+#'   `parsed_continue(0)` takes back a request that no parse has consumed.
+#'   It returns `NULL` invisibly. `parsed_level(level)` makes the queries
+#'   of this package answer from level `level` alone (1 is the first) until
+#'   `parsed_level(NULL)` or the next parse, for a caller that lists one
+#'   level's entries by names a level below may declare too; it returns
 #'   `NULL` invisibly.
 #'
 #'   `suggest_name()`: the names declared in `required` and `optional`
@@ -111,16 +120,14 @@ parsed_help_topic <- function() .Call(C_call0, "parsed_help_topic")
 parsed_drop <- function() invisible(.Call(C_call0, "parsed_drop"))
 
 #' @rdname parsed_get
+#' @param levels A single whole number, for `parsed_continue()`.
 #' @export
-parsed_hold <- function() invisible(.Call(C_call0, "parsed_hold"))
+parsed_continue <- function(levels) invisible(.Call(C_call1, "parsed_continue", levels))
 
 #' @rdname parsed_get
+#' @param level `NULL`, or a single whole number, for `parsed_level()`.
 #' @export
-parsed_swap <- function() .Call(C_call0, "parsed_swap")
-
-#' @rdname parsed_get
-#' @export
-parsed_release <- function() invisible(.Call(C_call0, "parsed_release"))
+parsed_level <- function(level = NULL) invisible(.Call(C_call1, "parsed_level", level))
 
 #' @rdname parsed_get
 #' @param answer For `answer_version_once()`: `TRUE` to ask, `FALSE` to take

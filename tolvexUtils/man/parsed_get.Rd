@@ -11,9 +11,8 @@
 \alias{parsed_error}
 \alias{parsed_help_topic}
 \alias{parsed_drop}
-\alias{parsed_hold}
-\alias{parsed_swap}
-\alias{parsed_release}
+\alias{parsed_continue}
+\alias{parsed_level}
 \alias{answer_version_once}
 \alias{quiet_mistakes}
 \alias{suggest_name}
@@ -40,11 +39,9 @@ parsed_help_topic()
 
 parsed_drop()
 
-parsed_hold()
+parsed_continue(levels)
 
-parsed_swap()
-
-parsed_release()
+parsed_level(level = NULL)
 
 answer_version_once(answer = TRUE)
 
@@ -66,6 +63,10 @@ was not given (its opposite for the \verb{--no-} name of a pair).}
 \item{type}{\code{"integer"}, \code{"double"} or \code{"logical"}, for \code{convert_values()}.}
 
 \item{position}{A whole number: a 1-based position among the values.}
+
+\item{levels}{A single whole number, for \code{parsed_continue()}.}
+
+\item{level}{\code{NULL}, or a single whole number, for \code{parsed_level()}.}
 
 \item{answer}{For \code{answer_version_once()}: \code{TRUE} to ask, \code{FALSE} to take
 the request back.}
@@ -117,12 +118,21 @@ itself once it knows no handler took the mistake;
 \code{quiet_mistakes(FALSE)} takes back a request that no parse has
 consumed. It returns the previous setting invisibly.
 
-\code{parsed_hold()} keeps the current parse aside, as a tool's global level
-while its command parses: the next parse starts on an empty level and
-nothing answers until it has run. \code{parsed_swap()} trades the current
-and the held parse, so that either answers without being parsed again;
-it returns \code{TRUE}, or \code{FALSE} when nothing is held. \code{parsed_release()}
-forgets the held parse. \code{parsed_hold()} and \code{parsed_release()} return
+\code{parsed_continue(levels)} makes the next parse (only that one) go on
+below the current one, as a command's own parse goes on below the parse
+that read its command word: it keeps the first \code{levels} levels of the
+current parse (a parse of two texts has one; a tool's has one per
+command entered, and one more per parse that went on below it) and
+reads its own texts and arguments as the level below them. Queries
+then answer a name from the deepest level that declares it, and an
+option of a level above given after the command word is refused with
+a second line, \verb{'--verbose' belongs before the command}. When the
+current parse failed, or has fewer levels, the next parse starts anew;
+\code{parsed_continue(0)} takes back a request that no parse has consumed.
+It returns \code{NULL} invisibly. \code{parsed_level(level)} makes the queries
+of this package answer from level \code{level} alone (1 is the first) until
+\code{parsed_level(NULL)} or the next parse, for a caller that lists one
+level's entries by names a level below may declare too; it returns
 \code{NULL} invisibly.
 
 \code{suggest_name()}: the names declared in \code{required} and \code{optional}

@@ -34,11 +34,8 @@ static_assert(static_cast<int>(tolvex::Status::NoMemory) == ARG_NO_MEMORY);
 
 namespace {
 
-// Two levels: the one in use, and a tool's global level held while its
-// command parses.
-ParseLevel levels[2];
-ParseLevel *current = &levels[0];
-ParseLevel *held = nullptr;
+// The one parse every routine reads and the next parse writes.
+ParseLevel current;
 
 // Help goes to standard output, since the user asked for it; usage shown
 // for any other reason is a complaint and goes to the error stream.
@@ -124,25 +121,25 @@ extern "C" int arg_init(int argc, char **argv, char *required, char *optional,
   quietMistakes = false;
   parsing = true;
   // Parser::parse catches everything itself, out of memory included.
-  ParseLevel &level = *current;
-  level.forgetChecks();
+  ParseLevel &level = current;
+  level.keepChecksOf(level.parser.keptByNext());
   tolvex::Outcome outcome = level.parser.parse(argc, argv, required, optional);
   report(outcome, usagef, quiet);
   parsing = false;
   return static_cast<int>(outcome.status);
 }
 
-extern "C" int arg_isInit(void) { return current->parser.ready() ? 1 : 0; }
+extern "C" int arg_isInit(void) { return current.parser.ready() ? 1 : 0; }
 
 extern "C" char *arg_getPos(char *name, int position) {
   if (!name) return nullptr;
   // The value lives in the parser's own copy of the arguments.
-  return const_cast<char *>(current->parser.value(name, position));
+  return const_cast<char *>(current.parser.value(name, position));
 }
 
 extern "C" int arg_present(char *name) {
   if (!name) return 0;
-  return current->parser.present(name) ? 1 : 0;
+  return current.parser.present(name) ? 1 : 0;
 }
 
 extern "C" void *vop_callocs(size_t count, size_t size) {
@@ -158,20 +155,7 @@ bool setQuietMistakes(bool quiet) noexcept {
 
 // Kept apart from the C routines above: the package's R-level queries
 // (rcalls.cpp) read the same parse through it.
-ParseLevel &currentLevel() noexcept { return *current; }
-tolvex::Parser &sharedParser() noexcept { return current->parser; }
+ParseLevel &currentLevel() noexcept { return current; }
+tolvex::Parser &sharedParser() noexcept { return current.parser; }
 
-void holdLevel() noexcept {
-  held = current;
-  current = current == &levels[0] ? &levels[1] : &levels[0];
-  // Nothing of an earlier parse on this level may answer now.
-  current->dropParse();
-}
-
-bool swapLevels() noexcept {
-  if (!held) return false;
-  std::swap(current, held);
-  return true;
-}
-
-void releaseLevel() noexcept { held = nullptr; }
+void continueParse(std::size_t kept) noexcept { current.parser.continueNext(kept); }

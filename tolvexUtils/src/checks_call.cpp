@@ -32,25 +32,27 @@ std::optional<std::string> environmentVariable(const std::string &name) {
 
 namespace {
 
+// The level checked is the one the latest parse read its texts into: the
+// only one, or the one it added below a dispatch's.
 Checked runChecks(SEXP pointer) noexcept {
   ParseLevel &level = currentLevel();
   if (!level.parser.ready()) return Checked::NoParse;
   try {
     std::shared_ptr<const tolvex::Model> model = sharedModelOf(pointer);
-    const tolvex::Specification &parsed = level.parser.specification();
+    std::size_t at = level.parser.textsLevel();
+    const tolvex::Specification &parsed = level.parser.specificationAt(at);
     if (!tolvex::describesParse(*model, parsed)) {
       level.dropParse();
       return Checked::NotItsParse;
     }
     tolvex::CheckResult result =
-        tolvex::checkParse(*model, parsed, level.parser.store(), environmentVariable);
+        tolvex::checkParse(*model, parsed, level.parser.storeAt(at), environmentVariable);
     if (result.problem) {
       problemText = tolvex::describe(*model, *result.problem);
       level.dropParse();
       return Checked::Refused;
     }
-    level.model = std::move(model);
-    level.fromEnvironment = std::move(result.fromEnvironment);
+    level.setChecks(at, std::move(model), std::move(result.fromEnvironment));
     return Checked::Passed;
   } catch (...) {
     level.dropParse();
@@ -94,8 +96,8 @@ SEXP parsed_declared(SEXP name) {
   if (!level.parser.ready() || TYPEOF(name) != STRSXP || XLENGTH(name) < 1 ||
       STRING_ELT(name, 0) == NA_STRING)
     return R_NilValue;
-  // Of a tool's levels, the deepest that declares it.
-  auto [at, match] = level.parser.locate(R_CHAR(STRING_ELT(name, 0)));
+  // Of the parse's levels, the one answering it.
+  auto [at, match] = level.locate(R_CHAR(STRING_ELT(name, 0)));
   const tolvex::Model *model = level.modelAt(at);
   if (!model || match.entry == tolvex::kNoEntry || match.entry >= model->entryCount())
     return R_NilValue;
@@ -123,9 +125,10 @@ bool readDeprecations(SEXP pointer) noexcept {
   const ParseLevel &level = currentLevel();
   const tolvex::Model *model = modelOf(pointer);
   warningTexts.clear();
-  if (!level.parser.ready() || level.model.get() != model) return false;
+  std::size_t at = level.parser.textsLevel();
+  if (!level.parser.ready() || level.modelAt(at) != model) return false;
   try {
-    warningTexts = tolvex::deprecationWarnings(*model, level.parser.store());
+    warningTexts = tolvex::deprecationWarnings(*model, level.parser.storeAt(at));
     return true;
   } catch (...) {
     warningTexts.clear();

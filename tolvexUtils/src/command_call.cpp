@@ -173,12 +173,8 @@ Read checkLevels(ParseLevel &level, const Tree &tree) noexcept {
            tolvex::deprecationWarnings(parser.nodeAt(at)->model(), parser.storeAt(at)))
         warnings.push_back(std::move(line));
     level.forgetChecks();
-    level.model = tree->sharedModel();
-    level.fromEnvironment = std::move(fromEnvironment.front());
-    for (std::size_t at = 1; at < parser.levelCount(); ++at) {
-      level.commandModels.push_back(&parser.nodeAt(at)->model());
-      level.commandEnvironment.push_back(std::move(fromEnvironment[at]));
-    }
+    for (std::size_t at = 0; at < parser.levelCount(); ++at)
+      level.setChecks(at, parser.nodeAt(at)->sharedModel(), std::move(fromEnvironment[at]));
     return Read::Passed;
   } catch (...) {
     level.dropParse();
@@ -281,7 +277,9 @@ SEXP command_result(SEXP tree) {
     UNPROTECT(1);
     return result;
   }
-  if (parser.tool() != commands.get()) Rf_error("the latest parse is not one of this tool");
+  // Every level one of the tool's: none added below by a parse of its own.
+  if (parser.tool() != commands.get() || parser.textsLevel() != 0)
+    Rf_error("the latest parse is not one of this tool");
   Read read = checkLevels(level, commands);
   if (read == Read::NoMemory) Rf_error("out of memory while checking the command line");
   if (read == Read::Refused) {

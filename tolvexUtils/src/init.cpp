@@ -52,9 +52,8 @@
   X(parsed_error, 0) \
   X(parsed_help_topic, 0) \
   X(parsed_drop, 0) \
-  X(parsed_hold, 0) \
-  X(parsed_swap, 0) \
-  X(parsed_release, 0) \
+  X(parsed_continue, 1) \
+  X(parsed_level, 1) \
   X(parsed_at, 2) \
   X(parsed_typed_name, 2) \
   X(suggest_name, 3) \

@@ -166,8 +166,6 @@ const tolvex::Parser &parsed() noexcept { return sharedParser(); }
 // levels, the deepest that declares it, unless the list of a level's own
 // values pins that level.
 std::size_t answering = 0;
-constexpr std::size_t kUnpinned = static_cast<std::size_t>(-1);
-std::size_t pinned = kUnpinned;
 
 // The entry `name` declares in the latest parse, or none while no parse is
 // in effect. Only the first element of `name` counts, as in the module.
@@ -175,11 +173,7 @@ tolvex::NameMatch lookUp(SEXP name) noexcept {
   answering = 0;
   if (!parsed().ready() || TYPEOF(name) != STRSXP || XLENGTH(name) < 1) return {};
   const char *typed = R_CHAR(STRING_ELT(name, 0));
-  if (pinned != kUnpinned) {
-    answering = pinned;
-    return parsed().specificationAt(pinned).match(typed);
-  }
-  auto [level, match] = parsed().locate(typed);
+  auto [level, match] = currentLevel().locate(typed);
   answering = level;
   return match;
 }
@@ -352,15 +346,29 @@ SEXP parsed_drop(void) {
   return R_NilValue;
 }
 
-SEXP parsed_hold(void) {
-  holdLevel();
+SEXP parsed_continue(SEXP levels) {
+  bool number = (TYPEOF(levels) == INTSXP || TYPEOF(levels) == REALSXP) && XLENGTH(levels) == 1;
+  double kept = number ? Rf_asReal(levels) : -1;
+  if (!(kept >= 0 && kept <= 1e6) || kept != std::floor(kept))
+    Rf_error("`levels` must be a single whole number, 0 or more");
+  continueParse(static_cast<std::size_t>(kept));
   return R_NilValue;
 }
 
-SEXP parsed_swap(void) { return Rf_ScalarLogical(swapLevels() ? TRUE : FALSE); }
-
-SEXP parsed_release(void) {
-  releaseLevel();
+SEXP parsed_level(SEXP level) {
+  ParseLevel &current = currentLevel();
+  if (Rf_isNull(level)) {
+    current.pinned = ParseLevel::kEveryLevel;
+    return R_NilValue;
+  }
+  bool number = (TYPEOF(level) == INTSXP || TYPEOF(level) == REALSXP) && XLENGTH(level) == 1;
+  double at = number ? Rf_asReal(level) : 0;
+  if (!current.parser.ready()) Rf_error("no parse is in effect");
+  if (!(at >= 1 && at <= static_cast<double>(current.parser.levelCount())) ||
+      at != std::floor(at))
+    Rf_error("`level` must be NULL or the number of a level of the latest parse, 1 to %d",
+             static_cast<int>(current.parser.levelCount()));
+  current.pinned = static_cast<std::size_t>(at) - 1;
   return R_NilValue;
 }
 
@@ -691,6 +699,8 @@ SEXP levelValues(std::size_t level, const tolvex::Model &model,
   SEXP names = PROTECT(Rf_allocVector(STRSXP, entries + labelled));
   // Each entry's value read from this level, whatever the levels below it
   // declare.
+  std::size_t &pinned = currentLevel().pinned;
+  std::size_t chosen = pinned;
   pinned = level;
   for (R_xlen_t i = 0; i < entries; ++i) {
     const tolvex::ResultSlot &slot = results[static_cast<std::size_t>(i)];
@@ -699,7 +709,7 @@ SEXP levelValues(std::size_t level, const tolvex::Model &model,
     SET_VECTOR_ELT(values, i, entryValue(model.entry(slot.id), specification.entry(slot.id), name));
     UNPROTECT(1);
   }
-  pinned = kUnpinned;
+  pinned = chosen;
   R_xlen_t at = entries;
   for (const tolvex::Group &group : groups) {
     if (group.label.empty()) continue;
@@ -723,18 +733,25 @@ SEXP levelValues(std::size_t level, const tolvex::Model &model,
 // entry, replaces the model's own list of entries.
 SEXP model_values(SEXP pointer, SEXP results) {
   const ParseLevel &level = currentLevel();
-  const tolvex::Model *checked = Rf_isNull(pointer) ? level.model.get() : &requireModel(pointer);
-  if (!checked || !level.parser.ready() || level.model.get() != checked)
+  const tolvex::Model *checked = Rf_isNull(pointer)
+                                     ? level.modelAt(level.parser.textsLevel())
+                                     : &requireModel(pointer);
+  // The deepest level checked against it: a dispatch's levels and the
+  // command's own may share declarations.
+  std::size_t at = level.parser.levelCount();
+  while (at > 0 && level.modelAt(at - 1) != checked) --at;
+  if (!checked || !level.parser.ready() || at == 0)
     Rf_error("the latest parse was not checked against this model");
+  --at;
   if (TYPEOF(results) != STRSXP) {
     std::vector<tolvex::Group> groups;
     for (const auto *list : {&checked->exclusive(), &checked->oneOf()})
       groups.insert(groups.end(), list->begin(), list->end());
-    return levelValues(0, *checked, checked->results(), groups);
+    return levelValues(at, *checked, checked->results(), groups);
   }
   std::vector<tolvex::EntryId> ids = resultIds(*checked, results);
   std::vector<tolvex::ResultSlot> slots;
   for (R_xlen_t i = 0; i < XLENGTH(results); ++i)
     slots.push_back({ids[static_cast<std::size_t>(i)], R_CHAR(STRING_ELT(results, i))});
-  return levelValues(0, *checked, slots, {});
+  return levelValues(at, *checked, slots, {});
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/model.h"
@@ -18,17 +20,51 @@ struct ParseLevel {
   std::shared_ptr<const tolvex::Model> model;
   // Per entry: the value its variable gave where the command line gave none.
   std::vector<std::optional<std::string>> fromEnvironment;
-  // The same for each command level of a tool's parse (the parser's levels
-  // from 1 on), once checked.
-  std::vector<const tolvex::Model *> commandModels;
+  // The same for each level below (the parser's levels from 1 on), once
+  // checked; null for a level parsed without declarations.
+  std::vector<std::shared_ptr<const tolvex::Model>> commandModels;
   std::vector<std::vector<std::optional<std::string>>> commandEnvironment;
+
+  // The level that answers every query, when one is chosen; else each name
+  // is answered by the deepest level that declares it.
+  static constexpr std::size_t kEveryLevel = static_cast<std::size_t>(-1);
+  std::size_t pinned = kEveryLevel;
+
+  // The level answering `name`, and its entry there.
+  std::pair<std::size_t, tolvex::NameMatch> locate(std::string_view name) const noexcept {
+    if (pinned != kEveryLevel && pinned < parser.levelCount())
+      return {pinned, parser.specificationAt(pinned).match(name)};
+    return parser.locate(name);
+  }
 
   // A new parse of this level starts: nothing checked yet.
   void forgetChecks() noexcept {
+    pinned = kEveryLevel;
     model.reset();
     fromEnvironment.clear();
     commandModels.clear();
     commandEnvironment.clear();
+  }
+  // A parse goes on below the first `kept` levels: what was found checking
+  // those stands.
+  void keepChecksOf(std::size_t kept) {
+    if (kept == 0) return forgetChecks();
+    pinned = kEveryLevel;
+    if (commandModels.size() > kept - 1) commandModels.resize(kept - 1);
+    if (commandEnvironment.size() > kept - 1) commandEnvironment.resize(kept - 1);
+  }
+  // What checking level `level` found: its model and its variables' values.
+  void setChecks(std::size_t level, std::shared_ptr<const tolvex::Model> checked,
+                 std::vector<std::optional<std::string>> environment) {
+    if (level == 0) {
+      model = std::move(checked);
+      fromEnvironment = std::move(environment);
+      return;
+    }
+    if (commandModels.size() < level) commandModels.resize(level);
+    if (commandEnvironment.size() < level) commandEnvironment.resize(level);
+    commandModels[level - 1] = std::move(checked);
+    commandEnvironment[level - 1] = std::move(environment);
   }
   // Ends the parse as a failed one would, with what its checks found.
   void dropParse() noexcept {
@@ -38,7 +74,7 @@ struct ParseLevel {
   // The model the parser's level `level` was checked against; null when none.
   const tolvex::Model *modelAt(std::size_t level) const noexcept {
     if (level == 0) return model.get();
-    return level <= commandModels.size() ? commandModels[level - 1] : nullptr;
+    return level <= commandModels.size() ? commandModels[level - 1].get() : nullptr;
   }
   const std::vector<std::optional<std::string>> &environmentAt(std::size_t level) const noexcept {
     static const std::vector<std::optional<std::string>> none;
@@ -51,14 +87,9 @@ struct ParseLevel {
 ParseLevel &currentLevel() noexcept;
 tolvex::Parser &sharedParser() noexcept;
 
-// A tool with commands keeps its global level while a command parses: the
-// current parse is held aside and the next parse starts on an empty level.
-// swapLevels() trades the two (false when nothing is held), so that the
-// global level answers without being parsed again; releaseLevel() forgets
-// the held one.
-void holdLevel() noexcept;
-bool swapLevels() noexcept;
-void releaseLevel() noexcept;
+// The next parse goes on below the first `kept` levels of this one (0
+// takes the request back).
+void continueParse(std::size_t kept) noexcept;
 
 // Asks the next parse to print nothing when it finds a mistake in the
 // command line (the caller prints it), or takes the request back. Returns

@@ -463,3 +463,35 @@ test_that("a handler run while the global level answers a query sees the command
   expect_identical(seen, list("f.csv", 10L, "abc"))
   expect_identical(list(arg_get("file"), arg_get("-o")), list("f.csv", "abc"))
 })
+
+test_that("every level of a dispatch through commands within commands keeps answering", {
+  nested <- list(remote = list(
+    description = "manage remotes", optional = "-q|--quiet",
+    commands = list(add = list(description = "add one", required = "name",
+                               optional = "-f|--fetch"))))
+  dispatch_nested <- function(args)
+    arg_command(nested, args = args, optional = "-v|--verbose", prog = "tool")
+  answers <- function() list(arg_flag("-v"), arg_flag("--quiet"), arg_flag("-f"), arg_get("name"))
+  expect_identical(dispatch_nested(c("-v", "remote", "-q", "add", "-f", "origin")),
+                   c("remote", "add"))
+  # The middle level's options answered nothing once the command had parsed.
+  expect_identical(answers(), list(TRUE, TRUE, TRUE, "origin"))
+  expect_identical(arg_list(), list(verbose = TRUE, quiet = TRUE, name = "origin", fetch = TRUE))
+  # The script's own parse of the command takes the command's place alone.
+  arg_init(c("upstream"), required = "name", optional = "-f|--fetch")
+  expect_identical(answers(), list(TRUE, TRUE, FALSE, "upstream"))
+  # The parse after that one is the script's own: no level of the tool answers.
+  arg_try("x", required = "name")
+  expect_error(arg_flag("-v"), class = "tolvexArg_declaration_error")
+
+  # An option of any level above, typed after a command word, is told so.
+  for (case in list(c("remote", "add", "-q", "origin"), c("remote", "add", "origin", "-v"),
+                    c("remote", "-v", "add", "origin"))) {
+    typed <- grep("^-", case, value = TRUE)
+    expect_error(dispatch_nested(case), class = "tolvexArg_usage_error")
+    expect_identical(tolvexUtils::parsed_error(),
+                     sprintf("Error: unknown option '%s'\n'%s' belongs before the command",
+                             typed, typed),
+                     label = paste(case, collapse = " "))
+  }
+})

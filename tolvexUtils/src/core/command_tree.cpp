@@ -16,12 +16,16 @@ const CommandNode *CommandNode::child(std::string_view word) const {
   return found == index_.end() ? nullptr : children_[found->second].get();
 }
 
-bool CommandNode::answers(std::string_view name) const noexcept {
-  const Specification &specification = model_->specification();
+bool levelAnswers(const Specification &specification, bool version,
+                  std::string_view name) noexcept {
   if (specification.find(name) != kNoEntry) return true;
-  // The built-in version request, when the level has a version to show.
-  if (!model_->version() || specification.find("--version") != kNoEntry) return false;
+  // The built-in version request.
+  if (!version || specification.find("--version") != kNoEntry) return false;
   return name == "--version" || (name == "-V" && specification.find("-V") == kNoEntry);
+}
+
+bool CommandNode::answers(std::string_view name) const noexcept {
+  return levelAnswers(model_->specification(), model_->version().has_value(), name);
 }
 
 }  // namespace tolvex

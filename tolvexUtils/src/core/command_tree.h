@@ -21,6 +21,12 @@ namespace tolvex {
 constexpr char kCommandWord[] = "command";
 constexpr char kCommandArguments[] = "rest";
 
+// Whether a level whose entries `specification` holds takes the option
+// `name` given below it: declares it, or answers it as its version request
+// when it has a version to show (`version`).
+bool levelAnswers(const Specification &specification, bool version,
+                  std::string_view name) noexcept;
+
 class CommandNode {
  public:
   explicit CommandNode(std::shared_ptr<const Model> model) : model_(std::move(model)) {}

@@ -54,6 +54,13 @@ class ShortName {
   std::size_t length_;
 };
 
+// A level above the one being read, whose options its user may have typed
+// after the command word.
+struct LevelAbove {
+  const Specification *specification;
+  bool answersVersion;
+};
+
 // One pass over the command line, left to right. The first help request or
 // error met stops it; what can only be missed at the end is checked last.
 class CommandLineReader {
@@ -62,7 +69,7 @@ class CommandLineReader {
   // have typed after their command word.
   CommandLineReader(const Specification &specification, ResultStore &store,
                     std::string &errorLine, bool answerVersion, HelpTopic &topic,
-                    const std::vector<const CommandNode *> *above = nullptr) noexcept
+                    const std::vector<LevelAbove> *above = nullptr) noexcept
       : spec_(specification),
         store_(store),
         errorLine_(errorLine),
@@ -104,7 +111,7 @@ class CommandLineReader {
   std::string &errorLine_;
   bool answerVersion_;
   HelpTopic &topic_;
-  const std::vector<const CommandNode *> *above_;
+  const std::vector<LevelAbove> *above_;
 
   std::size_t next_ = 0;  // the next argument not yet read
   bool optionsEnded_ = false;
@@ -420,8 +427,8 @@ Status CommandLineReader::reject(std::initializer_list<std::string_view> parts) 
 Status CommandLineReader::rejectUnknown(std::string_view typedName) {
   reject({"unknown option '", typedName, "'"});
   if (above_)
-    for (const CommandNode *level : *above_)
-      if (level->answers(typedName)) {
+    for (const LevelAbove &level : *above_)
+      if (levelAnswers(*level.specification, level.answersVersion, typedName)) {
         errorLine_.append("\n'").append(typedName).append("' belongs before the command");
         break;
       }
@@ -466,21 +473,61 @@ Status CommandLineReader::rejectTooFewValues(std::string_view typedName,
 
 Outcome Parser::parse(int argc, const char *const *argv, const char *required,
                       const char *optional) noexcept {
+  std::size_t kept = keptByNext();
+  bool continuing = kept > 0;
+  continueAfter_ = 0;
   ready_ = false;
   helpTopic_ = HelpTopic::None;
   errorLine_.clear();
-  tool_ = std::move(armedTool_);
-  armedTool_.reset();
-  commandLevels_.clear();
-  commandPath_.clear();
   answeringVersion_ = answerVersion_;
   answerVersion_ = false;
+  if (continuing) {
+    armedTool_.reset();
+    commandLevels_.resize(kept - 1);
+    if (commandPath_.size() > kept - 1) commandPath_.resize(kept - 1);
+  } else {
+    tool_ = std::move(armedTool_);
+    armedTool_.reset();
+    commandLevels_.clear();
+    commandPath_.clear();
+    textsLevel_ = 0;
+    topAnswersVersion_ = answeringVersion_;
+  }
   try {
-    return parseOrThrow(argc, argv, required, optional);
+    return continuing ? continueOrThrow(argc, argv, required, optional)
+                      : parseOrThrow(argc, argv, required, optional);
   } catch (...) {
     // Nothing in here throws but the allocators.
     return Outcome{Status::NoMemory, kOutOfMemory, false};
   }
+}
+
+// The levels kept are sealed and stay as they are; only the new one is
+// read, with every level above it as the place an option may belong.
+Outcome Parser::continueOrThrow(int argc, const char *const *argv, const char *required,
+                                const char *optional) {
+  std::vector<LevelAbove> above;
+  for (std::size_t at = 0; at < levelCount(); ++at)
+    above.push_back({&specificationAt(at), levelAnswersVersion(at)});
+  commandLevels_.push_back(std::make_unique<CommandLevel>());
+  textsLevel_ = levelCount() - 1;
+  CommandLevel &level = *commandLevels_.back();
+  level.specification = std::make_unique<Specification>();
+  level.answersVersion = answeringVersion_;
+  std::string_view malformed;
+  if (!level.specification->read(required, optional, malformed)) {
+    errorLine_.assign("Error: invalid argument specification: ").append(malformed);
+    return fail(Status::BadSpecification, false);
+  }
+  const Specification &own = *level.specification;
+  level.store.reset(argc, argv, own.entryCount());
+  Status status =
+      CommandLineReader(own, level.store, errorLine_, answeringVersion_, helpTopic_, &above)
+          .read();
+  if (status != Status::Ok) return fail(status, true);
+  level.store.seal();
+  ready_ = true;
+  return Outcome{};
 }
 
 Outcome Parser::parseOrThrow(int argc, const char *const *argv, const char *required,
@@ -532,12 +579,12 @@ Status Parser::readCommands() {
       return Status::Help;
     }
   }
-  std::vector<const CommandNode *> above;
+  std::vector<LevelAbove> above;
   const Specification *specification = &specification_;
   const ResultStore *store = &store_;
   static const char kHelpWord[] = "help";
   while (node->hasCommands()) {
-    above.push_back(node);
+    above.push_back({&node->model().specification(), node->model().version().has_value()});
     EntryId wordEntry = specification->find(kCommandWord);
     EntryId restEntry = specification->find(kCommandArguments);
     const char *word = wordEntry == kNoEntry ? nullptr : store->value(wordEntry, 1);
@@ -592,8 +639,15 @@ Status Parser::rejectCommand(const CommandNode &level, std::string_view word) {
 }
 
 const Specification &Parser::specificationAt(std::size_t level) const noexcept {
-  return level == 0 ? specification_
-                    : commandLevels_[level - 1]->node->model().specification();
+  if (level == 0) return specification_;
+  const CommandLevel &command = *commandLevels_[level - 1];
+  return command.node ? command.node->model().specification() : *command.specification;
+}
+
+bool Parser::levelAnswersVersion(std::size_t level) const noexcept {
+  const CommandNode *node = nodeAt(level);
+  if (node) return node->model().version().has_value();
+  return level == 0 ? topAnswersVersion_ : commandLevels_[level - 1]->answersVersion;
 }
 
 const ResultStore &Parser::storeAt(std::size_t level) const noexcept {

@@ -79,11 +79,30 @@ class Parser {
   }
   // The tool of the latest parse; null for a parse of texts alone.
   const CommandNode *tool() const noexcept { return tool_.get(); }
-  // Level 0 is the texts' own; then one per command word given. After help
-  // or a mistake the last level is the one it was met at.
+
+  // The next parse (only that one) goes on below this one, when this one
+  // stands with at least `kept` levels: it keeps the first `kept` levels
+  // and reads its own texts and arguments as the level below them, as a
+  // command parses the arguments after the word its dispatch read. Its
+  // user is told an option of a level above "belongs before the command".
+  // 0 takes back a request no parse has consumed.
+  void continueNext(std::size_t kept) noexcept { continueAfter_ = kept; }
+  // How many levels the next parse keeps: 0 when it starts anew.
+  std::size_t keptByNext() const noexcept {
+    return ready_ && continueAfter_ <= levelCount() ? continueAfter_ : 0;
+  }
+  // The level the latest parse read its own texts into: 0, or the last
+  // level of a parse that went on below another.
+  std::size_t textsLevel() const noexcept { return textsLevel_; }
+
+  // Level 0 is the texts' own; then one per command word given, or per
+  // parse that went on below. After help or a mistake the last level is
+  // the one it was met at.
   std::size_t levelCount() const noexcept { return 1 + commandLevels_.size(); }
   const Specification &specificationAt(std::size_t level) const noexcept;
   const ResultStore &storeAt(std::size_t level) const noexcept;
+  // Null for level 0 of a parse of texts alone and for a level a parse
+  // added below another.
   const CommandNode *nodeAt(std::size_t level) const noexcept;
   // The words of the commands entered, one per level below the tool's (a
   // "help" word read as the help of the command it names is not one).
@@ -95,6 +114,9 @@ class Parser {
  private:
   Outcome parseOrThrow(int argc, const char *const *argv, const char *required,
                        const char *optional);
+  Outcome continueOrThrow(int argc, const char *const *argv, const char *required,
+                          const char *optional);
+  bool levelAnswersVersion(std::size_t level) const noexcept;
   Outcome fail(Status status, bool showUsage) const noexcept;
   Status readCommands();
   Status rejectCommand(const CommandNode &level, std::string_view word);
@@ -102,6 +124,9 @@ class Parser {
   struct CommandLevel {
     const CommandNode *node = nullptr;
     ResultStore store;
+    // A level added below another by a parse of its own texts.
+    std::unique_ptr<Specification> specification;
+    bool answersVersion = false;
   };
 
   Specification specification_;
@@ -110,6 +135,9 @@ class Parser {
   bool ready_ = false;
   bool answerVersion_ = false;     // asked for the next parse
   bool answeringVersion_ = false;  // the parse under way
+  bool topAnswersVersion_ = false;  // level 0's parse answered it
+  std::size_t continueAfter_ = 0;
+  std::size_t textsLevel_ = 0;
   HelpTopic helpTopic_ = HelpTopic::None;
   std::shared_ptr<const CommandNode> armedTool_, tool_;
   // Held by pointer: the levels' stores must not move while they answer.

@@ -148,11 +148,60 @@ void checkArmedOnce() {
          "a tool's parse has a level per command");
 }
 
+// A parse that goes on below another: the levels kept answer and are named
+// where their options belong; one kept fewer replaces the deepest level.
+void checkContinued() {
+  tolvex::Parser parser;
+  const char *global[] = {"-v", "remote", "-q", "add", "origin"};
+  parser.answerVersionOnce();
+  parser.parse(2, global, "", "-v command rest:...");
+  parser.continueNext(1);
+  expect(parser.keptByNext() == 1, "a standing parse can be gone on below");
+  parser.parse(2, global + 2, "", "-q command rest:...");
+  const char *own[] = {"-f", "origin"};
+  parser.continueNext(2);
+  tolvex::Outcome outcome = parser.parse(2, own, "name", "-f");
+  expect(outcome.status == tolvex::Status::Ok && parser.levelCount() == 3 &&
+             parser.textsLevel() == 2 && parser.nodeAt(2) == nullptr,
+         "a parse below adds a level of its own texts");
+  expect(parser.present("-v") && parser.present("-q") && parser.present("-f") &&
+             std::string(parser.value("command", 1)) == "add" &&
+             std::string(parser.value("name", 1)) == "origin",
+         "every level answers what it declares");
+  const char *again[] = {"upstream"};
+  parser.continueNext(2);
+  parser.parse(1, again, "name", "-f");
+  expect(parser.levelCount() == 3 && !parser.present("-f") &&
+             std::string(parser.value("name", 1)) == "upstream",
+         "the deepest level is replaced");
+  struct Misplaced {
+    const char *typed;
+    std::string error;
+  };
+  for (const Misplaced &m : std::vector<Misplaced>{
+           {"-q", "Error: unknown option '-q'\n'-q' belongs before the command"},
+           {"--version", "Error: unknown option '--version'\n'--version' belongs before the command"},
+           {"-x", "Error: unknown option '-x'"}}) {
+    const char *args[] = {m.typed};
+    parser.continueNext(2);
+    parser.parse(1, args, "", "-f");
+    expect(!parser.ready() && parser.errorLine() == m.error, parser.errorLine());
+    // A failed parse has nothing to go on below.
+    parser.answerVersionOnce();
+    parser.parse(2, global, "", "-v command rest:...");
+    parser.continueNext(1);
+    parser.parse(2, global + 2, "", "-q command rest:...");
+  }
+  parser.continueNext(5);
+  expect(parser.keptByNext() == 0, "a parse of fewer levels than kept starts anew");
+}
+
 }  // namespace
 
 int main() {
   checkCases();
   checkArmedOnce();
+  checkContinued();
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }

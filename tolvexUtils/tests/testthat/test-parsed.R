@@ -61,32 +61,47 @@ test_that("the latest parse answers counts and pairs, and is checked against a m
   expect_identical(parsed_error(), "")
 })
 
-test_that("a held parse answers again when swapped in, without parsing again", {
+test_that("a parse that goes on below another keeps its levels answering", {
   load_shim()
-  expect_identical(shim("shim_parse", 2L, c("-v", "cmd"), "", "-v word", ""), 0L)
-  parsed_hold()
-  # Until the next parse nothing answers: the held parse is set aside.
+  parse <- function(args, optional, required = "")
+    shim("shim_parse", length(args), args, required, optional, "")
+  expect_identical(parse(c("-v", "-o", "x", "cmd"), "-v -o|--out:1 word"), 0L)
+  parsed_continue(1)
+  expect_identical(parse(c("-n", "3", "-o", "y"), "-n:1 -o:1"), 0L)
+  # The deepest level that declares a name answers it; the one above the
+  # rest, without being parsed again.
+  expect_identical(list(parsed_get("-n"), parsed_get("-o"), parsed_get("--out"),
+                        parsed_get("word"), parsed_count("-v")),
+                   list("3", "y", "x", "cmd", 1L))
+  # One level chosen answers everything, until taken back.
+  parsed_level(1)
+  expect_identical(list(parsed_get("-o"), parsed_get("-n")), list("x", NULL))
+  parsed_level(NULL)
+  expect_identical(parsed_get("-o"), "y")
+  expect_error(parsed_level(3), "1 to 2")
+  expect_error(parsed_continue(-1), "whole number")
+
+  # An option of a level above, typed below, is told where it belongs.
+  parsed_continue(1)
+  expect_identical(parse(c("-v", "3"), "-n:1"), 2L)
+  expect_identical(parsed_error(), "Error: unknown option '-v'\n'-v' belongs before the command")
+  # The failed parse answers nothing, and the next one starts anew.
   expect_null(parsed_get("word"))
-  expect_identical(shim("shim_parse", 2L, c("-n", "3"), "", "-n:1", ""), 0L)
-  steps <- list(
-    list(swap = TRUE, answers = list(word = "cmd", "-n" = NULL)),
-    list(swap = TRUE, answers = list(word = NULL, "-n" = "3")),
-    list(swap = TRUE, answers = list(word = "cmd", "-n" = NULL)),
-    list(swap = TRUE, answers = list(word = NULL, "-n" = "3"))
-  )
-  for (step in steps) {
-    expect_identical(parsed_swap(), step$swap)
-    for (name in names(step$answers))
-      expect_identical(parsed_get(name), step$answers[[name]], label = name)
-  }
-  # A failed parse on one level leaves the other as it was.
-  expect_identical(shim_parse("--bad", "", "-n:1")$value, 2L)
-  expect_true(parsed_swap())
+  parsed_continue(1)
+  expect_identical(parse("-n", "-n"), 0L)
+  expect_null(parsed_get("word"))
+  expect_identical(parsed_count("-n"), 1L)
+
+  # A request no parse consumed is taken back, or ignored when the parse
+  # has fewer levels than it keeps.
+  expect_identical(parse("cmd", "word"), 0L)
+  parsed_continue(1)
+  parsed_continue(0)
+  expect_identical(parse("-n", "-n"), 0L)
+  expect_null(parsed_get("word"))
+  parsed_continue(5)
+  expect_identical(parse("cmd", "word"), 0L)
   expect_identical(parsed_get("word"), "cmd")
-  expect_true(parsed_swap())
-  expect_null(parsed_get("-n"))
-  parsed_release()
-  expect_false(parsed_swap())
 })
 
 test_that("a parse checked against its model answers variables and defaults from it", {
