@@ -7,7 +7,7 @@
 # entries, keys, result names and named groups, as a command's are kept.
 tool_levels <- function(own, form, table, exclusive, one_of, description, version, epilog,
                         prog) {
-  options_only(form$required, form$optional, NULL)
+  options_only(form$required, form$optional, NULL, listed = FALSE)
   key <- list(form$required, paste(form$optional, "command rest:..."), form$help,
               form$defaults, form$choices, exclusive,
               c(form$metavar, command = "COMMAND", rest = "ARGS"), description, version, prog,

@@ -49,7 +49,8 @@ check_command_names <- function(names, path) {
 # `help` that is one unnamed string (or `brief`) is the command's line in
 # the list of commands; `description` is shown on its own page; either
 # stands for the other when it is not given.
-command_entry <- function(entry, path, sub = NULL, brief = NULL, prog = NULL, decl = NULL) {
+command_entry <- function(entry, path, sub = NULL, brief = NULL, prog = NULL, decl = NULL,
+                          listed = TRUE) {
   name <- paste(path, collapse = " ")
   if (is.character(entry) && length(entry) == 1L && !is.na(entry))
     return(list(description = entry, brief = entry))
@@ -77,7 +78,7 @@ command_entry <- function(entry, path, sub = NULL, brief = NULL, prog = NULL, de
   entry$commands <- sub
   if (!is.null(sub)) {
     options_only(native_texts(entry$required %||% ""), native_texts(entry$optional %||% ""),
-                 name)
+                 name, listed)
     # Parsed for its options and its command word, as the tool's level is.
     entry$optional <- entry$optional %||% ""
   }
@@ -142,8 +143,10 @@ help_command_text <- "show the help of a command"
 
 # A level that takes a command word declares options only, and no option
 # listed under a name that the word and its arguments are listed under.
-# `name`: the command the level belongs to, NULL for the tool's.
-options_only <- function(required, optional, name) {
+# `name`: the command the level belongs to, NULL for the tool's. `listed`:
+# FALSE for entries of arg_parse(), whose names in the list (`dest` among
+# them) are judged where they are declared.
+options_only <- function(required, optional, name, listed = TRUE) {
   entries <- tryCatch(declared_entries(required, optional), error = function(e) NULL)
   if (is.null(entries)) return(invisible())
   if (any(entries$operand)) {
@@ -154,6 +157,7 @@ options_only <- function(required, optional, name) {
       "command '%s' has commands of its own: its first operand is their command word,",
       "so '%s' belongs to one of them"), name, operand))
   }
+  if (!listed) return(invisible())
   listed <- vapply(entry_names(entries$names), list_name, "")
   taken <- listed %in% reserved_names
   if (any(taken))

@@ -517,7 +517,8 @@ command_of_entries <- function(command, path, taken, prog = NULL) {
   decl <- if (leaf)
     declared_level(checked, own, own$description, NULL, command$epilog, own$prog)
   entry <- command_entry(fields, path, sub, brief = command$help,
-                         prog = paste(c(prog, path), collapse = " "), decl = decl)
+                         prog = paste(c(prog, path), collapse = " "), decl = decl,
+                         listed = FALSE)
   attr(entry, "entries") <- list(entries = checked, keys = own$keys, names = own$names,
                                  results = own$results, groups = groups)
   entry

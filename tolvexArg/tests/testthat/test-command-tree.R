@@ -213,9 +213,6 @@ test_that("names the result keeps for the command cannot be an entry's", {
          "entry '--cmd' gives the name 'command'"),
     list(arg_option("--extra", flag = TRUE, dest = "rest"), run,
          "entry '--extra' gives the name 'rest'"),
-    # Renamed in arg_parse()'s list, arg_list() would still list it so.
-    list(arg_option("--command", flag = TRUE, dest = "cmd"), run,
-         "option '--command' would be listed as 'command'"),
     list(arg_option("-v", flag = TRUE), list(x = list(arg_option("--command", flag = TRUE))),
          "command 'x': entry '--command' gives the name 'command' in the result"),
     list(arg_option("-v", flag = TRUE), within(arg_option("--rest", flag = TRUE)),
@@ -231,6 +228,13 @@ test_that("names the result keeps for the command cannot be an entry's", {
   for (optional in c("--command", "-r|--rest:1"))
     expect_error(arg_command(c(run = "run"), args = "run", optional = optional),
                  "would be listed as", class = "tolvexArg_declaration_error", label = optional)
+  # Renamed, such an option is listed by its `dest`, at any level, as the
+  # refusals above advise.
+  renamed <- arg_parse(arg_option("--command:1", dest = "cmd"),
+                       commands = within(arg_option("--rest", flag = TRUE, dest = "all")),
+                       args = c("--command", "a", "x", "--rest", "run", "r1"))
+  expect_identical(renamed, list(cmd = "a", command = c("x", "run"), all = TRUE, rest = "r1"))
+  expect_identical(arg_list(), renamed)
   # A command without commands of its own may have its `rest`.
   expect_identical(arg_parse(commands = run, args = c("run", "a", "-b")),
                    list(command = "run", rest = c("a", "-b")))
