@@ -4,17 +4,11 @@
 # Each level's declarations, read once: the tool's (its options, then its
 # command word and the rest) and every command's, named by its path, with
 # the tree of their models that the parser walks. `own`: the tool's own
-# entries, keys, result names and named groups, as a command's are kept.
-tool_levels <- function(own, form, table, exclusive, one_of, description, version, epilog,
-                        prog) {
-  options_only(form$required, form$optional, NULL, listed = FALSE)
-  key <- list(form$required, paste(form$optional, "command rest:..."), form$help,
-              form$defaults, form$choices, exclusive,
-              c(form$metavar, command = "COMMAND", rest = "ARGS"), description, version, prog,
-              epilog, form$range, form$env, one_of, command_rows(table),
-              section = form$section, deprecated = form$deprecated, complete = form$complete,
-              type = form$type, count = form$count, multiple = form$multiple)
-  root <- do.call(read_declaration, key)
+# entries, keys, result names and named groups, as a command's are kept;
+# `form`: what modelling them gave.
+tool_levels <- function(own, form, table, description, version, epilog, prog) {
+  root <- declared_level(own$entries, form$declared, description, version, epilog, prog,
+                         commands = TRUE)
   # By path, hashed: a tool may have thousands of commands.
   levels <- new.env(hash = TRUE, parent = emptyenv())
   levels[[level_name(character())]] <- list(decl = root, own = own)
@@ -38,14 +32,15 @@ tool_levels <- function(own, form, table, exclusive, one_of, description, versio
                             own$results %||% character(), own$groups %||% list()))
   checked <- FALSE
   for (name in names(levels)) checked <- checked || any_checked(levels[[name]]$own$entries)
-  list(key = key, table = table, root = root, levels = levels, tree = tree, checked = checked)
+  list(table = table, root = root, levels = levels, tree = tree, checked = checked,
+       complete = entry_completions(own$entries, own$keys))
 }
 
 # One parse of the tool's command line: help, mistakes and exits as
 # arg_init() has them, each shown with the page of the level it was met
 # at; the checks of each level's entries; the list of every level's values.
 parse_commands <- function(tool, args, usage) {
-  complete_if_asked(tool$key, tool$table)
+  complete_if_asked(NULL, tool$table, decl = tool$root, complete = tool$complete)
   forget_command()
   root <- tool$root
   arm_commands(tool$tree, TRUE, !is.null(root$version))

@@ -77,8 +77,10 @@ command_entry <- function(entry, path, sub = NULL, brief = NULL, prog = NULL, de
   }
   entry$commands <- sub
   if (!is.null(sub)) {
-    options_only(native_texts(entry$required %||% ""), native_texts(entry$optional %||% ""),
-                 name, listed)
+    # Entries modelled already (`decl`) were judged as they were.
+    if (is.null(decl))
+      options_only(native_texts(entry$required %||% ""), native_texts(entry$optional %||% ""),
+                   name, listed)
     # Parsed for its options and its command word, as the tool's level is.
     entry$optional <- entry$optional %||% ""
   }
@@ -133,9 +135,16 @@ level_key <- function(entry) {
 }
 
 command_rows <- function(commands) {
-  rows <- vector("list", length(commands))
-  for (k in seq_along(commands)) rows[[k]] <- c(names(commands)[[k]], commands[[k]]$brief %||% "")
-  if (is.null(commands[["help"]])) rows <- c(rows, list(c("help COMMAND", help_command_text)))
+  command_rows_of(names(commands),
+                  vapply(commands, function(command) command$brief %||% "", ""))
+}
+
+# The rows of a list of commands, with the `help` command's unless the
+# level has one of its own.
+command_rows_of <- function(names, briefs) {
+  rows <- vector("list", length(names))
+  for (k in seq_along(names)) rows[[k]] <- c(names[[k]], briefs[[k]])
+  if (!"help" %in% names) rows <- c(rows, list(c("help COMMAND", help_command_text)))
   rows
 }
 
@@ -165,6 +174,14 @@ options_only <- function(required, optional, name, listed = TRUE) {
       if (is.null(name)) "" else sprintf("command '%s': ", name),
       "option '%s' would be listed as '%s', the name of the command word and its ",
       "arguments: give it another long name"), entries$names[taken][[1L]], listed[taken][[1L]]))
+}
+
+# The same for entries of arg_parse(), before they are modelled: the
+# first operand among them is refused as its text alone would be.
+options_only_entries <- function(entries, name) {
+  for (entry in entries)
+    if (entry$operand) return(options_only(entry$text, "", name, listed = FALSE))
+  invisible()
 }
 
 # The names a level that takes a command word gives the word and the

@@ -408,15 +408,20 @@ command_tool <- function(entries, commands, exclusive, one_of, description, vers
   tool <- kept_declaration(key, script = script)
   if (!is.null(tool)) return(tool)
   entries <- checked_entries(entries, "arg_parse()")
-  form <- two_text_form(entries)
-  groups <- named_groups(exclusive, one_of, c(form$names, "command"))
-  form$section <- page_order(form, description, version, epilog)
-  reserved_result_names(entries, form, reserved_names, NULL)
+  commands <- listed_commands(commands, character())
   prog <- prog %||% script
+  check_groups(exclusive, "exclusive")
+  check_groups(one_of, "one_of")
+  options_only_entries(entries, NULL)
+  form <- two_text_form(entries, list(exclusive = exclusive, one_of = one_of,
+                                      description = description, version = version, prog = prog,
+                                      epilog = epilog, commands = given_command_rows(commands)))
+  groups <- named_groups(exclusive, one_of, c(form$names, "command"))
+  reserved_result_names(entries, form, reserved_names, NULL)
   table <- commands_of_entries(commands, c(form$names, "command", names(groups)), prog = prog)
   tool <- tool_levels(list(entries = entries, keys = form$keys, results = form$results,
                            groups = groups),
-                      form, table, exclusive, one_of, description, version, epilog, prog)
+                      form, table, description, version, epilog, prog)
   keep_declaration(key, tool, script = script)
 }
 
@@ -433,13 +438,8 @@ reserved_result_names <- function(entries, form, names, path) {
 
 command_list_fields <- c("description", "help", "exclusive", "one_of", "epilog", "commands")
 
-# Each command as arg_command() takes it: a description string, or a list
-# of entries with any of `description`, `help`, `exclusive`, `one_of`,
-# `epilog` and `commands` by name. Every command parses its own arguments,
-# so that stray words after the command word are refused even when it
-# declares nothing. `taken`: the names the levels above give in the
-# result; `path`: the words of the command these belong to.
-commands_of_entries <- function(commands, taken, path = character(), prog = NULL) {
+# The commands of a level as a named list, their names checked.
+listed_commands <- function(commands, path) {
   if (is.character(commands) && !is.object(commands)) commands <- as.list(commands)
   names <- names(commands)
   if (!is.list(commands) || is.object(commands) || !length(commands) ||
@@ -449,6 +449,34 @@ commands_of_entries <- function(commands, taken, path = character(), prog = NULL
                              paste(path, collapse = " ")))
   }
   check_command_names(names, path)
+  commands
+}
+
+# A level's list of commands on its page, read from the commands as given:
+# each one's `help` when it is one line, else its description.
+given_command_rows <- function(commands) {
+  briefs <- vapply(commands, function(command) {
+    if (is_text(command)) return(command)
+    if (is.list(command) && !is.object(command)) {
+      if (is_text(command$help)) return(command$help)
+      if (is_text(command$description)) return(command$description)
+    }
+    ""
+  }, "")
+  command_rows_of(names(commands), briefs)
+}
+
+is_text <- function(x) is.character(x) && length(x) == 1L && !is.na(x)
+
+# Each command as arg_command() takes it: a description string, or a list
+# of entries with any of `description`, `help`, `exclusive`, `one_of`,
+# `epilog` and `commands` by name. Every command parses its own arguments,
+# so that stray words after the command word are refused even when it
+# declares nothing. `taken`: the names the levels above give in the
+# result; `path`: the words of the command these belong to.
+commands_of_entries <- function(commands, taken, path = character(), prog = NULL) {
+  commands <- listed_commands(commands, path)
+  names <- names(commands)
   # By position: looking each name up would cost the square of their number.
   table <- vector("list", length(commands))
   for (k in seq_along(commands))
@@ -477,19 +505,23 @@ command_of_entries <- function(command, path, taken, prog = NULL) {
   }
   checked <- checked_entries(command[!nzchar(labels)], sprintf("command '%s'", name))
   sub <- command$commands
-  # A command without commands of its own is modelled from its entries at
-  # once, as arg_parse() models a tool's: one model serves its texts, its
-  # parse, its page and its completion.
-  leaf <- is.null(sub) && !is.null(prog)
+  if (!is.null(sub)) {
+    sub <- listed_commands(sub, path)
+    options_only_entries(checked, name)
+  }
+  # Modelled from its entries at once, as arg_parse() models a tool's: one
+  # model serves its texts, its parse, its page and its completion.
+  modelled <- !is.null(prog)
   own <- tryCatch({
-    if (leaf) {
+    if (modelled) {
       check_groups(command$exclusive, "exclusive")
       check_groups(command$one_of, "one_of")
     }
-    two_text_form(checked, if (leaf) list(
+    two_text_form(checked, if (modelled) list(
       exclusive = command$exclusive, one_of = command$one_of,
       description = command$description %||% one_line(command$help),
-      prog = paste(c(prog, path), collapse = " "), epilog = command$epilog))
+      prog = paste(c(prog, path), collapse = " "), epilog = command$epilog,
+      commands = if (!is.null(sub)) given_command_rows(sub)))
   }, tolvexArg_declaration_error = function(e)
     stop_declaration(sprintf("command '%s': %s", name, conditionMessage(e))))
   if (!is.null(sub)) reserved_result_names(checked, own, reserved_names, name)
@@ -514,8 +546,9 @@ command_of_entries <- function(command, path, taken, prog = NULL) {
                  complete = own$complete, type = own$type, count = own$count,
                  multiple = own$multiple)
   fields <- fields[!vapply(fields, is.null, NA)]
-  decl <- if (leaf)
-    declared_level(checked, own, own$description, NULL, command$epilog, own$prog)
+  decl <- if (modelled)
+    declared_level(checked, own$declared, own$description, NULL, command$epilog, own$prog,
+                   commands = !is.null(sub))
   entry <- command_entry(fields, path, sub, brief = command$help,
                          prog = paste(c(prog, path), collapse = " "), decl = decl,
                          listed = FALSE)
@@ -529,9 +562,17 @@ command_of_entries <- function(command, path, taken, prog = NULL) {
 # derives them.
 two_text_form <- function(entries, tool = NULL) {
   declared <- if (is.null(tool)) declare_entries(entries)
-    else declare_entries(entries, tool$exclusive, tool$one_of, tool$description, NULL,
-                         tool$prog, tool$epilog)
+    else declare_entries(entries, tool$exclusive, tool$one_of, tool$description, tool$version,
+                         tool$prog, tool$epilog, commands = tool$commands)
   if (is.character(declared)) stop_declaration(declared)
+  # A level with commands: the texts as its own entries give them, without
+  # the command word and the rest the model takes after them.
+  optional <- declared$optional
+  metavar <- declared$metavar
+  if (!is.null(tool$commands)) {
+    optional <- substr(optional, 1L, max(0L, nchar(optional) - nchar(command_word_texts) - 1L))
+    metavar <- metavar[setdiff(names(metavar), reserved_names)]
+  }
   keys <- declared$keys
   field <- function(name, list = FALSE) {
     values <- lapply(entries, `[[`, name)
@@ -544,10 +585,10 @@ two_text_form <- function(entries, tool = NULL) {
     on <- vapply(entries, function(entry) isTRUE(entry[[name]]), NA)
     if (any(on)) keys[on]
   }
-  list(required = declared$required, optional = declared$optional,
+  list(required = declared$required, optional = optional,
        help = field("help"), defaults = field("default", TRUE),
        choices = field("choices", TRUE),
-       metavar = if (length(declared$metavar)) declared$metavar,
+       metavar = if (length(metavar)) metavar,
        range = entry_ranges(entries, keys), env = field("env"), keys = keys,
        names = declared$names, type = field("type"), count = switched("count"),
        multiple = switched("multiple"), deprecated = field("deprecated"),
@@ -555,19 +596,24 @@ two_text_form <- function(entries, tool = NULL) {
        sections = named(vapply(entries, function(entry) entry$section %||% NA_character_, ""),
                         keys),
        reordered = declared$reordered, results = named(declared$names, keys),
-       model = declared$model, prog = tool$prog, description = tool$description)
+       model = declared$model, prog = tool$prog, description = tool$description,
+       declared = declared)
 }
+
+# What declare_entries() adds after the entries of a level with commands.
+command_word_texts <- "command rest:..."
 
 # What a parse reads of entries modelled by declare_entries() (`declared`)
 # besides the model itself: how it is shown, and what it answers.
-declared_level <- function(entries, declared, description, version, epilog, prog) {
+declared_level <- function(entries, declared, description, version, epilog, prog,
+                           commands = FALSE) {
   given <- function(field) any(!vapply(entries, function(entry) is.null(entry[[field]]), NA))
   deprecated <- given("deprecated")
   list(
     model = declared$model, required = declared$required, optional = declared$optional,
     keys = declared$keys, version = version, prog = prog,
-    page = given("help") || given("section") || deprecated || !is.null(description) ||
-      !is.null(version) || !is.null(epilog),
+    page = commands || given("help") || given("section") || deprecated ||
+      !is.null(description) || !is.null(version) || !is.null(epilog),
     deprecated = deprecated, usage_line = model_usage_line(declared$model),
     checked = given("check"), env = entry_variables(entries, declared$keys))
 }

@@ -215,6 +215,11 @@ complete_kind <- function(x) {
 #'   itself, which no entry may give.
 #' @param where A single string put before every message, such as
 #'   `"command 'add': "`.
+#' @param commands For a level with commands: a list of rows, each the
+#'   name of a command and its line on the help page (as `commands` of
+#'   [declare_model()] takes them). The level then takes its command word
+#'   and the arguments after it as the optional operands `command` and
+#'   `rest:...`, after every option.
 #'
 #' @return `declare_entries()`: a list of `model` (as [declare_model()]
 #'   returns it), `required` and `optional` (the texts), `keys` and `names`
@@ -240,7 +245,7 @@ complete_kind <- function(x) {
 #' declared$optional
 declare_entries <- function(entries, exclusive = NULL, one_of = NULL, description = NULL,
                             version = NULL, prog = "R", epilog = NULL, reserved = NULL,
-                            where = "") {
+                            where = "", commands = NULL) {
   field <- function(name) lapply(entries, `[[`, name)
   defaults <- in_session(field("default"))
   choices <- in_session(field("choices"))
@@ -262,7 +267,7 @@ declare_entries <- function(entries, exclusive = NULL, one_of = NULL, descriptio
   }
   .Call(C_call2, "declare_entries", records, list(
     in_session(exclusive), in_session(one_of), in_session(description), in_session(version),
-    in_session(prog), in_session(epilog), reserved, where))
+    in_session(prog), in_session(epilog), reserved, where, in_session(commands)))
 }
 
 #' @rdname declare_entries

@@ -14,7 +14,8 @@ declare_entries(
   prog = "R",
   epilog = NULL,
   reserved = NULL,
-  where = ""
+  where = "",
+  commands = NULL
 )
 
 model_values(model, results = NULL)
@@ -37,6 +38,12 @@ itself, which no entry may give.}
 
 \item{where}{A single string put before every message, such as
 \code{"command 'add': "}.}
+
+\item{commands}{For a level with commands: a list of rows, each the
+name of a command and its line on the help page (as \code{commands} of
+\code{\link[=declare_model]{declare_model()}} takes them). The level then takes its command word
+and the arguments after it as the optional operands \code{command} and
+\code{rest:...}, after every option.}
 
 \item{model}{The \code{model} of \code{declare_entries()} or what \code{\link[=declare_model]{declare_model()}}
 returned, against which the latest parse was checked (\code{\link[=model_check]{model_check()}});

@@ -243,6 +243,17 @@ tolvex::CompleteInput completeOf(SEXP value) {
   return input;
 }
 
+// The rows of a list of commands: each a name and its line.
+std::vector<std::pair<std::string, std::string>> commandRowsOf(SEXP commands) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (R_xlen_t i = 0; TYPEOF(commands) == VECSXP && i < XLENGTH(commands); ++i) {
+    std::vector<std::string> row = texts(VECTOR_ELT(commands, i));
+    row.resize(2);
+    rows.emplace_back(row[0], row[1]);
+  }
+  return rows;
+}
+
 DeclarationInput inputOf(SEXP declaration) {
   DeclarationInput input;
   auto part = [&](Field field) { return VECTOR_ELT(declaration, field); };
@@ -280,12 +291,7 @@ DeclarationInput inputOf(SEXP declaration) {
   input.version = optionalText(part(kVersion));
   input.epilog = optionalText(part(kEpilog));
   input.prog = optionalText(part(kProg)).value_or("R");
-  SEXP commands = part(kCommands);
-  for (R_xlen_t i = 0; TYPEOF(commands) == VECSXP && i < XLENGTH(commands); ++i) {
-    std::vector<std::string> row = texts(VECTOR_ELT(commands, i));
-    row.resize(2);
-    input.commands.emplace_back(row[0], row[1]);
-  }
+  input.commands = commandRowsOf(part(kCommands));
   input.section = keyedTexts(part(kSection));
   input.deprecated = keyedTexts(part(kDeprecated));
   SEXP complete = part(kComplete);
@@ -309,7 +315,7 @@ enum RecordField {
 // Where the R side puts each part of what a tool declares besides its
 // entries.
 enum ToolField {
-  tExclusive, tOneOf, tDescription, tVersion, tProg, tEpilog, tReserved, tWhere,
+  tExclusive, tOneOf, tDescription, tVersion, tProg, tEpilog, tReserved, tWhere, tCommands,
   tToolFieldCount
 };
 
@@ -365,6 +371,7 @@ tolvex::ToolRecord toolOf(SEXP x) {
   tool.epilog = optionalText(part(tEpilog));
   tool.reserved = texts(part(tReserved));
   tool.where = optionalText(part(tWhere)).value_or("");
+  tool.commands = commandRowsOf(part(tCommands));
   return tool;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "command_tree.h"
 #include "spec.h"
 #include "usage_line.h"
 
@@ -265,6 +266,15 @@ EntryForm formEntries(const std::vector<EntryRecord> &input, const ToolRecord &t
   // when some entry has one, or when the texts list the required first.
   if (sectioned || (page && form.reordered))
     for (std::size_t k = 0; k < count; ++k) out.section.emplace_back(form.keys[k], records[k].section);
+
+  if (!tool.commands.empty()) {
+    // After every option: the first operand is the command word.
+    if (!out.optional.empty()) out.optional += ' ';
+    out.optional.append(kCommandWord).append(" ").append(kCommandArguments).append(":...");
+    out.metavar.emplace_back(kCommandWord, "COMMAND");
+    out.metavar.emplace_back(kCommandArguments, "ARGS");
+    out.commands = tool.commands;
+  }
 
   std::vector<std::string> taken = form.names;
   taken.insert(taken.end(), tool.reserved.begin(), tool.reserved.end());

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model.h"
@@ -37,6 +38,9 @@ struct ToolRecord {
   // entries sit, for messages ("command 'remote add': "; empty at the top).
   std::vector<std::string> reserved;
   std::string where;
+  // A level with commands takes its command word and the arguments after
+  // it, and lists its commands (name, line) on its page.
+  std::vector<std::pair<std::string, std::string>> commands;
 };
 
 struct EntryForm {
