@@ -5,10 +5,9 @@
 # command word and the rest) and every command's, named by its path, with
 # the tree of their models that the parser walks. `own`: the tool's own
 # entries, keys, result names and named groups, as a command's are kept;
-# `form`: what modelling them gave.
-tool_levels <- function(own, form, table, description, version, epilog, prog) {
-  root <- declared_level(own$entries, form$declared, description, version, epilog, prog,
-                         commands = TRUE)
+# `root`: its declarations read; `complete`: the functions completing its
+# values, keyed.
+tool_levels <- function(own, root, table, complete) {
   # By path, hashed: a tool may have thousands of commands.
   levels <- new.env(hash = TRUE, parent = emptyenv())
   levels[[level_name(character())]] <- list(decl = root, own = own)
@@ -33,7 +32,7 @@ tool_levels <- function(own, form, table, description, version, epilog, prog) {
   checked <- FALSE
   for (name in names(levels)) checked <- checked || any_checked(levels[[name]]$own$entries)
   list(table = table, root = root, levels = levels, tree = tree, checked = checked,
-       complete = entry_completions(own$entries, own$keys))
+       complete = complete)
 }
 
 # One parse of the tool's command line: help, mistakes and exits as

@@ -419,9 +419,11 @@ command_tool <- function(entries, commands, exclusive, one_of, description, vers
   groups <- named_groups(exclusive, one_of, c(form$names, "command"))
   reserved_result_names(entries, form, reserved_names, NULL)
   table <- commands_of_entries(commands, c(form$names, "command", names(groups)), prog = prog)
+  root <- declared_level(entries, form$declared, description, version, epilog, prog,
+                         commands = TRUE)
   tool <- tool_levels(list(entries = entries, keys = form$keys, results = form$results,
                            groups = groups),
-                      form, table, description, version, epilog, prog)
+                      root, table, entry_completions(entries, form$keys))
   keep_declaration(key, tool, script = script)
 }
 

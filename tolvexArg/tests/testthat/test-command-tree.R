@@ -59,6 +59,25 @@ test_that("a command's commands give the path of words and every level's values"
                    list("origin", FALSE, TRUE))
 })
 
+test_that("every level of a tool is modelled once, from its entries, never from texts", {
+  ns <- asNamespace("tolvexArg")
+  counts <- new.env()
+  counts$entries <- counts$texts <- 0L
+  count <- function(field)
+    bquote(assign(.(field), get(.(field), envir = .(counts)) + 1L, envir = .(counts)))
+  suppressMessages({
+    trace("declare_entries", count("entries"), where = ns, print = FALSE)
+    trace("declare_model", count("texts"), where = ns, print = FALSE)
+  })
+  on.exit(suppressMessages({
+    untrace("declare_entries", where = ns)
+    untrace("declare_model", where = ns)
+  }))
+  # Read anew under a name of its own: the tool, remote, add, rm and log.
+  expect_identical(tree_tool(c("remote", "add", "x"), epilog = "modelled once")$name, "x")
+  expect_identical(list(counts$entries, counts$texts), list(5L, 0L))
+})
+
 test_that("one parse answers every level, through every query, until the next one", {
   tree_tool(c("-v", "remote", "-q", "add", "origin"))
   # Each level's names, asked through the module's routines and the typed
