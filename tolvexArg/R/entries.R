@@ -241,13 +241,23 @@ arg_option <- function(text, help = NULL, default = NULL, choices = NULL, metava
 arg_operand <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
                         range = NULL, closed = TRUE, env = NULL, dest = NULL,
                         required = TRUE, type = NULL, section = NULL, check = NULL,
-                        deprecated = NULL, complete = NULL) {
-  entry <- arg_option(text, help, default, choices, metavar, range, closed, env, dest,
-                      required, type = type, section = section, check = check,
-                      deprecated = deprecated, complete = complete)
-  entry$operand <- TRUE
-  entry
-}
+                        deprecated = NULL, complete = NULL) NULL
+
+# An operand is made by arg_option()'s own body, marked an operand, with
+# arg_option()'s defaults for what an operand does not declare (`flag`,
+# `count`, `multiple`): both kinds of entry judge their arguments alike and
+# have the same fields, and an operand costs one call, not two and a copy
+# (scripts declare their entries at every run).
+body(arg_operand) <- local({
+  body <- body(arg_option)
+  made <- body[[2L]]
+  stopifnot(identical(made[[2L]], quote(entry)), identical(made[[3L]][["operand"]], FALSE))
+  body[[2L]][[3L]][["operand"]] <- TRUE
+  defaults <- formals(arg_option)
+  defaults <- defaults[setdiff(names(defaults), names(formals(arg_operand)))]
+  bound <- Map(function(name, value) call("<-", as.name(name), value), names(defaults), defaults)
+  as.call(c(body[[1L]], unname(bound), as.list(body)[-1L]))
+})
 
 # The fields of an entry, a plain record of what was declared: scripts
 # declare the same entries at every run and in loops, so making one costs
