@@ -4,7 +4,8 @@
 # Each level's declarations, read once: the tool's (its options, then its
 # command word and the rest) and every command's, named by its path, with
 # the tree of their models that the parser walks. `own`: the tool's own
-# entries, keys, result names and named groups, as a command's are kept.
+# entries, keys, result names and named groups, as a command's are kept;
+# `outer`: the declarations of the levels above, from the tool's down.
 tool_levels <- function(own, form, table, exclusive, one_of, description, version, epilog,
                         prog) {
   options_only(form$required, form$optional, NULL)
@@ -17,8 +18,8 @@ tool_levels <- function(own, form, table, exclusive, one_of, description, versio
   root <- do.call(read_declaration, key)
   # By path, hashed: a tool may have thousands of commands.
   levels <- new.env(hash = TRUE, parent = emptyenv())
-  levels[[level_name(character())]] <- list(decl = root, own = own)
-  node <- function(commands, path) {
+  levels[[level_name(character())]] <- list(decl = root, own = own, outer = list())
+  node <- function(commands, path, outer) {
     children <- vector("list", length(commands))
     for (k in seq_along(commands)) {
       command <- commands[[k]]
@@ -27,14 +28,15 @@ tool_levels <- function(own, form, table, exclusive, one_of, description, versio
       # its entries.
       decl <- attr(command, "decl")
       info <- attr(command, "entries")
-      levels[[level_name(at)]] <- list(decl = decl, own = info)
+      levels[[level_name(at)]] <- list(decl = decl, own = info, outer = outer)
       children[[k]] <- list(decl$model, names(command$commands) %||% character(),
-                            node(command$commands, at), info$results %||% character(),
+                            node(command$commands, at, c(outer, list(decl))),
+                            info$results %||% character(),
                             info$groups %||% list())
     }
     children
   }
-  tree <- command_tree(list(root$model, names(table), node(table, character()),
+  tree <- command_tree(list(root$model, names(table), node(table, character(), list(root)),
                             own$results %||% character(), own$groups %||% list()))
   checked <- FALSE
   for (name in names(levels)) checked <- checked || any_checked(levels[[name]]$own$entries)
@@ -78,10 +80,7 @@ parse_commands <- function(tool, args, usage) {
   } else {
     record_level(tool, path, usage)
   }
-  if (length(path))
-    parsed$outer <- lapply(seq_along(path) - 1L, function(k) {
-      tool$levels[[level_name(path[seq_len(k)])]]$decl
-    })
+  if (length(path)) parsed$outer <- tool$levels[[level_name(path)]]$outer
   parsed$listed <- result$values
   result$values
 }
@@ -90,13 +89,19 @@ parse_commands <- function(tool, args, usage) {
 # and page, the script's own `usage` for the tool's level.
 record_level <- function(tool, path, usage) {
   decl <- tool$levels[[level_name(path)]]$decl
-  if (length(path)) usage <- NULL
-  record_parse(decl$required, decl$optional, usage %||% decl$usage_line, decl,
-               is.null(usage) && decl$page)
+  if (length(path) || is.null(usage))
+    record_parse(decl$required, decl$optional, decl$usage_line, decl, decl$page)
+  else
+    record_parse(decl$required, decl$optional, usage, decl, FALSE)
 }
 
 # The tool's own level has no words; no command's name starts with "<".
-level_name <- function(path) if (length(path)) paste(path, collapse = " ") else "<tool>"
+# A command of the tool's is its one word, without a call of paste().
+level_name <- function(path) {
+  if (length(path) == 1L) path[[1L]]
+  else if (length(path)) paste(path, collapse = " ")
+  else "<tool>"
+}
 
 # A mistake the parse or its checks found, with the usage of the level it
 # was met at; the parse is already dropped.

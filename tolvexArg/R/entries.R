@@ -221,8 +221,9 @@ arg_option <- function(text, help = NULL, default = NULL, choices = NULL, metava
         (is.null(choices) || (is.atomic(choices) && !is.object(choices))) &&
         (is.null(range) || (is.numeric(range) && !is.object(range) && length(range) == 2L &&
                               !anyNA(range) && range[[1L]] <= range[[2L]])) &&
-        is.logical(closed) && !is.object(closed) && length(closed) >= 1L &&
-        length(closed) <= 2L && !anyNA(closed) && (!is.null(range) || all(closed)) &&
+        (identical(closed, TRUE) ||
+           is.logical(closed) && !is.object(closed) && length(closed) >= 1L &&
+           length(closed) <= 2L && !anyNA(closed) && (!is.null(range) || all(closed))) &&
         is.logical(required) && length(required) == 1L && !is.na(required) &&
         is.logical(flag) && length(flag) == 1L && !is.na(flag) &&
         is.logical(count) && length(count) == 1L && !is.na(count) &&
