@@ -54,7 +54,8 @@ parse_commands <- function(tool, args, usage) {
   status <- .Call(C_rarg_parse, length(args), args, root$required, root$optional, "")
   result <- command_result(tool$tree)
   path <- result$path
-  if (status != ARG_OK || !is.null(result$problem)) record_level(tool, path, usage)
+  chosen <- tool$levels[[level_name(path)]]
+  if (status != ARG_OK || !is.null(result$problem)) record_level(tool, path, usage, chosen$decl)
   if (status == ARG_HELP) {
     hold_help(if (result$topic == "version") paste0(root$prog, " ", root$version, "\n")
               else if (isTRUE(parsed$page)) paste0(help_page(parsed$decl), "\n", collapse = "")
@@ -78,17 +79,17 @@ parse_commands <- function(tool, args, usage) {
                             if (k < length(path)) path[[k + 1L]], prog = level$decl$prog)
     }
   } else {
-    record_level(tool, path, usage)
+    record_level(tool, path, usage, chosen$decl)
   }
-  if (length(path)) parsed$outer <- tool$levels[[level_name(path)]]$outer
+  if (length(path)) parsed$outer <- chosen$outer
   parsed$listed <- result$values
   result$values
 }
 
 # The record of the level at `path` as the latest parse: its usage line
-# and page, the script's own `usage` for the tool's level.
-record_level <- function(tool, path, usage) {
-  decl <- tool$levels[[level_name(path)]]$decl
+# and page, the script's own `usage` for the tool's level. `decl`: its
+# declarations, when the caller has them at hand.
+record_level <- function(tool, path, usage, decl = tool$levels[[level_name(path)]]$decl) {
   if (length(path) || is.null(usage))
     record_parse(decl$required, decl$optional, decl$usage_line, decl, decl$page)
   else
