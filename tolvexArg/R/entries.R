@@ -252,7 +252,10 @@ arg_operand <- function(text, help = NULL, default = NULL, choices = NULL, metav
 body(arg_operand) <- local({
   body <- body(arg_option)
   made <- body[[2L]]
-  stopifnot(identical(made[[2L]], quote(entry)), identical(made[[3L]][["operand"]], FALSE))
+  if (!(is.call(made) && length(made) == 3L && identical(made[[2L]], quote(entry)) &&
+        is.call(made[[3L]]) && identical(made[[3L]][["operand"]], FALSE)))
+    stop("arg_operand() is made from the body of arg_option(), whose first line must make ",
+         "`entry` with `operand = FALSE`", call. = FALSE)
   body[[2L]][[3L]][["operand"]] <- TRUE
   defaults <- formals(arg_option)
   defaults <- defaults[setdiff(names(defaults), names(formals(arg_operand)))]
