@@ -221,8 +221,9 @@ arg_option <- function(text, help = NULL, default = NULL, choices = NULL, metava
         (is.null(choices) || (is.atomic(choices) && !is.object(choices))) &&
         (is.null(range) || (is.numeric(range) && !is.object(range) && length(range) == 2L &&
                               !anyNA(range) && range[[1L]] <= range[[2L]])) &&
-        is.logical(closed) && !is.object(closed) && length(closed) >= 1L &&
-        length(closed) <= 2L && !anyNA(closed) && (!is.null(range) || all(closed)) &&
+        (identical(closed, TRUE) ||
+           is.logical(closed) && !is.object(closed) && length(closed) >= 1L &&
+           length(closed) <= 2L && !anyNA(closed) && (!is.null(range) || all(closed))) &&
         is.logical(required) && length(required) == 1L && !is.na(required) &&
         is.logical(flag) && length(flag) == 1L && !is.na(flag) &&
         is.logical(count) && length(count) == 1L && !is.na(count) &&
@@ -241,13 +242,26 @@ arg_option <- function(text, help = NULL, default = NULL, choices = NULL, metava
 arg_operand <- function(text, help = NULL, default = NULL, choices = NULL, metavar = NULL,
                         range = NULL, closed = TRUE, env = NULL, dest = NULL,
                         required = TRUE, type = NULL, section = NULL, check = NULL,
-                        deprecated = NULL, complete = NULL) {
-  entry <- arg_option(text, help, default, choices, metavar, range, closed, env, dest,
-                      required, type = type, section = section, check = check,
-                      deprecated = deprecated, complete = complete)
-  entry$operand <- TRUE
-  entry
-}
+                        deprecated = NULL, complete = NULL) NULL
+
+# An operand is made by arg_option()'s own body, marked an operand, with
+# arg_option()'s defaults for what an operand does not declare (`flag`,
+# `count`, `multiple`): both kinds of entry judge their arguments alike and
+# have the same fields, and an operand costs one call, not two and a copy
+# (scripts declare their entries at every run).
+body(arg_operand) <- local({
+  body <- body(arg_option)
+  made <- body[[2L]]
+  if (!(is.call(made) && length(made) == 3L && identical(made[[2L]], quote(entry)) &&
+        is.call(made[[3L]]) && identical(made[[3L]][["operand"]], FALSE)))
+    stop("arg_operand() is made from the body of arg_option(), whose first line must make ",
+         "`entry` with `operand = FALSE`", call. = FALSE)
+  body[[2L]][[3L]][["operand"]] <- TRUE
+  defaults <- formals(arg_option)
+  defaults <- defaults[setdiff(names(defaults), names(formals(arg_operand)))]
+  bound <- Map(function(name, value) call("<-", as.name(name), value), names(defaults), defaults)
+  as.call(c(body[[1L]], unname(bound), as.list(body)[-1L]))
+})
 
 # The fields of an entry, a plain record of what was declared: scripts
 # declare the same entries at every run and in loops, so making one costs

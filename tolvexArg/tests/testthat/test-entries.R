@@ -220,6 +220,46 @@ test_that("mistakes in the entries are refused before anything is parsed", {
   }
 })
 
+test_that("arg_operand() judges its arguments as arg_option() does, and makes the same fields", {
+  # Each argument an operand shares with an option, wrong and right; the
+  # refusal names it, with the same class and message from both.
+  cases <- list(
+    list(text = NA_character_), list(text = c("a", "b")), list(help = 3),
+    list(help = NA_character_), list(default = list(1)), list(default = character(0)),
+    list(default = factor("a")), list(choices = list("a")), list(metavar = 1L),
+    list(range = c(1, 0)), list(range = 1:3), list(closed = NA), list(closed = 1),
+    list(closed = structure(TRUE, class = "flagged")), list(closed = logical(0)),
+    list(closed = c(TRUE, FALSE, TRUE)), list(closed = FALSE), list(env = ""),
+    list(dest = NA_character_), list(required = NA), list(required = c(TRUE, TRUE)),
+    list(type = ""), list(section = character(0)), list(check = "f"),
+    list(deprecated = NA_character_), list(complete = 1), list(complete = character(0)),
+    list(help = "h", closed = c(a = TRUE)), list(range = c(0, 1), closed = c(FALSE, TRUE)),
+    list(required = FALSE, default = 2L, choices = 1:3, metavar = "N", env = "N",
+         dest = "n", type = "integer", section = "Input", check = function(x) TRUE,
+         deprecated = "", complete = "*.csv")
+  )
+  outcome <- function(f, args) {
+    tryCatch({
+      entry <- do.call(f, c(list(text = "x"), args))
+      unclass(entry)[setdiff(names(entry), c("operand", "required", "flag", "count",
+                                             "multiple"))]
+    }, error = function(e) list(class = class(e)[[1]], message = conditionMessage(e)))
+  }
+  for (case in cases) {
+    label <- paste(deparse(case), collapse = "")
+    option <- outcome(arg_option, case)
+    expect_identical(outcome(arg_operand, case), option, label = label)
+  }
+  expect_identical(outcome(arg_operand, list(help = 3))$class, "tolvexArg_arg_error")
+  # An operand is required unless told, and never a flag, counted or repeated.
+  entry <- arg_operand("files:+", "CSV files")
+  expect_identical(unclass(entry), modifyList(unclass(arg_option("files:+", "CSV files",
+                                                                  required = TRUE)),
+                                              list(operand = TRUE)))
+  expect_identical(names(entry), names(arg_option("-x")))
+  expect_false(arg_operand("file", required = FALSE)$required)
+})
+
 range_entries <- list(
   arg_option("-l|--level:1", default = 0.95, range = c(0, 1)),
   arg_option("-k:*", range = c(1L, 5L)),
