@@ -149,7 +149,7 @@ dispatch_tool <- function(commands, args, required, optional, help, defaults, ch
   # nothing of that dispatch may change before this call is sure to parse.
   if (is.null(prog) && !is.null(commanded$stage)) prog <- script_name()
 
-  optional_all <- paste(optional, "command rest:...")
+  optional_all <- paste(optional, command_word_texts)
   key <- list(required, optional_all, help, defaults, choices, exclusive,
               c(metavar, command = "COMMAND", rest = "ARGS"), description, version,
               prog, epilog, range, env, one_of, command_rows(commands), section = section,

@@ -123,7 +123,7 @@ level_key <- function(entry) {
   metavar <- entry$metavar
   rows <- NULL
   if (!is.null(entry$commands)) {
-    optional <- paste(optional, "command rest:...")
+    optional <- paste(optional, command_word_texts)
     metavar <- c(metavar, command = "COMMAND", rest = "ARGS")
     rows <- command_rows(entry$commands)
   }
@@ -187,5 +187,9 @@ options_only_entries <- function(entries, name) {
 # The names a level that takes a command word gives the word and the
 # arguments after it.
 reserved_names <- c("command", "rest")
+
+# The texts of the command word and the arguments after it, after a
+# level's own options.
+command_word_texts <- "command rest:..."
 
 declares_entries <- function(entry) !is.null(entry$required) || !is.null(entry$optional)

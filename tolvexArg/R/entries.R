@@ -612,12 +612,8 @@ two_text_form <- function(entries, tool = NULL) {
        sections = named(vapply(entries, function(entry) entry$section %||% NA_character_, ""),
                         keys),
        reordered = declared$reordered, results = named(declared$names, keys),
-       model = declared$model, prog = tool$prog, description = tool$description,
-       declared = declared)
+       prog = tool$prog, description = tool$description, declared = declared)
 }
-
-# What declare_entries() adds after the entries of a level with commands.
-command_word_texts <- "command rest:..."
 
 # What a parse reads of entries modelled by declare_entries() (`declared`)
 # besides the model itself: how it is shown, and what it answers.

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <R_ext/Utils.h>
 #include <string>
@@ -346,12 +347,22 @@ SEXP parsed_drop(void) {
   return R_NilValue;
 }
 
+namespace {
+
+// A single whole number from `low` to `high`; nothing for anything else.
+std::optional<std::size_t> wholeNumber(SEXP x, double low, double high) {
+  if ((TYPEOF(x) != INTSXP && TYPEOF(x) != REALSXP) || XLENGTH(x) != 1) return std::nullopt;
+  double value = Rf_asReal(x);
+  if (!(value >= low && value <= high) || value != std::floor(value)) return std::nullopt;
+  return static_cast<std::size_t>(value);
+}
+
+}  // namespace
+
 SEXP parsed_continue(SEXP levels) {
-  bool number = (TYPEOF(levels) == INTSXP || TYPEOF(levels) == REALSXP) && XLENGTH(levels) == 1;
-  double kept = number ? Rf_asReal(levels) : -1;
-  if (!(kept >= 0 && kept <= 1e6) || kept != std::floor(kept))
-    Rf_error("`levels` must be a single whole number, 0 or more");
-  continueParse(static_cast<std::size_t>(kept));
+  std::optional<std::size_t> kept = wholeNumber(levels, 0, 1e6);
+  if (!kept) Rf_error("`levels` must be a single whole number, 0 or more");
+  continueParse(*kept);
   return R_NilValue;
 }
 
@@ -361,14 +372,13 @@ SEXP parsed_level(SEXP level) {
     current.pinned = ParseLevel::kEveryLevel;
     return R_NilValue;
   }
-  bool number = (TYPEOF(level) == INTSXP || TYPEOF(level) == REALSXP) && XLENGTH(level) == 1;
-  double at = number ? Rf_asReal(level) : 0;
   if (!current.parser.ready()) Rf_error("no parse is in effect");
-  if (!(at >= 1 && at <= static_cast<double>(current.parser.levelCount())) ||
-      at != std::floor(at))
+  std::size_t levels = current.parser.levelCount();
+  std::optional<std::size_t> at = wholeNumber(level, 1, static_cast<double>(levels));
+  if (!at)
     Rf_error("`level` must be NULL or the number of a level of the latest parse, 1 to %d",
-             static_cast<int>(current.parser.levelCount()));
-  current.pinned = static_cast<std::size_t>(at) - 1;
+             static_cast<int>(levels));
+  current.pinned = *at - 1;
   return R_NilValue;
 }
 

@@ -24,8 +24,4 @@ bool levelAnswers(const Specification &specification, bool version,
   return name == "--version" || (name == "-V" && specification.find("-V") == kNoEntry);
 }
 
-bool CommandNode::answers(std::string_view name) const noexcept {
-  return levelAnswers(model_->specification(), model_->version().has_value(), name);
-}
-
 }  // namespace tolvex

@@ -42,10 +42,6 @@ class CommandNode {
   // Null for a word that no command of this level has.
   const CommandNode *child(std::string_view word) const;
 
-  // Whether this level takes the option `name` given below it: declares it,
-  // or answers it as its version request.
-  bool answers(std::string_view name) const noexcept;
-
   // What the list of all values holds of this level: its entries by name,
   // and its named groups.
   void listAs(std::vector<ResultSlot> results, std::vector<Group> groups) {
