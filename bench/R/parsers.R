@@ -24,18 +24,6 @@ commands_args <- c("-v", "summary", "--method", "exact", "a.csv", "b.csv")
 commands_answer <- list(verbose = TRUE, command = "summary", method = "exact",
                         first = "a.csv", files = c("a.csv", "b.csv"))
 
-# An entry without an arity is a flag in some versions of tolvexArg and
-# takes one value unless it says `flag = TRUE` in others; the scripts run
-# on both. Asked on each parse, as a script asks it on each start; the
-# caller hands over its own arg_option, found where its code runs.
-tolvexArg_switch <- function(arg_option) {
-  if ("flag" %in% names(formals(arg_option))) {
-    function(text, help = NULL) arg_option(text, help, flag = TRUE)
-  } else {
-    function(text, help = NULL) arg_option(text, help)
-  }
-}
-
 plain_query <- function(p) {
   if (p != 0L) stop("the command line did not parse")
   list(verbose = arg_present("-v"), out = arg_get("--out"),
@@ -65,7 +53,6 @@ parsers <- list(
   "tolvexArg-parse" = list(
     package = "tolvexArg", args = readme_args, answer = readme_answer,
     parse = function(args) {
-      switch_option <- tolvexArg_switch(arg_option)
       arg_parse(
         arg_operand("file", "CSV file"),
         arg_option("-c|--column:1", "column to analyse", metavar = "COL", required = TRUE),
@@ -73,8 +60,9 @@ parsers <- list(
                    choices = c("fast", "exact")),
         arg_option("-l|--level:1", "confidence level", default = 0.95, range = c(0, 1)),
         arg_option("--token:1", "API token", env = "TOOL_TOKEN"),
-        switch_option("--dry-run", "show what would be done"),
-        switch_option("-q|--quiet", "print less"), switch_option("-v|--verbose", "print more"),
+        arg_option("--dry-run", "show what would be done", flag = TRUE),
+        arg_option("-q|--quiet", "print less", flag = TRUE),
+        arg_option("-v|--verbose", "print more", flag = TRUE),
         exclusive = list(c("--quiet", "--verbose")),
         description = "Analyses one column of a CSV file.", version = "1.0", args = args)
     },
@@ -255,9 +243,8 @@ cycle_forms <- list(
   "tolvexArg-commands" = list(
     package = "tolvexArg", args = commands_args, answer = commands_answer,
     parse = function(args) {
-      switch_option <- tolvexArg_switch(arg_option)
       arg_parse(
-        switch_option("-v|--verbose", "say more"),
+        arg_option("-v|--verbose", "say more", flag = TRUE),
         commands = list(
           summary = list(description = "summarise numeric columns",
                          arg_operand("files:+", "CSV files"),

@@ -2,21 +2,15 @@
 # `tool.R -c mpg --level 0.9 -v data.csv`.
 library(tolvexArg)
 
-# An entry without an arity is a flag in some versions and takes a value
-# unless `flag = TRUE` in others; this script runs on both.
-switch_option <- if ("flag" %in% names(formals(arg_option))) {
-  function(text, help) arg_option(text, help, flag = TRUE)
-} else {
-  function(text, help) arg_option(text, help)
-}
 opt <- arg_parse(
   arg_operand("file", "CSV file"),
   arg_option("-c|--column:1", "column to analyse", metavar = "COL", required = TRUE),
   arg_option("-m|--method:1", "how to compute", default = "fast", choices = c("fast", "exact")),
   arg_option("-l|--level:1", "confidence level", default = 0.95, range = c(0, 1)),
   arg_option("--token:1", "API token", env = "TOOL_TOKEN"),
-  switch_option("--dry-run", "show what would be done"),
-  switch_option("-q|--quiet", "print less"), switch_option("-v|--verbose", "print more"),
+  arg_option("--dry-run", "show what would be done", flag = TRUE),
+  arg_option("-q|--quiet", "print less", flag = TRUE),
+  arg_option("-v|--verbose", "print more", flag = TRUE),
   exclusive = list(c("--quiet", "--verbose")),
   description = "Analyses one column of a CSV file.", version = "1.0")
 
