@@ -207,13 +207,24 @@ arg_try <- function(args = arg_args(), required = "",
     if (!is.null(parsed$decl) || !is.null(parsed$failure)) record_parse(required, optional, usage)
     return(status)
   }
+  try_general(args, required, optional, usage, help, defaults, choices, exclusive, metavar,
+              description, version, prog, epilog, range, env, one_of, section, deprecated,
+              complete, type, count, multiple, !missing(args))
+}
+
+# Every other parse of arg_try(), kept apart so that a script whose parse
+# takes the shortest way never loads it. `args_given`: whether the script
+# gave `args`, which missing() cannot tell once it is handed on.
+try_general <- function(args, required, optional, usage, help, defaults, choices, exclusive,
+                        metavar, description, version, prog, epilog, range, env, one_of,
+                        section, deprecated, complete, type, count, multiple, args_given) {
   # Taken before anything can fail, so that it never outlives this call.
   deferred <- parsed$deferred
   if (!is.null(deferred)) parsed$deferred <- NULL
   dispatched <- !is.null(commanded$stage)
   # A dispatch is left as it stands until nothing can refuse this call.
   awaited <- dispatched && awaiting_command_parse()
-  if (awaited && missing(args)) args <- commanded$rest
+  if (awaited && !args_given) args <- commanded$rest
   plain <- is.null(help) && is.null(defaults) && is.null(choices) && is.null(exclusive) &&
     is.null(metavar) && is.null(description) && is.null(version) && is.null(prog) &&
     is.null(epilog) && is.null(range) && is.null(env) && is.null(one_of) &&
@@ -419,12 +430,22 @@ arg_init <- function(args = arg_args(), required = "",
       return(init_answer(status))
     }
   }
+  init_general(args, required, optional, usage, help, defaults, choices, exclusive, metavar,
+               description, version, prog, epilog, range, env, one_of, section, deprecated,
+               complete, type, count, multiple, !missing(args))
+}
+
+# Every other parse of arg_init(), kept apart as try_general() is.
+# missing() does not see through to arg_try() an argument with a default,
+# so a dispatched command's own arguments are put in as `args` here.
+init_general <- function(args, required, optional, usage, help, defaults, choices, exclusive,
+                         metavar, description, version, prog, epilog, range, env, one_of,
+                         section, deprecated, complete, type, count, multiple, args_given) {
   complete_if_asked(list(required, optional, help, defaults, choices, exclusive, metavar,
                          description, version, prog, epilog, range, env, one_of,
                          section = section, deprecated = deprecated, complete = complete,
                          type = type, count = count, multiple = multiple))
-  # missing() does not see through to arg_try() an argument with a default.
-  if (missing(args) && !is.null(commanded$stage)) args <- command_args_or(args)
+  if (!args_given && !is.null(commanded$stage)) args <- command_args_or(args)
   # A mistake is printed once no handler takes it: the parse keeps it.
   parsed$deferred <- TRUE
   init_answer(arg_try(args, required, optional, usage, help, defaults, choices,
