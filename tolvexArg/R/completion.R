@@ -25,8 +25,15 @@ callback_word_variable <- "TOLVEXARG_COMPLETE_WORD"
 # arg_command() reads them.
 # Interactively the variables are left alone: a console that inherited
 # one would otherwise end at the first parse.
+# Every parse asks; the answer is made apart, so that a run that asks for
+# nothing never loads the code.
 complete_if_asked <- function(key, commands = list(), decl = NULL, complete = key$complete) {
-  if (!ask_environment(completion_asked_variables) || interactive_session()) return(invisible())
+  if (ask_environment(completion_asked_variables) && !interactive_session())
+    answer_requests(key, commands, decl, complete)
+  invisible()
+}
+
+answer_requests <- function(key, commands, decl, complete) {
   read <- function() if (is.null(decl)) declaration(native_key(key)) else decl
   answer_completion_if_asked(complete, commands)
   document_if_asked(read, commands)

@@ -103,8 +103,14 @@ debug_asked <- function() {
 # After a successful parse: its entries, their values and their sources on
 # the error stream. `skip`: entries that are no part of what the script
 # declared (a tool's command word and the rest, shown as `command`).
+# Every successful parse asks; the table is made apart, so that a run that
+# does not want it never loads the code.
 show_sources_if_asked <- function(skip = character(), command = NULL, prog = script_prog()) {
-  if (!debug_asked()) return(invisible())
+  if (debug_asked()) show_sources(skip, command, prog)
+  invisible()
+}
+
+show_sources <- function(skip, command, prog) {
   entries <- declared_entries(parsed$required, parsed$optional)
   names <- entries$names
   keep <- !names %in% skip
