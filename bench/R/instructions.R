@@ -75,9 +75,13 @@ section_cycle_counts <- function(n = by_mode(400, 150)) {
   dir <- file.path(work_dir, "callgrind")
   unlink(dir, recursive = TRUE)
   dir.create(dir, recursive = TRUE)
-  jobs <- expand.grid(form = cycle_count_forms, cycles = c(0, n), stringsAsFactors = FALSE)
+  # Counted between a process running n cycles and one running 2n, so that
+  # what the first cycles of a process pay once (its heap growing, a first
+  # call of each function) is not charged to every cycle.
+  jobs <- expand.grid(form = cycle_count_forms, cycles = c(1, 2) * n, stringsAsFactors = FALSE)
   # getopt's cycles are ten times dearer; fewer of them give as firm a count.
-  jobs$cycles[jobs$cycles > 0 & startsWith(jobs$form, "getopt")] <- max(20, n %/% 8)
+  getopt <- startsWith(jobs$form, "getopt")
+  jobs$cycles[getopt] <- jobs$cycles[getopt] / n * max(20, n %/% 8)
   r <- file.path(R.home("bin"), "R")
   got <- parallel::mclapply(seq_len(nrow(jobs)), function(i) {
     out <- file.path(dir, sprintf("%s-%d.out", jobs$form[i], jobs$cycles[i]))
@@ -97,13 +101,14 @@ section_cycle_counts <- function(n = by_mode(400, 150)) {
          other = sum(calls[!registered]), by_routine = calls[registered])
   }, mc.cores = valgrind_jobs(), mc.preschedule = FALSE)
   per <- lapply(stats::setNames(cycle_count_forms, cycle_count_forms), function(form) {
-    i0 <- which(jobs$form == form & jobs$cycles == 0)
-    i1 <- which(jobs$form == form & jobs$cycles > 0)
+    i <- which(jobs$form == form)
+    i0 <- i[which.min(jobs$cycles[i])]
+    i1 <- i[which.max(jobs$cycles[i])]
     a <- got[[i0]]
     b <- got[[i1]]
     if (is.null(a) || is.null(b))
       return(list(instructions = NA_real_, native = NA_real_, other = NA_real_, routines = ""))
-    k <- jobs$cycles[i1]
+    k <- jobs$cycles[i1] - jobs$cycles[i0]
     by <- b$by_routine
     by[names(a$by_routine)] <- by[names(a$by_routine)] - a$by_routine
     by <- by[by > 0] / k

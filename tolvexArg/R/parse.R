@@ -411,24 +411,23 @@ arg_init <- function(args = arg_args(), required = "",
                      multiple = NULL) {
   # The shortest way of arg_try(), when the environment asks the run for
   # nothing either (completion, documentation, where the values came from).
-  # The parse keeps its mistakes, to print them once no handler took them;
-  # that is asked for last, so that nothing can fail between the request
-  # and the parse it is for.
+  # The parse keeps its mistakes, to print them once no handler took them:
+  # the checks and that request are one call, and the parse follows it at
+  # once, so that nothing can fail between the request and the parse it is
+  # for. The usage text is printed only later, if at all.
   if (nargs() + missing(args) + missing(required) + missing(optional) + missing(usage) == 4L &&
-      is.null(commanded$stage) && ask_texts(args, required, optional, usage)) {
+      is.null(commanded$stage) && quiet_plain_parse(args, required, optional, usage, run_variables)) {
+    status <- .Call(C_rarg_parse, length(args), args, required, optional, "")
     if (is.null(usage)) usage <- plain_usage(required, optional)
-    if (quiet_unless_set(run_variables)) {
-      status <- .Call(C_rarg_parse, length(args), args, required, optional, "")
-      # As in arg_try().
-      parsed$required <- required
-      parsed$optional <- optional
-      parsed$usage <- usage
-      if (!is.null(parsed$decl) || !is.null(parsed$failure)) record_parse(required, optional, usage)
-      if (status == ARG_OK) return(invisible(TRUE))
-      if (status == ARG_HELP) hold_help(usage_text(usage))
-      if (status == ARG_USAGE) keep_mistake(parsed_error())
-      return(init_answer(status))
-    }
+    # As in arg_try().
+    parsed$required <- required
+    parsed$optional <- optional
+    parsed$usage <- usage
+    if (!is.null(parsed$decl) || !is.null(parsed$failure)) record_parse(required, optional, usage)
+    if (status == ARG_OK) return(invisible(TRUE))
+    if (status == ARG_HELP) hold_help(usage_text(usage))
+    if (status == ARG_USAGE) keep_mistake(parsed_error())
+    return(init_answer(status))
   }
   init_general(args, required, optional, usage, help, defaults, choices, exclusive, metavar,
                description, version, prog, epilog, range, env, one_of, section, deprecated,

@@ -228,6 +228,6 @@
 #'   parsed_at, parsed_continue, parsed_count, parsed_declared, parsed_drop, parsed_error,
 #'   parsed_flag, parsed_get, parsed_help_topic, parsed_level,
 #'   parsed_suggestion, parsed_typed_name, parsed_values,
-#'   quiet_mistakes, quiet_unless_set, suggest_name, terminal_width, usage_line)
+#'   quiet_mistakes, quiet_plain_parse, suggest_name, terminal_width, usage_line)
 "_PACKAGE"
 

@@ -73,22 +73,27 @@ ask_declared <- function(name, as_flag = FALSE) .Call(C_call2, "ask_declared", n
 #' came from?), answered in one native call rather than one [Sys.getenv()]
 #' per variable.
 #'
-#' `quiet_unless_set()` asks the next parse to keep its mistakes, as
-#' [quiet_mistakes()] does, unless one of the variables is set: the start
-#' of a parse whose mistakes are printed only once no handler took them,
-#' which the environment may ask to do something else instead.
+#' `quiet_plain_parse()` asks the next parse to keep its mistakes, as
+#' [quiet_mistakes()] does, when its arguments pass [ask_texts()] and none
+#' of the variables is set: the start of a parse whose mistakes are printed
+#' only once no handler took them, which the environment may ask to do
+#' something else instead. The checks and the request are one call, so
+#' that nothing can fail between them and the parse they are for.
 #'
 #' @param names A character vector of variable names in ASCII; `NA`
 #'   elements are skipped.
+#' @param args,required,optional,usage For `quiet_plain_parse()`: the
+#'   arguments of the parse, as [ask_texts()] takes them.
 #'
 #' @return `ask_environment()`: `TRUE` when any of the variables is set, to
 #'   any value, the empty one included; `FALSE` when none is (or `names` is
 #'   empty). `NULL` when `names` is not a character vector or a name is not
 #'   ASCII.
 #'
-#'   `quiet_unless_set()`: `TRUE` when none is set and the request was
-#'   made; `FALSE` when one is, and `NULL` where `ask_environment()`
-#'   declines, the parser then left as it was.
+#'   `quiet_plain_parse()`: `TRUE` when the request was made; `FALSE`,
+#'   the parser left as it was, when `ask_texts()` does not pass the
+#'   arguments, a variable is set, or `ask_environment()` declines the
+#'   names.
 #' @export
 #' @examples
 #' ask_environment(c("HOME", "NO_SUCH_VARIABLE"))
@@ -97,4 +102,6 @@ ask_environment <- function(names) .Call(C_call1, "ask_environment", names)
 
 #' @rdname ask_environment
 #' @export
-quiet_unless_set <- function(names) .Call(C_call1, "quiet_unless_set", names)
+quiet_plain_parse <- function(args, required, optional, usage, names) {
+  .Call(C_call5, "quiet_plain_parse", args, required, optional, usage, names)
+}

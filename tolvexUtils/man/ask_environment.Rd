@@ -2,16 +2,19 @@
 % Please edit documentation in R/ask.R
 \name{ask_environment}
 \alias{ask_environment}
-\alias{quiet_unless_set}
+\alias{quiet_plain_parse}
 \title{Whether environment variables are set}
 \usage{
 ask_environment(names)
 
-quiet_unless_set(names)
+quiet_plain_parse(args, required, optional, usage, names)
 }
 \arguments{
 \item{names}{A character vector of variable names in ASCII; \code{NA}
 elements are skipped.}
+
+\item{args, required, optional, usage}{For \code{quiet_plain_parse()}: the
+arguments of the parse, as \code{\link[=ask_texts]{ask_texts()}} takes them.}
 }
 \value{
 \code{ask_environment()}: \code{TRUE} when any of the variables is set, to
@@ -19,9 +22,10 @@ any value, the empty one included; \code{FALSE} when none is (or \code{names} is
 empty). \code{NULL} when \code{names} is not a character vector or a name is not
 ASCII.
 
-\code{quiet_unless_set()}: \code{TRUE} when none is set and the request was
-made; \code{FALSE} when one is, and \code{NULL} where \code{ask_environment()}
-declines, the parser then left as it was.
+\code{quiet_plain_parse()}: \code{TRUE} when the request was made; \code{FALSE},
+the parser left as it was, when \code{ask_texts()} does not pass the
+arguments, a variable is set, or \code{ask_environment()} declines the
+names.
 }
 \description{
 A question asked on every start of a script (does the environment ask
@@ -30,10 +34,12 @@ came from?), answered in one native call rather than one \code{\link[=Sys.getenv
 per variable.
 }
 \details{
-\code{quiet_unless_set()} asks the next parse to keep its mistakes, as
-\code{\link[=quiet_mistakes]{quiet_mistakes()}} does, unless one of the variables is set: the start
-of a parse whose mistakes are printed only once no handler took them,
-which the environment may ask to do something else instead.
+\code{quiet_plain_parse()} asks the next parse to keep its mistakes, as
+\code{\link[=quiet_mistakes]{quiet_mistakes()}} does, when its arguments pass \code{\link[=ask_texts]{ask_texts()}} and none
+of the variables is set: the start of a parse whose mistakes are printed
+only once no handler took them, which the environment may ask to do
+something else instead. The checks and the request are one call, so
+that nothing can fail between them and the parse they are for.
 }
 \examples{
 ask_environment(c("HOME", "NO_SUCH_VARIABLE"))

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "rcalls.h"
 #include "shared_parser.h"
 
 namespace {
@@ -33,12 +34,15 @@ SEXP ask_environment(SEXP names) {
   return Rf_ScalarLogical(FALSE);
 }
 
-// The check and the request in one call, both made just before the parse
-// they are for; a set variable leaves the parser as it was.
-SEXP quiet_unless_set(SEXP names) {
+// The checks and the request in one call, made just before the parse they
+// are for: the parse's arguments as ask_texts() takes them, then the
+// variables. Anything declined, or a variable set, leaves the parser as it
+// was.
+SEXP quiet_plain_parse(SEXP args, SEXP required, SEXP optional, SEXP usage, SEXP names) {
+  SEXP plain = ask_texts(args, required, optional, usage);
+  if (!LOGICAL(plain)[0]) return plain;
   SEXP set = ask_environment(names);
-  if (TYPEOF(set) != LGLSXP) return set;
-  if (LOGICAL(set)[0]) return Rf_ScalarLogical(FALSE);
+  if (TYPEOF(set) != LGLSXP || LOGICAL(set)[0]) return Rf_ScalarLogical(FALSE);
   setQuietMistakes(true);
   return Rf_ScalarLogical(TRUE);
 }

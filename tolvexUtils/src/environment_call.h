@@ -7,7 +7,7 @@
 
 extern "C" {
 SEXP ask_environment(SEXP names);
-SEXP quiet_unless_set(SEXP names);
+SEXP quiet_plain_parse(SEXP args, SEXP required, SEXP optional, SEXP usage, SEXP names);
 }
 
 #endif

@@ -64,7 +64,7 @@
   X(arm_commands, 3) \
   X(command_result, 1) \
   X(ask_environment, 1) \
-  X(quiet_unless_set, 1)
+  X(quiet_plain_parse, 5)
 
 namespace {
 
@@ -116,6 +116,7 @@ typedef SEXP (*Call1)(SEXP);
 typedef SEXP (*Call2)(SEXP, SEXP);
 typedef SEXP (*Call3)(SEXP, SEXP, SEXP);
 typedef SEXP (*Call4)(SEXP, SEXP, SEXP, SEXP);
+typedef SEXP (*Call5)(SEXP, SEXP, SEXP, SEXP, SEXP);
 
 // One dispatcher per number of arguments, so that each routine is called
 // with exactly the arguments it declares.
@@ -134,6 +135,9 @@ SEXP call3(SEXP which, SEXP a, SEXP b, SEXP c) {
 SEXP call4(SEXP which, SEXP a, SEXP b, SEXP c, SEXP d) {
   return reinterpret_cast<Call4>(routineFor(which, 4).fn)(a, b, c, d);
 }
+SEXP call5(SEXP which, SEXP a, SEXP b, SEXP c, SEXP d, SEXP e) {
+  return reinterpret_cast<Call5>(routineFor(which, 5).fn)(a, b, c, d, e);
+}
 
 const R_CallMethodDef callMethods[] = {
     {"call0", (DL_FUNC)(AnyFunction)&call0, 1},
@@ -141,6 +145,7 @@ const R_CallMethodDef callMethods[] = {
     {"call2", (DL_FUNC)(AnyFunction)&call2, 3},
     {"call3", (DL_FUNC)(AnyFunction)&call3, 4},
     {"call4", (DL_FUNC)(AnyFunction)&call4, 5},
+    {"call5", (DL_FUNC)(AnyFunction)&call5, 6},
     {NULL, NULL, 0}};
 
 }  // namespace

@@ -38,12 +38,19 @@ test_that("a parse asked to keep quiet prints no mistake, and only that parse", 
     # Help and malformed specifications print as always.
     list(quote(quiet_mistakes()), "--help", character(0)),
     list(quote(quiet_mistakes()), "-a=b", "Error: invalid argument specification: -a=b"),
-    # Asked for unless a variable is set, even empty, or the names are declined.
-    list(quote(expect_true(quiet_unless_set(c("TOLVEXUTILS_UNSET", NA)))), "--bogus", character(0)),
-    list(quote(expect_false(quiet_unless_set(c("TOLVEXUTILS_UNSET", "TOLVEXUTILS_EMPTY")))),
+    # Asked for with the parse's arguments passed, unless a variable is set,
+    # even empty, or the names are declined.
+    list(quote(expect_true(quiet_plain_parse("x", "", "-v", NULL, c("TOLVEXUTILS_UNSET", NA)))),
+         "--bogus", character(0)),
+    list(quote(expect_false(quiet_plain_parse("x", "", "-v", NULL,
+                                              c("TOLVEXUTILS_UNSET", "TOLVEXUTILS_EMPTY")))),
          "--bogus", c("Error: unknown option '--bogus'", "Usage: shim")),
-    list(quote(expect_null(quiet_unless_set(list("TOLVEXUTILS_UNSET")))), "--bogus",
-         c("Error: unknown option '--bogus'", "Usage: shim"))
+    list(quote(expect_false(quiet_plain_parse("x", "", "-v", NULL, list("TOLVEXUTILS_UNSET")))),
+         "--bogus", c("Error: unknown option '--bogus'", "Usage: shim")),
+    list(quote(expect_false(quiet_plain_parse(1, "", "-v", NULL, "TOLVEXUTILS_UNSET"))),
+         "--bogus", c("Error: unknown option '--bogus'", "Usage: shim")),
+    list(quote(expect_false(quiet_plain_parse("x", "", "-v", 2, "TOLVEXUTILS_UNSET"))),
+         "--bogus", c("Error: unknown option '--bogus'", "Usage: shim"))
   )
   Sys.unsetenv("TOLVEXUTILS_UNSET")
   Sys.setenv(TOLVEXUTILS_EMPTY = "")
