@@ -78,7 +78,7 @@ Tree readNode(SEXP node, const std::string &where, int depth) {
     refusal = "each level's words and children must pair up" + where;
     return nullptr;
   }
-  auto level = std::make_shared<tolvex::CommandNode>(model);
+  auto level = std::make_shared<tolvex::ToolLevel>(model);
   if (XLENGTH(words) > 0 && (model->find(tolvex::kCommandWord) == tolvex::kNoEntry ||
                              model->find(tolvex::kCommandArguments) == tolvex::kNoEntry)) {
     refusal = "a level with commands must declare 'command' and 'rest'" + where;
@@ -157,7 +157,7 @@ Read checkLevels(ParseLevel &level, const Tree &tree) noexcept {
   try {
     std::vector<std::vector<std::optional<std::string>>> fromEnvironment;
     for (std::size_t at = 0; at < parser.levelCount(); ++at) {
-      const tolvex::Model &model = parser.nodeAt(at)->model();
+      const tolvex::Model &model = tolvex::ToolLevel::of(*parser.nodeAt(at)).model();
       tolvex::CheckResult result = tolvex::checkParse(
           model, parser.specificationAt(at), parser.storeAt(at), environmentVariable);
       if (result.problem) {
@@ -170,11 +170,13 @@ Read checkLevels(ParseLevel &level, const Tree &tree) noexcept {
     }
     for (std::size_t at = 0; at < parser.levelCount(); ++at)
       for (std::string &line :
-           tolvex::deprecationWarnings(parser.nodeAt(at)->model(), parser.storeAt(at)))
+           tolvex::deprecationWarnings(tolvex::ToolLevel::of(*parser.nodeAt(at)).model(),
+                                       parser.storeAt(at)))
         warnings.push_back(std::move(line));
     level.forgetChecks();
     for (std::size_t at = 0; at < parser.levelCount(); ++at)
-      level.setChecks(at, parser.nodeAt(at)->sharedModel(), std::move(fromEnvironment[at]));
+      level.setChecks(at, tolvex::ToolLevel::of(*parser.nodeAt(at)).sharedModel(),
+                      std::move(fromEnvironment[at]));
     return Read::Passed;
   } catch (...) {
     level.dropParse();
@@ -209,7 +211,7 @@ SEXP allValues(const tolvex::Parser &parser, SEXP path) {
   SEXP parts = PROTECT(Rf_allocVector(VECSXP, static_cast<R_xlen_t>(levels)));
   R_xlen_t total = 1;
   for (std::size_t at = 0; at < levels; ++at) {
-    const tolvex::CommandNode &node = *parser.nodeAt(at);
+    const tolvex::ToolLevel &node = tolvex::ToolLevel::of(*parser.nodeAt(at));
     SEXP values = levelValues(at, node.model(), node.results(), node.groups());
     SET_VECTOR_ELT(parts, static_cast<R_xlen_t>(at), values);
     total += XLENGTH(values);

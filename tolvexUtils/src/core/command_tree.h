@@ -1,7 +1,9 @@
-// A tool's commands as the parser walks them: per level the model of its
-// entries, and the words that lead to the levels below, to any depth.
-// Built once when the tool is declared; a parse reads it, and the result
-// of that parse keeps it alive while its levels answer.
+// A tool's commands as the parser walks them: per level what its
+// declarations tell the parser, and the words that lead to the levels
+// below, to any depth. Built once when the tool is declared; a parse reads
+// it, and the result of that parse keeps it alive while its levels answer.
+// The parser knows no declarations beyond that: what else a level holds
+// (its model, what its list of values holds) the declarations' side adds.
 #ifndef TOLVEXUTILS_COMMAND_TREE_H
 #define TOLVEXUTILS_COMMAND_TREE_H
 
@@ -12,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model.h"
+#include "spec.h"
 
 namespace tolvex {
 
@@ -27,38 +29,46 @@ constexpr char kCommandArguments[] = "rest";
 bool levelAnswers(const Specification &specification, bool version,
                   std::string_view name) noexcept;
 
+// What the parser reads of a level's declarations: its entries, the two
+// texts they were read from, and whether it has a version to show.
+class LevelDeclarations {
+ public:
+  virtual ~LevelDeclarations() = default;
+  virtual const Specification &specification() const noexcept = 0;
+  virtual const std::string &required() const noexcept = 0;
+  virtual const std::string &optional() const noexcept = 0;
+  virtual bool answersVersion() const noexcept = 0;
+
+ protected:
+  LevelDeclarations() = default;
+  LevelDeclarations(const LevelDeclarations &) = default;
+  LevelDeclarations &operator=(const LevelDeclarations &) = default;
+};
+
 class CommandNode {
  public:
-  explicit CommandNode(std::shared_ptr<const Model> model) : model_(std::move(model)) {}
+  explicit CommandNode(std::shared_ptr<const LevelDeclarations> declarations)
+      : declarations_(std::move(declarations)) {}
+  virtual ~CommandNode() = default;
+  CommandNode(const CommandNode &) = delete;
+  CommandNode &operator=(const CommandNode &) = delete;
 
   // False when this level already has a command of that word.
   bool add(std::string word, std::shared_ptr<const CommandNode> node);
 
-  const Model &model() const noexcept { return *model_; }
-  const std::shared_ptr<const Model> &sharedModel() const noexcept { return model_; }
+  const LevelDeclarations &declarations() const noexcept { return *declarations_; }
   bool hasCommands() const noexcept { return !words_.empty(); }
   // In declared order.
   const std::vector<std::string> &words() const noexcept { return words_; }
   // Null for a word that no command of this level has.
   const CommandNode *child(std::string_view word) const;
 
-  // What the list of all values holds of this level: its entries by name,
-  // and its named groups.
-  void listAs(std::vector<ResultSlot> results, std::vector<Group> groups) {
-    results_ = std::move(results);
-    groups_ = std::move(groups);
-  }
-  const std::vector<ResultSlot> &results() const noexcept { return results_; }
-  const std::vector<Group> &groups() const noexcept { return groups_; }
-
  private:
-  std::shared_ptr<const Model> model_;
+  std::shared_ptr<const LevelDeclarations> declarations_;
   std::vector<std::string> words_;
   std::vector<std::shared_ptr<const CommandNode>> children_;
   // Looked up by word: a tool may have thousands of commands.
   std::unordered_map<std::string, std::size_t> index_;
-  std::vector<ResultSlot> results_;
-  std::vector<Group> groups_;
 };
 
 }  // namespace tolvex

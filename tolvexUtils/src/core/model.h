@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "command_tree.h"
 #include "spec.h"
 #include "values.h"
 
@@ -181,7 +182,7 @@ struct ResultSlot {
   std::string name;
 };
 
-class Model {
+class Model final : public LevelDeclarations {
  public:
   // Throws DeclarationError for a declaration that names no entry, names one
   // entry twice, or does not fit its entry. Malformed specification texts
@@ -190,9 +191,10 @@ class Model {
   static std::shared_ptr<const Model> build(const DeclarationInput &input);
 
   bool malformed() const noexcept { return malformed_; }
-  const Specification &specification() const noexcept { return specification_; }
-  const std::string &required() const noexcept { return required_; }
-  const std::string &optional() const noexcept { return optional_; }
+  const Specification &specification() const noexcept override { return specification_; }
+  const std::string &required() const noexcept override { return required_; }
+  const std::string &optional() const noexcept override { return optional_; }
+  bool answersVersion() const noexcept override { return version_.has_value(); }
 
   std::size_t entryCount() const noexcept { return entries_.size(); }
   const DeclaredEntry &entry(EntryId id) const noexcept { return entries_[id]; }
@@ -256,6 +258,33 @@ class Model {
   // Per entry: its type was declared by `type` (or `count`), not by a
   // default, which must then fit it.
   std::vector<bool> typeDeclared_;
+};
+
+// A level of a tool as its checks and its list of values read it: the
+// model the parser walks, and what the list of all values holds of it.
+// Every level of a tree the declarations' side builds is one of these.
+class ToolLevel final : public CommandNode {
+ public:
+  explicit ToolLevel(std::shared_ptr<const Model> model)
+      : CommandNode(model), model_(std::move(model)) {}
+  static const ToolLevel &of(const CommandNode &node) noexcept {
+    return static_cast<const ToolLevel &>(node);
+  }
+
+  const Model &model() const noexcept { return *model_; }
+  const std::shared_ptr<const Model> &sharedModel() const noexcept { return model_; }
+  // Its entries by name, and its named groups.
+  void listAs(std::vector<ResultSlot> results, std::vector<Group> groups) {
+    results_ = std::move(results);
+    groups_ = std::move(groups);
+  }
+  const std::vector<ResultSlot> &results() const noexcept { return results_; }
+  const std::vector<Group> &groups() const noexcept { return groups_; }
+
+ private:
+  std::shared_ptr<const Model> model_;
+  std::vector<ResultSlot> results_;
+  std::vector<Group> groups_;
 };
 
 }  // namespace tolvex

@@ -538,8 +538,8 @@ Outcome Parser::parseOrThrow(int argc, const char *const *argv, const char *requ
     return fail(Status::BadSpecification, false);
   }
   // A tool's commands go with the tool's own texts only.
-  if (tool_ && (tool_->model().required() != (required ? required : "") ||
-                tool_->model().optional() != (optional ? optional : "")))
+  if (tool_ && (tool_->declarations().required() != (required ? required : "") ||
+                tool_->declarations().optional() != (optional ? optional : "")))
     tool_.reset();
   store_.reset(argc, argv, specification_.entryCount());
   Status status = CommandLineReader(specification_, store_, errorLine_, answeringVersion_,
@@ -572,7 +572,7 @@ Status Parser::readCommands() {
   const CommandNode *node = tool_.get();
   // A version option the script declares itself answers before the command
   // word is asked for, as the built-in one does.
-  if (node->model().version()) {
+  if (node->declarations().answersVersion()) {
     EntryId own = specification_.find(kVersionOption);
     if (own != kNoEntry && store_.present(own)) {
       helpTopic_ = HelpTopic::Version;
@@ -584,7 +584,8 @@ Status Parser::readCommands() {
   const ResultStore *store = &store_;
   static const char kHelpWord[] = "help";
   while (node->hasCommands()) {
-    above.push_back({&node->model().specification(), node->model().version().has_value()});
+    above.push_back({&node->declarations().specification(),
+                     node->declarations().answersVersion()});
     EntryId wordEntry = specification->find(kCommandWord);
     EntryId restEntry = specification->find(kCommandArguments);
     const char *word = wordEntry == kNoEntry ? nullptr : store->value(wordEntry, 1);
@@ -616,7 +617,7 @@ Status Parser::readCommands() {
     commandLevels_.push_back(std::make_unique<CommandLevel>());
     CommandLevel &level = *commandLevels_.back();
     level.node = next;
-    const Specification &own = next->model().specification();
+    const Specification &own = next->declarations().specification();
     level.store.reset(static_cast<int>(rest.size()), rest.data(), own.entryCount());
     Status status =
         CommandLineReader(own, level.store, errorLine_, false, helpTopic_, &above).read();
@@ -641,12 +642,12 @@ Status Parser::rejectCommand(const CommandNode &level, std::string_view word) {
 const Specification &Parser::specificationAt(std::size_t level) const noexcept {
   if (level == 0) return specification_;
   const CommandLevel &command = *commandLevels_[level - 1];
-  return command.node ? command.node->model().specification() : *command.specification;
+  return command.node ? command.node->declarations().specification() : *command.specification;
 }
 
 bool Parser::levelAnswersVersion(std::size_t level) const noexcept {
   const CommandNode *node = nodeAt(level);
-  if (node) return node->model().version().has_value();
+  if (node) return node->declarations().answersVersion();
   return level == 0 ? topAnswersVersion_ : commandLevels_[level - 1]->answersVersion;
 }
 

@@ -106,8 +106,8 @@ std::string joined(const std::vector<const char *> &args) {
 
 void checkCases() {
   std::shared_ptr<const tolvex::CommandNode> commands = tool();
-  const std::string &required = commands->model().required();
-  const std::string &optional = commands->model().optional();
+  const std::string &required = commands->declarations().required();
+  const std::string &optional = commands->declarations().optional();
   for (const Case &c : cases()) {
     tolvex::Parser parser;
     parser.armCommands(commands);
@@ -132,7 +132,7 @@ void checkCases() {
 // next parse alone.
 void checkArmedOnce() {
   std::shared_ptr<const tolvex::CommandNode> commands = tool();
-  const std::string &optional = commands->model().optional();
+  const std::string &optional = commands->declarations().optional();
   const char *args[] = {"log", "-n", "3"};
   tolvex::Parser parser;
   parser.armCommands(commands);
