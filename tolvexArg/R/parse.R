@@ -192,9 +192,8 @@ arg_try <- function(args = arg_args(), required = "",
   # texts need no checking or converting either. Nothing past the fourth
   # argument was given exactly when the count of arguments given and of
   # those among the first four that are missing comes to four; asking each
-  # of the other eighteen would cost as much as the parse. arg_init() hands
-  # on all twenty-two when it defers what the parse prints, so such a parse
-  # always goes the general way.
+  # of the other eighteen would cost as much as the parse. arg_init(), when
+  # it defers what the parse prints, goes the general way itself.
   if (nargs() + missing(args) + missing(required) + missing(optional) + missing(usage) == 4L &&
       is.null(commanded$stage) && ask_texts(args, required, optional, usage)) {
     if (is.null(usage)) usage <- plain_usage(required, optional)
@@ -434,9 +433,9 @@ arg_init <- function(args = arg_args(), required = "",
                complete, type, count, multiple, !missing(args))
 }
 
-# Every other parse of arg_init(), kept apart as try_general() is.
-# missing() does not see through to arg_try() an argument with a default,
-# so a dispatched command's own arguments are put in as `args` here.
+# Every other parse of arg_init(), kept apart as try_general() is, which
+# it hands its parse: a dispatched command's own arguments are put in as
+# `args` here, so that the parse takes `args` as given.
 init_general <- function(args, required, optional, usage, help, defaults, choices, exclusive,
                          metavar, description, version, prog, epilog, range, env, one_of,
                          section, deprecated, complete, type, count, multiple, args_given) {
@@ -447,9 +446,9 @@ init_general <- function(args, required, optional, usage, help, defaults, choice
   if (!args_given && !is.null(commanded$stage)) args <- command_args_or(args)
   # A mistake is printed once no handler takes it: the parse keeps it.
   parsed$deferred <- TRUE
-  init_answer(arg_try(args, required, optional, usage, help, defaults, choices,
-                      exclusive, metavar, description, version, prog, epilog, range, env,
-                      one_of, section, deprecated, complete, type, count, multiple))
+  init_answer(try_general(args, required, optional, usage, help, defaults, choices, exclusive,
+                          metavar, description, version, prog, epilog, range, env, one_of,
+                          section, deprecated, complete, type, count, multiple, TRUE))
 }
 
 # What arg_init() makes of a parse's status: TRUE when it matched; help
